@@ -1,0 +1,138 @@
+// The PC console services that every screen uses: cursor, colours, printing, numbers, keys,
+// line entry, pauses, tones, random fractions and the settings file's sequential I/O.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+#include "console/failure.h"
+#include "console/file_layer.h"
+#include "console/random_source.h"
+#include "console/screen_buffer.h"
+
+namespace qa {
+
+// One `pause` step; the program's pauses of 2000 to 4500 steps last 1 to 2.25 seconds.
+constexpr std::int64_t kPauseStepMicros = 500;
+// Tone lengths are counted in ticks of the PC clock.
+constexpr double kClockTicksPerSecond = 18.2;
+// Line entry takes at most this many characters; further keys are ignored.
+constexpr std::size_t kMaxEntryLength = 255;
+
+class Console {
+ public:
+  Console(Device& device, FileLayer& files, RandomSource& random);
+
+  // Screen modes. Both clear the screen; the colours stay.
+  void selectTextScreen();
+  // Fails with code 5 where the device cannot show graphics.
+  void selectGraphicsScreen(int location);
+  void hideKeyLine() { keyLineHidden_ = true; }
+
+  // Colours. A call with a foreground alone keeps the background.
+  void color(int fg);
+  void color(int fg, int bg);
+  // Every cell (every pixel) to the background colour; cursor to row 1, column 1.
+  void cls();
+  void locate(int row, int col);
+
+  // Printing, in the current colours. `print` leaves the cursor behind the text, `printLine`
+  // ends the line. Text is CP437 bytes; a print past column 80 goes on in the next row, and a
+  // line end on row 25 scrolls the screen up.
+  void print(std::string_view text);
+  void printLine(std::string_view text = {});
+  void printNumber(float value) { print(formatNumber(value)); }
+  void printNumberLine(float value) { printLine(formatNumber(value)); }
+  // The number, then spaces up to the next print zone (columns 1, 15, 29, 43, 57, 71).
+  void printNumberZone(float value);
+  // Spaces up to column `col`; when the cursor is already right of it, first a new row.
+  void tab(int col);
+  void spaces(int count) { print(std::string(count > 0 ? count : 0, ' ')); }
+
+  // Texts made of one code, and of `count` copies of one code.
+  static std::string chr(int code) { return std::string(1, static_cast<char>(code)); }
+  static std::string repeat(int count, int code);
+  // " 5 ", "-3 ", " 6.5 ": sign position, at most 7 significant digits, one space.
+  static std::string formatNumber(float value);
+  // The number format without its trailing space.
+  static std::string numberText(float value);
+  // The number at the start of the text, 0 if it does not start with one.
+  static float numberValue(std::string_view text);
+  // A whole entry as one number: blanks, sign, digits with an optional point, an optional
+  // exponent (E or D), blanks. Nothing else, and nothing outside single precision.
+  static std::optional<float> parseNumber(std::string_view text);
+
+  // Keys. `pollKey` returns at once; `waitKey` blocks until a key comes. Nothing is echoed.
+  std::optional<Key> pollKey();
+  Key waitKey();
+
+  // Line entry: the prompt, "? " unless `questionMark` is false, then an edited line until
+  // Enter; the cursor ends at column 1 of the next row. Refused entries bring
+  // "Redo from start" and the same prompt again.
+  std::string inputText(std::string_view prompt, bool questionMark = true);
+  float inputNumber(std::string_view prompt, bool questionMark = true);
+
+  void tone(float hz, float ticks);
+  // `steps` steps of kPauseStepMicros; keys typed meanwhile stay queued.
+  void pause(int steps);
+  void seedRandomFromTime();
+  // Uniform in [0, 1).
+  float random() { return random_.next(); }
+
+  // Drawing on the graphics screen, in the current foreground colour.
+  void line(int x1, int y1, int x2, int y2);
+  void box(int x1, int y1, int x2, int y2);
+  void fill(int x, int y, int fillColor, int borderColor);
+
+  // The one sequential text file; every operation names the program step it serves.
+  void openInput(const std::string& name, int location);
+  void openOutput(const std::string& name, int location);
+  // The number format, then CR LF.
+  void writeNumber(float value, int location);
+  bool atEnd() const;
+  // Skips blanks and line ends and reads up to a blank, comma or line end.
+  float readNumber(int location);
+  void close();
+  bool fileOpen() const { return file_.has_value(); }
+
+  const ScreenBuffer& screen() const { return screen_; }
+  int row() const { return row_; }
+  int col() const { return col_ > kColumns ? kColumns : col_; }
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+  bool keyLineHidden() const { return keyLineHidden_; }
+
+  // Shows the screen to the device now; the console does this itself before every wait.
+  void present();
+
+ private:
+  void putText(std::string_view text);
+  void newLine();
+  std::string readLine();
+
+  struct OpenFile {
+    std::string name;
+    bool forWriting = false;
+    std::string contents;
+    std::size_t position = 0;
+  };
+
+  Device& device_;
+  FileLayer& files_;
+  RandomSource& random_;
+  ScreenBuffer screen_;
+  int row_ = 1;
+  // Column 81 means the last print ended at column 80; the next character starts a new row.
+  int col_ = 1;
+  int fg_ = 7;
+  int bg_ = 0;
+  bool keyLineHidden_ = false;
+  bool cursorVisible_ = false;
+  std::optional<OpenFile> file_;
+};
+
+}  // namespace qa

@@ -1,0 +1,73 @@
+// The PC screen as plain data: the mode, 80x25 text cells and a 640x350 framebuffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace qa {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr int kPixelWidth = 640;
+constexpr int kPixelHeight = 350;
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 14;
+
+enum class ScreenMode { Text, Graphics };
+
+// One text cell. On the graphics screen `code`, `fg` and `bg` remember the character printed
+// there last; `hasText` says whether anything was printed since the last clear, and `covered`
+// whether pixels drawn after that print changed the cell.
+struct Cell {
+  std::uint8_t code = ' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool hasText = false;
+  bool covered = false;
+  bool operator==(const Cell&) const = default;
+};
+
+class ScreenBuffer {
+ public:
+  ScreenBuffer();
+
+  ScreenMode mode() const { return mode_; }
+  // Switching the mode clears cells and pixels to black, as a mode change on a PC does.
+  void setMode(ScreenMode mode);
+
+  // Rows and columns count from 1, as the program counts them.
+  const Cell& cell(int row, int col) const { return cells_[index(row, col)]; }
+  // Writes one character; on the graphics screen it also paints the whole 8x14 cell.
+  void putChar(int row, int col, std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
+
+  std::uint8_t pixel(int x, int y) const { return pixels_[y * kPixelWidth + x]; }
+  // Points outside the screen are clipped.
+  void setPixel(int x, int y, std::uint8_t color);
+
+  // Every cell and pixel to the background colour.
+  void clear(std::uint8_t bg);
+  // Moves every row up one (cells and pixels) and blanks the bottom row in `bg`.
+  void scrollUp(std::uint8_t bg);
+
+  void line(int x1, int y1, int x2, int y2, std::uint8_t color);
+  void box(int x1, int y1, int x2, int y2, std::uint8_t color);
+  // Paints the region connected to (x, y) that is bounded by pixels of `border`.
+  void fill(int x, int y, std::uint8_t fillColor, std::uint8_t border);
+
+  const std::array<std::uint8_t, kPixelWidth * kPixelHeight>& pixels() const { return pixels_; }
+  const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
+
+  // Grows with every change, so a front-end can tell that nothing changed since it last looked.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  static int index(int row, int col) { return (row - 1) * kColumns + (col - 1); }
+  void paintCell(int row, int col);
+
+  ScreenMode mode_ = ScreenMode::Text;
+  std::array<Cell, kColumns * kRows> cells_{};
+  std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace qa

@@ -1,0 +1,72 @@
+// A device for tests: keys from a script, a virtual clock, and a record of everything shown,
+// played and waited for.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/device.h"
+#include "console/screen_buffer.h"
+
+namespace qa {
+
+// Thrown when the program waits for a key and the script has none left.
+struct ScriptExhausted {};
+
+class ScriptedDevice : public Device {
+ public:
+  struct Tone {
+    float hz;
+    float ticks;
+    std::int64_t atMicros;
+  };
+  // What the learner saw when the program started to wait.
+  struct Snapshot {
+    ScreenBuffer screen;
+    CursorView cursor;
+    std::int64_t atMicros;
+  };
+
+  // Each character of `text` is one key.
+  void type(const std::string& text);
+  void press(const Key& key);
+  // The keys become available only once the virtual clock reaches `atMicros`.
+  void pressAt(std::int64_t atMicros, const Key& key);
+
+  void present(const ScreenBuffer& screen, const CursorView& cursor) override;
+  std::optional<Key> readKey(int timeoutMs) override;
+  void sleepMicros(std::int64_t micros) override;
+  void tone(float hz, float ticks) override;
+  bool canShowGraphics() const override { return graphics_; }
+  std::int64_t nowMicros() override { return clock_; }
+
+  void setCanShowGraphics(bool value) { graphics_ = value; }
+  // Keeping every picture costs memory; long runs keep only the last one.
+  void setKeepSnapshots(bool value) { keepSnapshots_ = value; }
+
+  const std::vector<Tone>& tones() const { return tones_; }
+  const std::vector<std::int64_t>& sleeps() const { return sleeps_; }
+  const std::vector<Snapshot>& snapshots() const { return snapshots_; }
+  const Snapshot& last() const { return snapshots_.back(); }
+  std::size_t keysLeft() const { return keys_.size(); }
+  std::size_t presents() const { return presents_; }
+
+ private:
+  struct Pending {
+    std::int64_t at;
+    Key key;
+  };
+  std::deque<Pending> keys_;
+  std::vector<Tone> tones_;
+  std::vector<std::int64_t> sleeps_;
+  std::vector<Snapshot> snapshots_;
+  std::int64_t clock_ = 0;
+  std::size_t presents_ = 0;
+  bool graphics_ = true;
+  bool keepSnapshots_ = true;
+};
+
+}  // namespace qa

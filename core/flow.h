@@ -1,0 +1,20 @@
+// The program from start-up to its end.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+
+namespace qa {
+
+struct ProgramResult {
+  int exitStatus = 0;
+  // For an end through the failure trap: the report, which the front-end also writes to
+  // standard error once it has restored the terminal or closed the window.
+  std::string report;
+};
+
+// Runs the whole program on this console; never throws for a console failure.
+ProgramResult runProgram(Console& console);
+
+}  // namespace qa
