@@ -44,10 +44,10 @@ class ScreenBuffer {
   // Points outside the screen are clipped.
   void setPixel(int x, int y, std::uint8_t color);
 
-  // Every cell and pixel to the background colour.
-  void clear(std::uint8_t bg);
+  // Every cell and pixel to the background colour; blank cells keep `fg` as their colour.
+  void clear(std::uint8_t bg, std::uint8_t fg = 7);
   // Moves every row up one (cells and pixels) and blanks the bottom row in `bg`.
-  void scrollUp(std::uint8_t bg);
+  void scrollUp(std::uint8_t bg, std::uint8_t fg = 7);
 
   void line(int x1, int y1, int x2, int y2, std::uint8_t color);
   void box(int x1, int y1, int x2, int y2, std::uint8_t color);

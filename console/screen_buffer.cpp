@@ -1,0 +1,138 @@
+#include "console/screen_buffer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "console/glyphs.h"
+
+namespace qa {
+
+ScreenBuffer::ScreenBuffer() { clear(0); }
+
+void ScreenBuffer::setMode(ScreenMode mode) {
+  mode_ = mode;
+  clear(0);
+}
+
+void ScreenBuffer::putChar(int row, int col, std::uint8_t code, std::uint8_t fg,
+                           std::uint8_t bg) {
+  if (row < 1 || row > kRows || col < 1 || col > kColumns) return;
+  Cell& c = cells_[index(row, col)];
+  c.code = code;
+  c.fg = fg & 15;
+  c.bg = bg & 15;
+  c.hasText = true;
+  c.covered = false;
+  if (mode_ == ScreenMode::Graphics) paintCell(row, col);
+  ++version_;
+}
+
+void ScreenBuffer::paintCell(int row, int col) {
+  const Cell& c = cells_[index(row, col)];
+  const Glyph& g = glyph(c.code);
+  const int x0 = (col - 1) * kCellWidth;
+  const int y0 = (row - 1) * kCellHeight;
+  for (int gy = 0; gy < kCellHeight; ++gy) {
+    std::uint8_t* line = &pixels_[(y0 + gy) * kPixelWidth + x0];
+    for (int gx = 0; gx < kCellWidth; ++gx) {
+      line[gx] = (g[gy] & (0x80 >> gx)) ? c.fg : c.bg;
+    }
+  }
+}
+
+void ScreenBuffer::setPixel(int x, int y, std::uint8_t color) {
+  if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return;
+  std::uint8_t& p = pixels_[y * kPixelWidth + x];
+  p = color & 15;
+  Cell& c = cells_[index(y / kCellHeight + 1, x / kCellWidth + 1)];
+  if (c.hasText) c.covered = true;
+  ++version_;
+}
+
+void ScreenBuffer::clear(std::uint8_t bg, std::uint8_t fg) {
+  pixels_.fill(bg & 15);
+  cells_.fill(Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15),
+                   false, false});
+  ++version_;
+}
+
+void ScreenBuffer::scrollUp(std::uint8_t bg, std::uint8_t fg) {
+  std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - kColumns, cells_.end(),
+            Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15),
+                 false, false});
+  const int rowPixels = kCellHeight * kPixelWidth;
+  std::copy(pixels_.begin() + rowPixels, pixels_.end(), pixels_.begin());
+  std::fill(pixels_.end() - rowPixels, pixels_.end(), bg & 15);
+  ++version_;
+}
+
+void ScreenBuffer::line(int x1, int y1, int x2, int y2, std::uint8_t color) {
+  // Bresenham, both end points included.
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (;;) {
+    setPixel(x, y, color);
+    if (x == x2 && y == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void ScreenBuffer::box(int x1, int y1, int x2, int y2, std::uint8_t color) {
+  line(x1, y1, x2, y1, color);
+  line(x2, y1, x2, y2, color);
+  line(x2, y2, x1, y2, color);
+  line(x1, y2, x1, y1, color);
+}
+
+void ScreenBuffer::fill(int x, int y, std::uint8_t fillColor, std::uint8_t border) {
+  fillColor &= 15;
+  border &= 15;
+  if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return;
+  // Scanline fill with an explicit stack, so a full-screen region cannot exhaust the call
+  // stack; `seen` keeps a fill colour that equals what is already there from looping.
+  std::vector<bool> seen(kPixelWidth * kPixelHeight, false);
+  auto open = [&](int px, int py) {
+    const int i = py * kPixelWidth + px;
+    return !seen[i] && pixels_[i] != border;
+  };
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  while (!stack.empty()) {
+    auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (!open(sx, sy)) continue;
+    int left = sx;
+    while (left > 0 && open(left - 1, sy)) --left;
+    int right = sx;
+    while (right < kPixelWidth - 1 && open(right + 1, sy)) ++right;
+    for (int px = left; px <= right; ++px) {
+      seen[sy * kPixelWidth + px] = true;
+      setPixel(px, sy, fillColor);
+    }
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= kPixelHeight) continue;
+      bool inRun = false;
+      for (int px = left; px <= right; ++px) {
+        const bool o = open(px, ny);
+        if (o && !inRun) stack.emplace_back(px, ny);
+        inRun = o;
+      }
+    }
+  }
+}
+
+}  // namespace qa
