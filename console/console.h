@@ -94,7 +94,8 @@ class Console {
   // The number format, then CR LF.
   void writeNumber(float value, int location);
   bool atEnd() const;
-  // Skips blanks and line ends and reads up to a blank, comma or line end.
+  // Skips blanks and line ends and reads up to a blank, comma or line end; fails with code 62
+  // when the file holds no further number.
   float readNumber(int location);
   void close();
   bool fileOpen() const { return file_.has_value(); }
@@ -132,6 +133,8 @@ class Console {
   int bg_ = 0;
   bool keyLineHidden_ = false;
   bool cursorVisible_ = false;
+  // Counts the scrolls, so line entry knows where its echoed characters went.
+  long scrolls_ = 0;
   std::optional<OpenFile> file_;
 };
 

@@ -1,0 +1,51 @@
+#include "console/scripted_device.h"
+
+namespace qa {
+
+void ScriptedDevice::type(const std::string& text) {
+  for (char c : text) press(Key(1, c));
+}
+
+void ScriptedDevice::press(const Key& key) { keys_.push_back({0, key}); }
+
+void ScriptedDevice::pressAt(std::int64_t atMicros, const Key& key) {
+  keys_.push_back({atMicros, key});
+}
+
+void ScriptedDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
+  ++presents_;
+  if (!keepSnapshots_ && !snapshots_.empty()) {
+    snapshots_.back() = Snapshot{screen, cursor, clock_};
+  } else {
+    snapshots_.push_back(Snapshot{screen, cursor, clock_});
+  }
+}
+
+std::optional<Key> ScriptedDevice::readKey(int timeoutMs) {
+  if (keys_.empty()) {
+    if (timeoutMs < 0) throw ScriptExhausted{};
+    clock_ += static_cast<std::int64_t>(timeoutMs) * 1000;
+    return std::nullopt;
+  }
+  const Pending& next = keys_.front();
+  if (next.at > clock_) {
+    const std::int64_t limit = clock_ + static_cast<std::int64_t>(timeoutMs) * 1000;
+    if (timeoutMs >= 0 && next.at > limit) {
+      clock_ = limit;
+      return std::nullopt;
+    }
+    clock_ = next.at;
+  }
+  Key key = next.key;
+  keys_.pop_front();
+  return key;
+}
+
+void ScriptedDevice::sleepMicros(std::int64_t micros) {
+  sleeps_.push_back(micros);
+  clock_ += micros;
+}
+
+void ScriptedDevice::tone(float hz, float ticks) { tones_.push_back({hz, ticks, clock_}); }
+
+}  // namespace qa

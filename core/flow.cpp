@@ -1,0 +1,71 @@
+#include "core/flow.h"
+
+#include "core/failure_trap.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "drills/drill.h"
+#include "results/results.h"
+#include "screens/screens.h"
+
+namespace qa {
+
+namespace {
+
+// A settings file that keeps failing to read after it was repaired is not repaired forever.
+constexpr int kMaxSettingsRepairs = 2;
+
+void startUp(Program& program) {
+  Console& con = program.con;
+  con.hideKeyLine();
+  con.seedRandomFromTime();
+  program.settingsDirty = false;
+  for (int repairs = 0;; ++repairs) {
+    try {
+      loadSettings(program);
+      break;
+    } catch (const ConsoleFailure& failure) {
+      if (repairs >= kMaxSettingsRepairs || !repairSettings(program, failure)) throw;
+    }
+  }
+  applyAdapterType(program);
+  if (program.settingsDirty) saveSettings(program);
+  program.tally.clear();
+  con.cls();
+}
+
+// The main menu and everything it leads to, until the learner asks for the results.
+void practise(Program& program) {
+  for (;;) {
+    const int choice = showMainMenu(program);
+    if (choice >= 1 && choice <= 4) {
+      if (!runDrill(program, static_cast<DrillKind>(choice))) return;
+    } else if (choice == 5) {
+      showSoundToggle(program);
+    } else if (choice == 6) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+ProgramResult runProgram(Console& console) {
+  Program program(console);
+  try {
+    startUp(program);
+    showTitle(program);
+    showInstructions(program);
+    practise(program);
+    showResults(program);
+    showFarewell(program);
+    return {0, {}};
+  } catch (const ConsoleFailure& failure) {
+    return {1, reportFailure(program, failure)};
+  } catch (const UntrappedFailure& failure) {
+    console.printLine(failure.what());
+    console.present();
+    return {1, failure.what()};
+  }
+}
+
+}  // namespace qa
