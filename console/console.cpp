@@ -175,7 +175,7 @@ std::string Console::numberText(float value) {
   } else {
     body = digits.substr(0, 1);
     if (n > 1) body += "." + digits.substr(1);
-    char expBuf[8];
+    char expBuf[16];
     std::snprintf(expBuf, sizeof expBuf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     body += expBuf;
   }

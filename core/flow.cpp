@@ -14,6 +14,8 @@ namespace {
 // A settings file that keeps failing to read after it was repaired is not repaired forever.
 constexpr int kMaxSettingsRepairs = 2;
 
+}  // namespace
+
 void startUp(Program& program) {
   Console& con = program.con;
   con.hideKeyLine();
@@ -32,6 +34,8 @@ void startUp(Program& program) {
   program.tally.clear();
   con.cls();
 }
+
+namespace {
 
 // The main menu and everything it leads to, until the learner asks for the results.
 void practise(Program& program) {

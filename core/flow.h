@@ -14,6 +14,12 @@ struct ProgramResult {
   std::string report;
 };
 
+struct Program;
+
+// Start-up: settings read or asked for, screen and colours chosen, tally cleared, screen
+// cleared. Console failures leave it for the caller's trap.
+void startUp(Program& program);
+
 // Runs the whole program on this console; never throws for a console failure.
 ProgramResult runProgram(Console& console);
 
