@@ -359,7 +359,14 @@ float Console::readNumber(int location) {
     ++pos;
   }
   const std::string_view field = std::string_view(s).substr(start, pos - start);
-  if (pos < s.size() && s[pos] == ',') ++pos;
+  // The separator after the number goes with it: blanks, then a comma or one line end.
+  while (pos < s.size() && s[pos] == ' ') ++pos;
+  if (pos < s.size() && s[pos] == ',') {
+    ++pos;
+  } else {
+    if (pos < s.size() && s[pos] == '\r') ++pos;
+    if (pos < s.size() && s[pos] == '\n') ++pos;
+  }
   // A record that holds no number counts as no record at all.
   auto value = parseNumber(field);
   if (!value) throw ConsoleFailure(failure::kInputPastEnd, location);

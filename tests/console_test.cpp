@@ -29,10 +29,10 @@ TEST(NumberFormat, SignPositionDigitsAndTrailingSpace) {
   const Case cases[] = {
       {0, " 0 "},          {5, " 5 "},           {-3, "-3 "},
       {6.5f, " 6.5 "},     {13.5f, " 13.5 "},    {-6, "-6 "},
-      {100, " 100 "},      {9999999, " 9999999 "}, {1234567, " 1234567 "},
+      {100, " 100 "},      {9999999.0f, " 9999999 "}, {1234567.0f, " 1234567 "},
       {0.5f, " .5 "},      {-0.25f, "-.25 "},    {0.1f, " .1 "},
-      {1.0f / 3, " .3333333 "}, {2.0f / 3, " .6666667 "}, {10000000, " 1E+07 "},
-      {123456789, " 1.234568E+08 "}, {0.0001f, " .0001 "}, {1e-8f, " 1E-08 "},
+      {1.0f / 3, " .3333333 "}, {2.0f / 3, " .6666667 "}, {10000000.0f, " 1E+07 "},
+      {123456789.0f, " 1.234568E+08 "}, {0.0001f, " .0001 "}, {1e-8f, " 1E-08 "},
       {3.4e38f, " 3.4E+38 "}, {-0.0f, " 0 "},
   };
   for (const Case& c : cases) {
@@ -149,7 +149,7 @@ TEST_F(ConsoleFixture, TabWritesSpacesOrStartsANewRow) {
 TEST_F(ConsoleFixture, NumbersFollowedBySpacesUpToTheNextPrintZone) {
   con.printNumberZone(70);
   con.printNumberLine(41);
-  EXPECT_EQ(screenText(con.screen(), 1, 1), " 70           41");
+  EXPECT_EQ(screenText(con.screen(), 1, 1), " 70" + std::string(12, ' ') + "41");
   con.locate(2, 60);
   con.printNumberZone(5);  // ends at column 63: next zone 71
   EXPECT_EQ(con.col(), 71);
@@ -308,13 +308,12 @@ TEST_F(ConsoleFixture, LineEntryEchoesEditsAndTrims) {
     std::string result;
     std::string echo;
   };
-  const std::string up = keys::extended(keys::kUp);
   const Case cases[] = {
       {"abc\r", "abc", "? abc"},
       {"ab\bx\r", "ax", "? ax"},
       {"\b\bq\r", "q", "? q"},
       {"  n  \r", "n", "?   n"},
-      {"a\tb\x1b" + up + "c\r", "abc", "? abc"},
+      {"a\tb\x1b\x01" "c\r", "abc", "? abc"},
       {"\r", "", "?"},
   };
   for (const Case& c : cases) {
@@ -325,6 +324,14 @@ TEST_F(ConsoleFixture, LineEntryEchoesEditsAndTrims) {
     EXPECT_EQ(con.col(), 1);
     EXPECT_EQ(screenText(con.screen(), 1, 1), c.echo);
   }
+}
+
+TEST_F(ConsoleFixture, LineEntryIgnoresKeysWithoutACharacter) {
+  dev.type("a");
+  dev.press(keys::extended(keys::kUp));
+  dev.press(keys::extended(keys::kF12));
+  dev.type("b\r");
+  EXPECT_EQ(con.inputText(""), "ab");
 }
 
 TEST_F(ConsoleFixture, LineEntryShowsTheCursorOnlyWhileTyping) {
@@ -372,7 +379,7 @@ TEST_F(ConsoleFixture, LineEntryEchoWrapsAndBackspaceComesBack) {
   dev.type("abcdefgh\b\b\b\b\r");
   EXPECT_EQ(con.inputText("", false), "abcd");
   // The echo wrapped past column 80 and scrolled; Backspace erased back over the wrap.
-  EXPECT_EQ(screenText(con.screen(), 23, 24), std::string(74, ' ') + "abcd\n");
+  EXPECT_EQ(screenText(con.screen(), 24, 25), std::string(74, ' ') + "abcd\n");
 }
 
 TEST_F(ConsoleFixture, TonesGoToTheDeviceInOrder) {

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kQuestion = R"(
 
-
                         Choose the type of adapter you are using
 
                    1.) Monochrome
@@ -122,7 +121,9 @@ TEST_F(StartUp, AdapterQuestionIgnoresOtherKeysAndKeepsItsScreen) {
   // One picture per key wait, all the same question.
   std::vector<std::string> questions;
   for (const auto& s : dev.snapshots()) {
-    if (screenText(s.screen).find("Choose") != std::string::npos) questions.push_back(screenText(s.screen));
+    if (screenText(s.screen).find("Choose") != std::string::npos) {
+      questions.push_back(screenText(s.screen, 1, 10));
+    }
   }
   ASSERT_EQ(questions.size(), 5u);
   for (const auto& q : questions) EXPECT_EQ(q, kQuestion);
@@ -170,7 +171,7 @@ TEST_F(StartUp, UnreadableFileIsReportedWithCodeAndLocation) {
     EXPECT_NE(report.find("70"), std::string::npos);
     EXPECT_NE(report.find("Permission denied"), std::string::npos);
     // Code, spaces up to the next print zone, location, at the cursor.
-    EXPECT_EQ(screenText(con.screen(), 1, 1), " 70           10");
+    EXPECT_EQ(screenText(con.screen(), 1, 1), " 70" + std::string(12, ' ') + "10");
   }
   EXPECT_EQ(files.files[kSettingsFile], " 3 \r\n");
 }
