@@ -1,0 +1,32 @@
+// Start-up against arbitrary settings files: it always ends with an adapter type of 1 to 3,
+// and the file is afterwards either what it was or a valid record.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "console/memory_files.h"
+#include "console/scripted_device.h"
+#include "core/flow.h"
+#include "core/settings.h"
+#include "core/state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string stored(reinterpret_cast<const char*>(data), size);
+  qa::ScriptedDevice dev;
+  dev.setKeepSnapshots(false);
+  qa::MemoryFiles files;
+  files.files[qa::kSettingsFile] = stored;
+  qa::MersenneRandom rnd;
+  qa::Console con(dev, files, rnd);
+  qa::Program program(con);
+  dev.type("2");
+  qa::startUp(program);
+  if (program.adapterType < 1 || program.adapterType > 3) std::abort();
+  const std::string& after = files.files[qa::kSettingsFile];
+  if (program.settingsDirty) {
+    if (after != " 2 \r\n") std::abort();
+  } else if (after != stored) {
+    std::abort();
+  }
+  return 0;
+}
