@@ -55,6 +55,11 @@ void practise(Program& program) {
 
 ProgramResult runProgram(Console& console) {
   Program program(console);
+  return runProgram(program);
+}
+
+ProgramResult runProgram(Program& program) {
+  Console& console = program.con;
   try {
     startUp(program);
     showTitle(program);

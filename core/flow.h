@@ -22,5 +22,7 @@ void startUp(Program& program);
 
 // Runs the whole program on this console; never throws for a console failure.
 ProgramResult runProgram(Console& console);
+// The same on program state that the caller can look at afterwards.
+ProgramResult runProgram(Program& program);
 
 }  // namespace qa
