@@ -1,0 +1,75 @@
+// The results screen: either table, then the labels, the counts and the wait for Enter shared
+// by both. The farewell follows in the caller.
+#include "results/results.h"
+
+namespace qa {
+
+namespace {
+
+struct Label {
+  int row;
+  int col;
+  const char* text;
+};
+
+// "DIVISON" is the program's own spelling of the last row.
+constexpr Label kLabels[] = {
+    {6, 12, "PROBLEM"},  {6, 36, "CORRECT ANSWERS"}, {6, 65, "WRONG"},          {7, 13, "TYPE"},
+    {7, 64, "ANSWERS"},  {8, 27, "1st TRY"},         {8, 40, "2nd TRY"},        {8, 53, "3rd TRY"},
+    {10, 9, "ADDITION"}, {12, 9, "SUBTRACTION"},     {14, 9, "MULTIPLICATION"}, {16, 9, "DIVISON"},
+};
+
+// Each count ends its digits just left of its anchor column: under the last letter of
+// "1st TRY", "2nd TRY", "3rd TRY" and "ANSWERS".
+constexpr int kFirstAnchor = 21;
+constexpr int kAnchorStep = 13;
+constexpr int kMissedAnchor = 71;
+
+constexpr int kPromptRow = 18;
+constexpr int kPromptCol = 10;
+constexpr const char* kPrompt = "Press the <Enter/Return> key....";
+
+}  // namespace
+
+void writeResultLabels(Program& program) {
+  Console& con = program.con;
+  for (const Label& label : kLabels) {
+    con.locate(label.row, label.col);
+    con.printLine(label.text);
+  }
+}
+
+// Zero cells stay blank, so a table with no answers shows no number at all.
+void writeResultCounts(Program& program) {
+  Console& con = program.con;
+  for (int kind = 1; kind <= 4; ++kind) {
+    const int row = 8 + 2 * kind;
+    int anchor = kFirstAnchor;
+    for (int column = 1; column <= ResultTally::kMissed; ++column) {
+      anchor = column < ResultTally::kMissed ? anchor + kAnchorStep : kMissedAnchor;
+      const float count = program.tally.at(kind, column);
+      if (count == 0) continue;
+      const int width = static_cast<int>(Console::numberText(count).size());
+      con.locate(row, anchor - width);
+      con.printNumberLine(count);
+    }
+  }
+}
+
+void showResults(Program& program) {
+  Console& con = program.con;
+  if (program.adapterType >= kEgaVga) {
+    drawGraphicResultGrid(program);
+  } else {
+    drawTextResultGrid(program);
+  }
+  writeResultLabels(program);
+  writeResultCounts(program);
+  con.locate(kPromptRow, kPromptCol);
+  con.printLine(kPrompt);
+  // Only Enter leaves; Escape, letters and arrow keys are dropped without a word.
+  while (con.waitKey() != Key(1, keys::kEnter)) {
+  }
+}
+
+}  // namespace qa
