@@ -1,0 +1,125 @@
+#include <string_view>
+
+#include "screens/frame.h"
+#include "screens/screens.h"
+
+namespace qa {
+
+namespace {
+
+constexpr int kTitlePause = 3500;
+
+// Our own line under the program name, in both looks.
+constexpr std::string_view kCredit = "   Drills for the beginner   ";
+static_assert(kCredit.size() == 29);
+
+// The text look: the program name in a double frame, rows 8 to 11, columns 22 to 59.
+constexpr int kFrameInside = 36;
+constexpr std::string_view kTextTitle = " >>>>> Quarvelin Algebra<<<<<";
+static_assert(kTextTitle.size() == 29);
+
+void showTextTitle(Program& program) {
+  Console& con = program.con;
+  const bool cga = program.adapterType == kCga;
+
+  // The bottom edge is drawn first, then the top and the sides between them.
+  con.locate(11, 22);
+  con.print(Console::chr(frame::kBottomLeft));
+  con.print(Console::repeat(kFrameInside, frame::kRule));
+  con.printLine(Console::chr(frame::kBottomRight));
+  con.locate(8, 22);
+  con.print(Console::chr(frame::kTopLeft));
+  con.print(Console::repeat(kFrameInside, frame::kRule));
+  con.printLine(Console::chr(frame::kTopRight));
+  con.locate(9, 22);
+  con.print(Console::chr(frame::kWall));
+  con.tab(59);
+  con.print(Console::chr(frame::kWall));
+  con.locate(10, 22);
+  con.print(Console::chr(frame::kWall));
+  con.tab(59);
+  con.printLine(Console::chr(frame::kWall));
+
+  // On CGA the texts stand out in light grey from the cyan frame; a monochrome screen keeps
+  // its own colours throughout.
+  if (cga) con.color(7);
+  con.locate(9, 27);
+  con.printLine(kTextTitle);
+  con.locate(10, 25);
+  con.printLine(kCredit);
+  con.pause(kTitlePause);
+  if (cga) con.color(3);
+}
+
+// The graphic look: three nested frames with a shadow, filled in bands.
+struct Rect {
+  int x1, y1, x2, y2;
+};
+constexpr Rect kInnerBox{180, 80, 444, 160};
+constexpr Rect kMiddleBox{170, 70, 454, 170};
+constexpr Rect kOuterBox{160, 60, 464, 180};
+
+// With the outer box's bottom and right edges these close an L-shaped strip.
+constexpr Rect kShadowLines[] = {
+    {175, 180, 175, 195},
+    {175, 195, 479, 195},
+    {479, 195, 479, 75},
+    {479, 75, 464, 75},
+};
+
+struct Fill {
+  int x, y, color;
+};
+constexpr int kBorder = 15;
+constexpr Fill kFills[] = {
+    {161, 61, 2},   // green band between the outer and the middle box
+    {171, 71, 9},   // light-blue band between the middle and the inner box
+    {176, 181, 8},  // dark-grey shadow strip
+};
+
+// Row 7 from column 26: the chevrons in light green, yellow and red, outside in.
+struct Piece {
+  int color;
+  std::string_view text;
+};
+constexpr Piece kPresents[] = {
+    {10, ">"}, {14, ">"}, {4, ">"}, {13, " Tarnel-Soft Presents "}, {4, "<"}, {14, "<"}, {10, "<"},
+};
+
+constexpr std::string_view kGraphicTitle = "Q u a r v e l i n  A l g e b r a";
+static_assert(kGraphicTitle.size() == 32);
+
+void showGraphicTitle(Program& program) {
+  Console& con = program.con;
+  con.cls();
+  for (const Rect& r : {kInnerBox, kMiddleBox, kOuterBox}) con.box(r.x1, r.y1, r.x2, r.y2);
+  for (const Rect& l : kShadowLines) con.line(l.x1, l.y1, l.x2, l.y2);
+  for (const Fill& f : kFills) con.fill(f.x, f.y, f.color, kBorder);
+
+  con.locate(7, 26);
+  for (const Piece& piece : kPresents) {
+    con.color(piece.color);
+    con.print(piece.text);
+  }
+  con.printLine();
+  con.locate(9, 24);
+  con.color(15);
+  con.printLine(kGraphicTitle);
+  con.locate(11, 25);
+  con.color(11);
+  con.printLine(kCredit);
+  con.color(15);
+  con.pause(kTitlePause);
+}
+
+}  // namespace
+
+void showTitle(Program& program) {
+  if (program.adapterType == kEgaVga) {
+    showGraphicTitle(program);
+  } else {
+    showTextTitle(program);
+  }
+}
+
+}  // namespace qa
