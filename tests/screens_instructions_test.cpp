@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/memory_files.h"
+#include "console/picture.h"
+#include "console/scripted_device.h"
+#include "core/state.h"
+#include "screens/screens.h"
+
+namespace qa {
+namespace {
+
+struct Instructions : ::testing::Test {
+  ScriptedDevice dev;
+  MemoryFiles files;
+  MersenneRandom rnd;
+  Console con{dev, files, rnd};
+  Program program{con};
+
+  // The console as the title leaves it for each adapter.
+  void startAs(AdapterType adapter) {
+    program.adapterType = adapter;
+    if (adapter == kCga) con.color(3, 1);
+    if (adapter == kEgaVga) {
+      con.selectGraphicsScreen(0);
+      con.color(15, 1);
+    }
+    con.cls();
+  }
+  // The first picture the learner saw with the instructions on it.
+  const ScriptedDevice::Snapshot* instructionsShown() const {
+    for (const auto& s : dev.snapshots()) {
+      if (screenText(s.screen, 1, 1).find("Instructions ***") != std::string::npos) return &s;
+    }
+    return nullptr;
+  }
+};
+
+std::string run(int count, char color) { return std::string(count, color); }
+
+// ---- The question ----
+
+TEST_F(Instructions, ColourQuestionWaitsBehindTheBracket) {
+  for (AdapterType adapter : {kCga, kEgaVga}) {
+    ScriptedDevice d;
+    Console c(d, files, rnd);
+    Program p(c);
+    p.adapterType = adapter;
+    if (adapter == kCga) c.color(3, 1);
+    if (adapter == kEgaVga) {
+      c.selectGraphicsScreen(0);
+      c.color(15, 1);
+    }
+    c.cls();
+    d.type("n\r");
+    showInstructions(p);
+    const auto& wait = d.snapshots().front();
+    EXPECT_EQ(
+        screenText(wait.screen),
+        std::string(11, '\n') + "   Would you like Instructions[Y/N]?" + std::string(13, '\n'));
+    EXPECT_TRUE(wait.cursor.visible);
+    EXPECT_EQ(wait.cursor.row, 12);
+    EXPECT_EQ(wait.cursor.col, 38);
+    const char rest = adapter == kCga ? '3' : 'F';
+    EXPECT_EQ(colorMap(wait.screen, 12, 12),
+              run(3, rest) + run(27, 'A') + "B757B" + "BB" + run(43, rest));
+  }
+}
+
+TEST_F(Instructions, PlainQuestionHasSmallIAndASpaceBeforeTheBracket) {
+  startAs(kMonochrome);
+  dev.type("n\r");
+  showInstructions(program);
+  const auto& wait = dev.snapshots().front();
+  EXPECT_EQ(screenText(wait.screen, 12, 12), "   Would you like instructions [Y/N]?");
+  EXPECT_EQ(wait.cursor.col, 39);
+  for (const Cell& cell : wait.screen.cells()) ASSERT_EQ(cell.fg, 7) << "no colour call";
+}
+
+TEST_F(Instructions, OnlyNOrSmallNDeclines) {
+  struct Case {
+    const char* answer;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"N", false}, {"n", false}, {"  n  ", false}, {"Y", true}, {"y", true},
+      {"no", true}, {"No", true}, {"x", true},      {"", true},  {"nn", true},
+  };
+  for (AdapterType adapter : {0, kMonochrome, kCga, kEgaVga}) {
+    for (const Case& c : cases) {
+      ScriptedDevice d;
+      Console k(d, files, rnd);
+      Program p(k);
+      p.adapterType = adapter;
+      if (adapter == kEgaVga) k.selectGraphicsScreen(0);
+      d.type(std::string(c.answer) + "\r");
+      if (c.shown) d.type("\r");
+      // The main menu's key: it must be left for the menu.
+      d.type("4");
+      showInstructions(p);
+      EXPECT_EQ(d.keysLeft(), 1u) << adapter << " '" << c.answer << "'";
+      const bool sawInstructions =
+          screenText(d.last().screen, 1, 1).find("Instructions ***") != std::string::npos;
+      EXPECT_EQ(sawInstructions, c.shown) << adapter << " '" << c.answer << "'";
+    }
+  }
+}
+
+// ---- The instructions screen ----
+
+TEST_F(Instructions, ColourScreenGoldenPicture) {
+  startAs(kCga);
+  dev.type("y\r\r");
+  showInstructions(program);
+  const auto* shown = instructionsShown();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(screenText(shown->screen), R"(                        *** Instructions ***
+
+<1>Select the type of problems. There are four from the main menu.
+
+<2>Choose the number of problems you want to do.
+
+<3>Return to the main menu for another selection or to end the tutorial.
+
+
+PRESS THE ENTER KEY FOR THE MAIN MENU.
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+  // The screen was cleared in the question's light cyan.
+  const std::string map = colorMap(shown->screen, 1, 10);
+  EXPECT_EQ(map, run(24, 'B') + "A53" + run(14, '7') + "35A" + run(36, 'B') + "\n" +  //
+                     run(80, 'B') + "\n" +                                            //
+                     "5"
+                     "B"
+                     "5" +
+                     run(63, 'F') + run(14, 'B') + "\n" +  //
+                     run(80, 'B') + "\n" +                 //
+                     "5"
+                     "B"
+                     "5" +
+                     run(45, 'F') + run(32, 'B') + "\n" +  //
+                     run(80, 'B') + "\n" +                 //
+                     "5"
+                     "B"
+                     "5" +
+                     run(69, 'F') + run(8, 'B') + "\n" +          //
+                     run(80, 'B') + "\n" + run(80, 'B') + "\n" +  //
+                     run(38, 'D') + run(42, 'B'));
+  EXPECT_EQ(con.foreground(), 13);
+  EXPECT_EQ(con.background(), 1);
+}
+
+TEST_F(Instructions, PlainScreenGoldenPicture) {
+  startAs(kMonochrome);
+  dev.type("\r\r");
+  showInstructions(program);
+  const auto* shown = instructionsShown();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(screenText(shown->screen), R"(                        *** Instructions ***
+
+1. Select the type of problems. There are four from the main menu..
+
+2. Choose the number of problems you want to do.
+
+3. Return to the Main Menu for another selection or to end the tutorial.
+
+
+
+
+
+
+
+PRESS THE ENTER KEY FOR THE MAIN MENU.
+
+
+
+
+
+
+
+
+
+)");
+  for (const Cell& cell : shown->screen.cells()) ASSERT_EQ(cell.fg, 7) << "no colour call";
+}
+
+TEST_F(Instructions, EveryKeyButEnterIsIgnored) {
+  for (AdapterType adapter : {kMonochrome, kEgaVga}) {
+    ScriptedDevice d;
+    Console k(d, files, rnd);
+    Program p(k);
+    p.adapterType = adapter;
+    if (adapter == kEgaVga) {
+      k.selectGraphicsScreen(0);
+      k.color(15, 1);
+    }
+    k.cls();
+    d.type("y\r");
+    for (const Key& key :
+         {Key("a"), Key(" "), Key("1"), Key("6"), Key(1, keys::kEsc), Key(1, keys::kBackspace),
+          keys::extended(keys::kUp), keys::extended(keys::kF1), Key(1, '\n')}) {
+      d.press(key);
+    }
+    d.type("\r5");
+    showInstructions(p);
+    EXPECT_EQ(d.keysLeft(), 1u) << "the first Enter ends the wait, the key after it stays";
+    // Each ignored key was one more wait on the same picture.
+    std::size_t waits = 0;
+    const ScreenBuffer& first = d.last().screen;
+    for (const auto& s : d.snapshots()) {
+      if (screenText(s.screen, 1, 1).find("Instructions ***") == std::string::npos) continue;
+      ++waits;
+      EXPECT_EQ(s.screen.cells(), first.cells());
+      EXPECT_EQ(s.screen.pixels(), first.pixels());
+    }
+    EXPECT_EQ(waits, 10u) << adapter;
+  }
+}
+
+}  // namespace
+}  // namespace qa
