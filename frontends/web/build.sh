@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/page/ (index.html, page.js, algebra.js, algebra.wasm).
+#   frontends/web/build.sh
+# The glyph table comes from fontgen built for this machine in build-web-host/, because an
+# emscripten-built fontgen cannot run here.
+set -euo pipefail
+web="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$web/../.." && pwd)"
+"$root/scripts/deps.sh" build-essential cmake console-setup-linux emscripten
+# Debian's emscripten finds its JavaScript helpers only through Debian's node modules.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+
+host="$root/build-web-host"
+font="${ALGEBRA_FONT:-/usr/share/consolefonts/Uni2-VGA14.psf.gz}"
+glyphs="$host/generated/glyph_data.cpp"
+cmake -S "$root" -B "$host" -DBUILD_TESTING=OFF -DALGEBRA_FONT="$font" >/dev/null
+cmake --build "$host" --target fontgen -j"$(nproc)"
+if [ ! -f "$glyphs" ] || [ "$font" -nt "$glyphs" ] || [ "$host/fontgen" -nt "$glyphs" ]; then
+  mkdir -p "$host/generated"
+  gzip -dc "$font" > "$host/generated/font.psf"
+  "$host/fontgen" "$host/generated/font.psf" "$glyphs"
+fi
+
+out="$root/build-web"
+emcmake cmake -S "$web" -B "$out" -DALGEBRA_GLYPH_DATA="$glyphs" >/dev/null
+cmake --build "$out" -j"$(nproc)"
+echo "Page built in $out/page"

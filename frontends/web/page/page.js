@@ -1,0 +1,300 @@
+'use strict';
+// The page around the program: the monitor on the canvas, the keyboard, the speaker, the
+// settings file in local storage and the end of a run. The program (algebra.js) calls the
+// methods of `algebraPage`; it runs on this page's event loop and sleeps whenever it waits.
+
+const algebraPage = (() => {
+  const kWidth = 640;
+  const kHeight = 350;
+  const kCellWidth = 8;
+  const kCellHeight = 14;
+  // The underline cursor of the 14-row EGA/VGA text cell and its blink half-period.
+  const kCursorTop = 11;
+  const kCursorRows = 2;
+  const kBlinkMillis = 267;
+  const kToneVolume = 0.08;
+  const kStoragePrefix = 'QuarvelinAlgebra/';
+  const kExtendedKey = 256;
+  const kNoKey = -1;
+  // Storage outcomes, as the program's settings-file layer expects them.
+  const kDone = 0, kMissing = 1, kUnavailable = 2, kFull = 3;
+
+  const monitor = document.getElementById('monitor');
+  const screen = document.getElementById('screen');
+  const screenCtx = screen.getContext('2d', {alpha: false});
+  const cursorCtx = document.getElementById('cursor').getContext('2d');
+  const notice = document.getElementById('notice');
+  const report = document.getElementById('report');
+  const again = document.getElementById('again');
+  const loading = document.getElementById('loading');
+
+  // ---- The monitor: the largest 4:3 picture that fits the window ----
+
+  function fitMonitor() {
+    const width = Math.min(window.innerWidth, window.innerHeight * 4 / 3);
+    monitor.style.width = `${Math.floor(width)}px`;
+    monitor.style.height = `${Math.floor(width * 3 / 4)}px`;
+  }
+  window.addEventListener('resize', fitMonitor);
+  fitMonitor();
+
+  let firstPictureMs = null;
+
+  function show(pixels, first, end) {
+    screenCtx.putImageData(new ImageData(pixels, kWidth, end - first), 0, first);
+    if (firstPictureMs === null) {
+      firstPictureMs = performance.now();
+      loading.remove();
+      screen.focus();
+    }
+  }
+
+  // ---- The cursor, blinking on its own while the program waits for a key ----
+
+  const cursor = {visible: false, row: 1, col: 1, rgb: 0, lit: false};
+
+  function drawCursor() {
+    cursorCtx.clearRect(0, 0, kWidth, kHeight);
+    if (!cursor.visible || !cursor.lit) return;
+    cursorCtx.fillStyle = `#${cursor.rgb.toString(16).padStart(6, '0')}`;
+    cursorCtx.fillRect((cursor.col - 1) * kCellWidth, (cursor.row - 1) * kCellHeight + kCursorTop,
+                       kCellWidth, kCursorRows);
+  }
+
+  function showCursor(visible, row, col, rgb) {
+    Object.assign(cursor, {visible, row, col, rgb, lit: true});
+    drawCursor();
+  }
+
+  setInterval(() => {
+    cursor.lit = !cursor.lit;
+    if (cursor.visible) drawCursor();
+  }, kBlinkMillis);
+
+  // ---- The speaker: square waves through Web Audio, one after another ----
+
+  // Browsers let a page sound only after a gesture: tones asked for before the first key wait
+  // here and play, in order, once the learner has pressed one.
+  const speaker = {context: null, output: null, pending: [], queueEnd: 0, log: []};
+
+  function enableSpeaker() {
+    if (speaker.context) {
+      if (speaker.context.state === 'suspended') speaker.context.resume();
+      return;
+    }
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return;
+    speaker.context = new AudioContextClass();
+    speaker.output = speaker.context.createGain();
+    speaker.output.gain.value = kToneVolume;
+    speaker.output.connect(speaker.context.destination);
+    speaker.context.resume();
+    for (const t of speaker.pending.splice(0)) scheduleTone(t.hz, t.seconds);
+  }
+
+  function scheduleTone(hz, seconds) {
+    const context = speaker.context;
+    const start = Math.max(context.currentTime, speaker.queueEnd);
+    speaker.queueEnd = start + seconds;
+    speaker.log.push({hz, seconds, start});
+    if (!(hz > 0) || !(seconds > 0)) return;
+    const oscillator = context.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = hz;
+    oscillator.connect(speaker.output);
+    oscillator.start(start);
+    oscillator.stop(start + seconds);
+  }
+
+  function tone(hz, seconds) {
+    if (speaker.context) {
+      scheduleTone(hz, seconds);
+    } else {
+      speaker.pending.push({hz, seconds});
+    }
+  }
+
+  // ---- Keys: the console's key table; the browser's own use of these keys is suppressed ----
+
+  const kNamedKeys = {Enter: 13, Backspace: 8, Tab: 9, Escape: 27};
+  const kScanCodes = {
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
+    Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+    F11: 133, F12: 134,
+  };
+
+  function keyCode(event) {
+    if (event.isComposing || event.metaKey) return kNoKey;
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    // Ctrl and Alt combinations stay the browser's (reload, close, copy), AltGr characters not.
+    if ((event.ctrlKey || event.altKey) && !altGraph) return kNoKey;
+    if (event.key in kNamedKeys) return kNamedKeys[event.key];
+    if (event.key in kScanCodes) return kExtendedKey + kScanCodes[event.key];
+    const chars = [...event.key];
+    if (chars.length !== 1) return kNoKey;
+    const code = Module._algebra_cp437_from_unicode(chars[0].codePointAt(0));
+    return code > 0 ? code : kNoKey;
+  }
+
+  const keys = [];
+  let keyWaiter = null;
+  let running = true;
+  let restartWaiter = null;
+
+  function deliverKey(code) {
+    if (keyWaiter) {
+      const wake = keyWaiter;
+      keyWaiter = null;
+      wake(code);
+    } else {
+      keys.push(code);
+    }
+  }
+
+  document.addEventListener('keydown', (event) => {
+    const code = keyCode(event);
+    if (code === kNoKey) return;
+    event.preventDefault();
+    enableSpeaker();
+    if (running) {
+      deliverKey(code);
+    } else if (code === kNamedKeys.Enter) {
+      startAgain();
+    }
+  });
+  screen.addEventListener('pointerdown', () => {
+    enableSpeaker();
+    screen.focus();
+  });
+
+  function takeKey() {
+    return keys.length ? keys.shift() : kNoKey;
+  }
+
+  function waitKey(timeoutMs) {
+    if (keys.length) return Promise.resolve(keys.shift());
+    return new Promise((resolve) => {
+      let timer = null;
+      keyWaiter = (code) => {
+        if (timer !== null) clearTimeout(timer);
+        resolve(code);
+      };
+      if (timeoutMs >= 0) {
+        timer = setTimeout(() => {
+          keyWaiter = null;
+          resolve(kNoKey);
+        }, timeoutMs);
+      }
+    });
+  }
+
+  // ---- The settings file: one local-storage entry per file name ----
+
+  function storage() {
+    const store = window.localStorage;
+    if (!store) throw new DOMException('Local storage is switched off', 'SecurityError');
+    return store;
+  }
+
+  function failureOf(error) {
+    const full = error && (error.name === 'QuotaExceededError' ||
+                           error.name === 'NS_ERROR_DOM_QUOTA_REACHED' || error.code === 22);
+    return full ? kFull : kUnavailable;
+  }
+
+  // File contents are bytes; each is kept as one character of the stored string.
+  function readFile(name) {
+    try {
+      const bytes = storage().getItem(kStoragePrefix + name);
+      return bytes === null ? {status: kMissing} : {status: kDone, bytes};
+    } catch (error) {
+      return {status: failureOf(error)};
+    }
+  }
+
+  function createFile(name) {
+    try {
+      storage().setItem(kStoragePrefix + name, '');
+      return kDone;
+    } catch (error) {
+      return failureOf(error);
+    }
+  }
+
+  function appendFile(name, bytes) {
+    try {
+      const store = storage();
+      const before = store.getItem(kStoragePrefix + name);
+      if (before === null) return kMissing;
+      store.setItem(kStoragePrefix + name, before + bytes);
+      return kDone;
+    } catch (error) {
+      return failureOf(error);
+    }
+  }
+
+  // ---- The end of a run, and starting again ----
+
+  let lastRun = {status: null, report: ''};
+
+  function programEnded(status, failureReport) {
+    running = false;
+    keys.length = 0;
+    lastRun = {status, report: failureReport};
+    report.textContent = failureReport;
+    report.hidden = failureReport === '';
+    notice.classList.add('shown');
+    again.focus();
+  }
+
+  function waitForRestart() {
+    return new Promise((resolve) => {
+      restartWaiter = resolve;
+    });
+  }
+
+  function startAgain() {
+    if (!restartWaiter) return;
+    const wake = restartWaiter;
+    restartWaiter = null;
+    notice.classList.remove('shown');
+    running = true;
+    screen.focus();
+    wake();
+  }
+  again.addEventListener('click', startAgain);
+
+  function fail(what) {
+    lastRun = {status: 1, report: String(what)};
+    report.textContent = `The program stopped: ${what}`;
+    report.hidden = false;
+    notice.classList.add('shown');
+  }
+
+  // ---- A read-only look at the program for the page's tests (?test in the address) ----
+
+  if (new URLSearchParams(location.search).has('test')) {
+    window.algebraTest = Object.freeze({
+      screenText: () => Module.UTF8ToString(Module._algebra_screen_text()),
+      screenMode: () => (Module._algebra_screen_mode() === 1 ? 'graphics' : 'text'),
+      cursor: () => ({visible: cursor.visible, row: cursor.row, col: cursor.col}),
+      firstPictureMs: () => firstPictureMs,
+      tones: () => speaker.log.map((t) => ({...t})),
+      pendingTones: () => speaker.pending.length,
+      speakerState: () => (speaker.context ? speaker.context.state : 'off'),
+      running: () => running,
+      lastRun: () => ({...lastRun}),
+      storageKey: (name) => kStoragePrefix + name,
+    });
+  }
+
+  return {show, showCursor, takeKey, waitKey, tone, readFile, createFile, appendFile,
+          programEnded, waitForRestart, fail};
+})();
+
+var Module = {
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+  onAbort: (what) => algebraPage.fail(what),
+};

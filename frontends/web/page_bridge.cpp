@@ -1,0 +1,91 @@
+#include "frontends/web/page_bridge.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// The JavaScript halves live in page/page.js as the object `algebraPage`; these are the thin
+// glue that moves bytes between the program's memory and the page.
+
+// clang-format off
+EM_JS(void, algebra_show, (const std::uint8_t* rgba, int first, int end), {
+  algebraPage.show(new Uint8ClampedArray(HEAPU8.buffer, rgba + first * 640 * 4,
+                                         (end - first) * 640 * 4), first, end);
+});
+EM_JS(void, algebra_show_cursor, (int visible, int row, int col, int rgb), {
+  algebraPage.showCursor(visible !== 0, row, col, rgb);
+});
+EM_JS(int, algebra_take_key, (), { return algebraPage.takeKey(); });
+EM_ASYNC_JS(int, algebra_wait_key, (int timeoutMs), {
+  return await algebraPage.waitKey(timeoutMs);
+});
+EM_JS(void, algebra_tone, (double hz, double seconds), { algebraPage.tone(hz, seconds); });
+EM_JS(int, algebra_read_stored, (const char* name, char** data, int* size), {
+  const result = algebraPage.readFile(UTF8ToString(name));
+  if (result.status !== 0) return result.status;
+  const n = result.bytes.length;
+  const p = _malloc(n + 1);
+  for (let i = 0; i < n; ++i) HEAPU8[p + i] = result.bytes.charCodeAt(i) & 255;
+  HEAP32[data >> 2] = p;
+  HEAP32[size >> 2] = n;
+  return 0;
+});
+EM_JS(int, algebra_store_empty, (const char* name), {
+  return algebraPage.createFile(UTF8ToString(name));
+});
+EM_JS(int, algebra_append_stored, (const char* name, const char* data, int size), {
+  let bytes = "";
+  for (let i = 0; i < size; ++i) bytes += String.fromCharCode(HEAPU8[data + i]);
+  return algebraPage.appendFile(UTF8ToString(name), bytes);
+});
+EM_JS(void, algebra_program_ended, (int status, const char* report), {
+  algebraPage.programEnded(status, UTF8ToString(report));
+});
+EM_ASYNC_JS(void, algebra_wait_for_restart, (), { await algebraPage.waitForRestart(); });
+// clang-format on
+
+namespace qa::web::page {
+
+void show(const Frame& frame, RowSpan rows) {
+  if (!rows.empty()) algebra_show(frame.rgba(), rows.first, rows.end);
+}
+
+void showCursor(const CursorView& cursor, std::uint32_t rgb) {
+  algebra_show_cursor(cursor.visible ? 1 : 0, cursor.row, cursor.col, static_cast<int>(rgb));
+}
+
+int takeKey() { return algebra_take_key(); }
+
+int waitKey(int timeoutMs) { return algebra_wait_key(timeoutMs); }
+
+void sleepMillis(int ms) { emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : ms)); }
+
+void tone(float hz, double seconds) { algebra_tone(hz, seconds); }
+
+Storage readStored(const std::string& name, std::string& bytes) {
+  char* data = nullptr;
+  int size = 0;
+  const int status = algebra_read_stored(name.c_str(), &data, &size);
+  if (status == 0) {
+    bytes.assign(data, static_cast<std::size_t>(size));
+    std::free(data);
+  }
+  return static_cast<Storage>(status);
+}
+
+Storage storeEmpty(const std::string& name) {
+  return static_cast<Storage>(algebra_store_empty(name.c_str()));
+}
+
+Storage appendStored(const std::string& name, const std::string& bytes) {
+  return static_cast<Storage>(
+      algebra_append_stored(name.c_str(), bytes.data(), static_cast<int>(bytes.size())));
+}
+
+void programEnded(int status, const std::string& report) {
+  algebra_program_ended(status, report.c_str());
+}
+
+void waitForRestart() { algebra_wait_for_restart(); }
+
+}  // namespace qa::web::page

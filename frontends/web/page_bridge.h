@@ -1,0 +1,43 @@
+// The calls between the program and its page (page/page.js): picture, cursor, keys, speaker,
+// local storage and the end of a run. Every wait here hands the browser its event loop back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/device.h"
+#include "frontends/web/frame.h"
+
+namespace qa::web::page {
+
+// Keys come from the page as one number: the CP437 code of a character, or kExtendedKey plus
+// the scan code of a key without one; kNoKey when none came.
+constexpr int kExtendedKey = 256;
+constexpr int kNoKey = -1;
+
+// Sends pixel rows of the frame to the canvas.
+void show(const Frame& frame, RowSpan rows);
+// Where the blinking cursor stands and its colour; the page blinks it by itself while the
+// program waits.
+void showCursor(const CursorView& cursor, std::uint32_t rgb);
+
+int takeKey();
+// Waits until a key comes or `timeoutMs` have passed (negative: no limit).
+int waitKey(int timeoutMs);
+// Sleeps; keys typed meanwhile stay in the page's queue.
+void sleepMillis(int ms);
+
+// Queues a square-wave tone behind the ones still sounding.
+void tone(float hz, double seconds);
+
+// What became of a local-storage operation.
+enum class Storage { Done = 0, Missing = 1, Unavailable = 2, Full = 3 };
+Storage readStored(const std::string& name, std::string& bytes);
+Storage storeEmpty(const std::string& name);
+Storage appendStored(const std::string& name, const std::string& bytes);
+
+// The run is over: the page offers to start again and shows a failure report if there is one.
+void programEnded(int status, const std::string& report);
+void waitForRestart();
+
+}  // namespace qa::web::page

@@ -1,0 +1,97 @@
+// What the page's tests share: a local static server for the built page, headless Chromium,
+// and small readers of the screen and the canvas.
+import {spawn, execFileSync} from 'node:child_process';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const pageDir = process.env.ALGEBRA_WEB_PAGE ?? path.resolve(here, '../../../build-web/page');
+
+// Serves the page on 127.0.0.1 at a port the system picks; resolves to its address.
+export function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                     '--directory', pageDir],
+                         {stdio: ['ignore', 'pipe', 'ignore']});
+    let seen = '';
+    server.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const match = seen.match(/port (\d+)/);
+      if (match) resolve({url: `http://127.0.0.1:${match[1]}/`, stop: () => server.kill()});
+    });
+    server.on('exit', (code) => reject(new Error(`the static server ended with ${code}`)));
+  });
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+}
+
+export function launchBrowser() {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({executablePath: chromiumPath(), args, headless: true});
+}
+
+// A fresh visitor: empty local storage, a 1280x960 window (the monitor then fills it at 2x).
+export async function openPage(browser, url, {initScript} = {}) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 960}});
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(`${url}?test`);
+  return {context, page, errors};
+}
+
+export function screenText(page) {
+  return page.evaluate(() => algebraTest.screenText());
+}
+
+// Waits until the screen shows the pattern (and no longer shows `unless`); returns the text.
+export async function waitForScreen(page, pattern, {unless = null, timeout = 15000} = {}) {
+  await page.waitForFunction(({source, flags, not}) => {
+    const text = algebraTest.screenText();
+    return new RegExp(source, flags).test(text) && !(not && new RegExp(not).test(text));
+  }, {source: pattern.source, flags: pattern.flags, not: unless?.source}, {timeout, polling: 20});
+  return screenText(page);
+}
+
+// Types a text key by key, as a learner would.
+export async function type(page, text) {
+  for (const ch of text) await page.keyboard.press(ch === '\n' ? 'Enter' : ch);
+}
+
+const hex = (rgb) => rgb.map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+
+// The colours of points of the 640x350 canvas, as RRGGBB.
+export function canvasColours(page, points) {
+  return page.evaluate((pts) => {
+    const ctx = document.getElementById('screen').getContext('2d');
+    return pts.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)));
+  }, points).then((all) => all.map(hex));
+}
+
+// The colours a learner sees on the monitor at those canvas points: a screenshot, sampled at the
+// scaled place of each point.
+export async function screenshotColours(page, points) {
+  const box = await page.locator('#monitor').boundingBox();
+  const png = await page.screenshot({clip: box});
+  const rgb = await page.evaluate(async ({data, pts, width, height}) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    return pts.map(([x, y]) => {
+      const sx = Math.floor((x + 0.5) * image.width / width);
+      const sy = Math.floor((y + 0.5) * image.height / height);
+      return Array.from(ctx.getImageData(sx, sy, 1, 1).data.slice(0, 3));
+    });
+  }, {data: png.toString('base64'), pts: points, width: 640, height: 350});
+  return {box, colours: rgb.map(hex)};
+}

@@ -1,0 +1,317 @@
+// The web page in headless Chromium, driven as a learner drives it: keys in, canvas and screen
+// out, the settings file in local storage.
+import assert from 'node:assert/strict';
+import {after, before, describe, it} from 'node:test';
+
+import {canvasColours, launchBrowser, openPage, screenshotColours, screenText, startServer, type,
+        waitForScreen} from './harness.mjs';
+
+const kQuestion = /Choose the type of adapter you are using/;
+const kGraphicTitle = /Q u a r v e l i n {2}A l g e b r a/;
+const kInstructionsQuestion = /Would you like Instructions/;
+const kMainMenu = /Addition/;
+const kSettingsKey = 'QuarvelinAlgebra/ALGEBRA.CFG';
+
+const kWhite = 'FFFFFF', kBlue = '0000AA', kGreen = '00AA00', kLightBlue = '5555FF';
+const kDarkGrey = '555555', kCyan = '00AAAA', kLightCyan = '55FFFF';
+
+// Points of the graphic title and the colour each must show.
+const kTitleProbes = [
+  {what: 'inner outline, top', at: [300, 80], colour: kWhite},
+  {what: 'middle outline, top', at: [300, 70], colour: kWhite},
+  {what: 'outer outline, top', at: [300, 60], colour: kWhite},
+  {what: 'outer outline, left', at: [160, 120], colour: kWhite},
+  {what: 'shadow outline, bottom', at: [300, 195], colour: kWhite},
+  {what: 'shadow outline, right', at: [479, 120], colour: kWhite},
+  {what: 'green band, left', at: [165, 120], colour: kGreen},
+  {what: 'green band, top', at: [300, 65], colour: kGreen},
+  {what: 'light-blue band, left', at: [175, 120], colour: kLightBlue},
+  {what: 'light-blue band, right below the title', at: [446, 127], colour: kLightBlue},
+  {what: 'dark-grey shadow, below', at: [300, 188], colour: kDarkGrey},
+  {what: 'dark-grey shadow, right', at: [472, 120], colour: kDarkGrey},
+  {what: 'blue inside', at: [200, 100], colour: kBlue},
+  {what: 'blue inside, below the title', at: [300, 132], colour: kBlue},
+  {what: 'inner outline, right, beside the title', at: [444, 118], colour: kWhite},
+];
+
+// "If A= 5  and C = 7  then," read off the screen.
+function problemOf(text) {
+  const match = text.match(/If A=\s*(-?[\d.]+)\s+and C =\s*(-?[\d.]+)/);
+  assert.ok(match, `no problem on the screen:\n${text}`);
+  return {a: Number(match[1]), c: Number(match[2])};
+}
+
+function rowOf(text, label) {
+  return text.split('\n').find((line) => line.includes(label)) ?? '';
+}
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+describe('a first visit on an EGA/VGA display', () => {
+  let visit;
+  before(async () => {
+    visit = await openPage(browser, server.url);
+  });
+  after(() => visit.context.close());
+
+  it('asks for the adapter first, with the keyboard on the page', async (t) => {
+    const {page} = visit;
+    await waitForScreen(page, kQuestion);
+    const loadToPicture = await page.evaluate(() => algebraTest.firstPictureMs());
+    t.diagnostic(`load to first picture: ${loadToPicture.toFixed(0)} ms`);
+    assert.ok(loadToPicture > 0);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    assert.equal(await page.evaluate(() => algebraTest.speakerState()), 'off');
+  });
+
+  it('draws the graphic title after "3", on the canvas and on the monitor', async () => {
+    const {page} = visit;
+    await page.keyboard.press('3');
+    await waitForScreen(page, kGraphicTitle);
+    const points = kTitleProbes.map((p) => p.at);
+    const [canvas, shot] = await Promise.all([canvasColours(page, points),
+                                              screenshotColours(page, points)]);
+    kTitleProbes.forEach((probe, i) => {
+      assert.equal(canvas[i], probe.colour, `canvas: ${probe.what}`);
+      assert.equal(shot.colours[i], probe.colour, `monitor: ${probe.what}`);
+    });
+    // The 640x350 picture fills the window at 4:3.
+    assert.deepEqual([shot.box.width, shot.box.height], [1280, 960]);
+    assert.equal(await page.evaluate(() => algebraTest.speakerState()), 'running');
+  });
+
+  it('keeps the five-byte settings record in local storage', async () => {
+    const stored = await visit.page.evaluate((key) => localStorage.getItem(key), kSettingsKey);
+    assert.equal(stored, ' 3 \r\n');
+  });
+
+  it('switches the sound on and plays the buzz and the tune in order, tick for tick',
+     async () => {
+       const {page} = visit;
+       await waitForScreen(page, kInstructionsQuestion);
+       await type(page, 'n\n');
+       await waitForScreen(page, kMainMenu);
+       await page.keyboard.press('5');
+       await waitForScreen(page, /Choose One:/);
+       await type(page, '1\n');
+       await waitForScreen(page, kMainMenu);
+       await page.keyboard.press('1');
+       await waitForScreen(page, /How many problems do you want to do/);
+       await type(page, '1\n');
+       const first = problemOf(await waitForScreen(page, /what does B Equal:/));
+       await type(page, `${first.a + first.c + 1}\n`);
+       await waitForScreen(page, /Sorry, You were wrong!/);
+       const second = problemOf(await waitForScreen(page, /what does B Equal:/, {unless: /Sorry/}));
+       await type(page, `${second.a + second.c}\n`);
+       await waitForScreen(page, /You are Correct!/);
+       const tones = await page.evaluate(() => algebraTest.tones());
+       const expected = [[46, 10], [2500, 1], [1250, 10], [3250, 10], [2450, 10]];
+       assert.deepEqual(tones.map((t) => [t.hz, Math.round(t.seconds * 18.2 * 1000) / 1000]),
+                        expected);
+       for (let i = 1; i < tones.length; ++i) {
+         const end = tones[i - 1].start + tones[i - 1].seconds;
+         assert.ok(tones[i].start >= end - 1e-6, `tone ${i} starts before tone ${i - 1} ends`);
+       }
+     });
+
+  it('counts the problem in the results and ends on the cleared text screen', async () => {
+    const {page} = visit;
+    await waitForScreen(page, /Do you want to practice again/);
+    await type(page, 'n\n');
+    const results = await waitForScreen(page, /Press the <Enter\/Return> key/);
+    // Solved on the second try; the counts that are 0 are not shown.
+    const row = rowOf(results, 'ADDITION');
+    assert.deepEqual(row.match(/\d+/g), ['1'], row);
+    const secondTry = rowOf(results, '2nd TRY').indexOf('2nd TRY');
+    const count = row.indexOf('1');
+    assert.ok(count >= secondTry && count < secondTry + 7, `${row}\n under 2nd TRY at ${secondTry}`);
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, /Thank-You for using/);
+    await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+    assert.equal(await screenText(page), '\n'.repeat(24));
+    assert.equal(await page.evaluate(() => algebraTest.screenMode()), 'text');
+    const corners = await canvasColours(page, [[0, 0], [639, 0], [320, 175], [639, 349]]);
+    assert.equal(new Set(corners).size, 1, `a cleared screen has one colour: ${corners}`);
+    assert.ok(await page.locator('#notice').isVisible());
+    assert.ok(await page.locator('#report').isHidden());
+  });
+
+  it('skips the question after a reload', async () => {
+    const {page} = visit;
+    await page.reload();
+    await waitForScreen(page, kGraphicTitle);
+    await waitForScreen(page, kInstructionsQuestion);
+    assert.equal(await page.evaluate((key) => localStorage.getItem(key), kSettingsKey),
+                 ' 3 \r\n');
+  });
+});
+
+describe('on a CGA display', () => {
+  let visit;
+  before(async () => {
+    visit = await openPage(browser, server.url);
+  });
+  after(() => visit.context.close());
+
+  it('keeps the browser\'s own keys away and ignores keys that are not 1 to 3', async () => {
+    const {page} = visit;
+    await waitForScreen(page, kQuestion);
+    await page.evaluate(() => {
+      window.sameDocument = true;
+    });
+    for (const key of ['F5', 'Tab', 'Backspace', 'PageDown', 'ArrowDown', 'F11', '0', '4', 'a',
+                       'Enter', 'Escape']) {
+      await page.keyboard.press(key);
+    }
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => window.sameDocument), true, 'F5 reloaded the page');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    assert.match(await screenText(page), kQuestion);
+    assert.equal(await page.evaluate(() => algebraTest.screenMode()), 'text');
+  });
+
+  it('shows cyan on blue text cells after "2"', async () => {
+    const {page} = visit;
+    await page.keyboard.press('2');
+    await waitForScreen(page, kInstructionsQuestion);
+    assert.equal(await page.evaluate(() => algebraTest.screenMode()), 'text');
+    // A blank cell at row 25 is background; the frame line of the title question row is text.
+    const [background] = await canvasColours(page, [[4, 345]]);
+    assert.equal(background, kBlue);
+  });
+
+  it('blinks the cursor during line entry and edits with Backspace', async () => {
+    const {page} = visit;
+    await type(page, 'n\n');
+    await waitForScreen(page, kMainMenu);
+    await page.keyboard.press('1');
+    await waitForScreen(page, /How many problems do you want to do\?$/m);
+    await type(page, '12');
+    await page.keyboard.press('Backspace');
+    await type(page, '3');
+    const text = await waitForScreen(page, /How many problems do you want to do\? 13$/m);
+    const cursor = await page.evaluate(() => algebraTest.cursor());
+    assert.equal(cursor.visible, true);
+    const row = text.split('\n').findIndex((line) => line.includes('How many')) + 1;
+    assert.deepEqual([cursor.row, cursor.col], [row, 'How many problems do you want to do? 13'.length + 1]);
+    // Sample the cursor layer for a second: it must be lit and dark in turn, and lit only on
+    // the underline rows of its cell.
+    const samples = await page.evaluate(async ({row, col}) => {
+      const ctx = document.getElementById('cursor').getContext('2d');
+      const seen = [];
+      for (let i = 0; i < 20; ++i) {
+        const cell = ctx.getImageData((col - 1) * 8, (row - 1) * 14, 8, 14).data;
+        const lit = [];
+        for (let y = 0; y < 14; ++y) if (cell[(y * 8 + 3) * 4 + 3] > 0) lit.push(y);
+        seen.push(lit.join(','));
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      return seen;
+    }, cursor);
+    assert.ok(samples.includes(''), 'the cursor never went dark');
+    assert.deepEqual(new Set(samples), new Set(['', '11,12']), samples.join(' '));
+    // On the monitor the cursor shows over the blue cell in a colour of the palette.
+    const {colours: [underline]} =
+        await screenshotColours(page, [[(cursor.col - 1) * 8 + 3, (cursor.row - 1) * 14 + 11]]);
+    assert.ok([kBlue, kCyan, kLightCyan].includes(underline), underline);
+  });
+});
+
+// Storage that fails must end the run with the console's failure on the screen and on the page.
+const kStorageFailures = [
+  {
+    what: 'storage that the browser refuses',
+    initScript: () => {
+      Object.defineProperty(window, 'localStorage', {
+        get() {
+          throw new DOMException('The operation is insecure.', 'SecurityError');
+        },
+      });
+    },
+    keys: '',
+    screen: /^ 70 {12}\d+$/m,
+  },
+  {
+    what: 'full storage when the answer is saved',
+    initScript: () => {
+      localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 0 \r\n');
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    },
+    keys: '3',
+    screen: /^ 61 {12}\d+$/m,
+  },
+  {
+    what: 'full storage when a missing file is repaired',
+    initScript: () => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    },
+    keys: '',
+    screen: /Disk full/,
+  },
+];
+
+describe('a settings file that cannot be kept', () => {
+  for (const failure of kStorageFailures) {
+    it(`reports ${failure.what}`, async () => {
+      const visit = await openPage(browser, server.url, {initScript: failure.initScript});
+      try {
+        const {page} = visit;
+        if (failure.keys) {
+          await waitForScreen(page, kQuestion);
+          await type(page, failure.keys);
+        }
+        await waitForScreen(page, failure.screen);
+        await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 5000});
+        assert.equal((await page.evaluate(() => algebraTest.lastRun())).status, 1);
+        assert.ok(await page.locator('#report').isVisible());
+        assert.notEqual(await page.locator('#report').textContent(), '');
+        // The report stays on the screen for the learner to read.
+        await page.waitForTimeout(300);
+        assert.match(await screenText(page), failure.screen);
+        assert.deepEqual(visit.errors, []);
+      } finally {
+        await visit.context.close();
+      }
+    });
+  }
+});
+
+describe('the end of a run', () => {
+  it('starts the program again from the page', async () => {
+    const visit = await openPage(browser, server.url, {
+      initScript: () => localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 1 \r\n'),
+    });
+    try {
+      const {page} = visit;
+      await waitForScreen(page, /Would you like instructions/);
+      await type(page, 'n\n');
+      await waitForScreen(page, kMainMenu);
+      await page.keyboard.press('6');
+      await waitForScreen(page, /Press the <Enter\/Return> key/);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+      await page.locator('#again').click();
+      await waitForScreen(page, /Would you like instructions/);
+      assert.equal(await page.evaluate(() => algebraTest.running()), true);
+      assert.ok(await page.locator('#notice').isHidden());
+      assert.deepEqual(visit.errors, []);
+    } finally {
+      await visit.context.close();
+    }
+  });
+});

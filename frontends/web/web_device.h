@@ -1,0 +1,35 @@
+// The console's device in a web page: the canvas shows the screen, the page's key queue feeds
+// the program, Web Audio is the speaker. Blocking waits sleep on the browser's event loop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/device.h"
+#include "console/screen_buffer.h"
+#include "frontends/web/frame.h"
+
+namespace qa::web {
+
+class WebDevice : public Device {
+ public:
+  void present(const ScreenBuffer& screen, const CursorView& cursor) override;
+  std::optional<Key> readKey(int timeoutMs) override;
+  void sleepMicros(std::int64_t micros) override;
+  void tone(float hz, float ticks) override;
+  std::int64_t nowMicros() override;
+
+  // The screen as the learner saw it last.
+  const ScreenBuffer& shown() const { return shown_; }
+
+ private:
+  Frame frame_;
+  ScreenBuffer shown_;
+  const ScreenBuffer* lastSource_ = nullptr;
+  std::uint64_t lastVersion_ = 0;
+  bool anyShown_ = false;
+  CursorView cursor_;
+  std::uint32_t cursorRgb_ = 0;
+};
+
+}  // namespace qa::web
