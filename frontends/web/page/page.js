@@ -37,6 +37,7 @@ const algebraPage = (() => {
   }
   window.addEventListener('resize', fitMonitor);
   fitMonitor();
+  screen.focus();
 
   let firstPictureMs = null;
 
@@ -124,16 +125,22 @@ const algebraPage = (() => {
     F11: 133, F12: 134,
   };
 
-  function keyCode(event) {
-    if (event.isComposing || event.metaKey) return kNoKey;
+  // A key as the program takes it: a number, or for a character typed before the program has
+  // loaded, its code point, translated to CP437 once the program can do it.
+  function keyOf(event) {
+    if (event.isComposing || event.metaKey) return null;
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
     // Ctrl and Alt combinations stay the browser's (reload, close, copy), AltGr characters not.
-    if ((event.ctrlKey || event.altKey) && !altGraph) return kNoKey;
+    if ((event.ctrlKey || event.altKey) && !altGraph) return null;
     if (event.key in kNamedKeys) return kNamedKeys[event.key];
     if (event.key in kScanCodes) return kExtendedKey + kScanCodes[event.key];
     const chars = [...event.key];
-    if (chars.length !== 1) return kNoKey;
-    const code = Module._algebra_cp437_from_unicode(chars[0].codePointAt(0));
+    return chars.length === 1 ? {codePoint: chars[0].codePointAt(0)} : null;
+  }
+
+  function codeOf(key) {
+    if (typeof key === 'number') return key;
+    const code = Module._algebra_cp437_from_unicode(key.codePoint);
     return code > 0 ? code : kNoKey;
   }
 
@@ -142,24 +149,25 @@ const algebraPage = (() => {
   let running = true;
   let restartWaiter = null;
 
-  function deliverKey(code) {
-    if (keyWaiter) {
+  function deliverKey(key) {
+    // A waiting program is a loaded one, so the key can be translated at once.
+    if (keyWaiter && codeOf(key) !== kNoKey) {
       const wake = keyWaiter;
       keyWaiter = null;
-      wake(code);
+      wake(codeOf(key));
     } else {
-      keys.push(code);
+      keys.push(key);
     }
   }
 
   document.addEventListener('keydown', (event) => {
-    const code = keyCode(event);
-    if (code === kNoKey) return;
+    const key = keyOf(event);
+    if (key === null) return;
     event.preventDefault();
     enableSpeaker();
     if (running) {
-      deliverKey(code);
-    } else if (code === kNamedKeys.Enter) {
+      deliverKey(key);
+    } else if (key === kNamedKeys.Enter) {
       startAgain();
     }
   });
@@ -168,12 +176,18 @@ const algebraPage = (() => {
     screen.focus();
   });
 
+  // The oldest queued key the PC has a code for.
   function takeKey() {
-    return keys.length ? keys.shift() : kNoKey;
+    while (keys.length) {
+      const code = codeOf(keys.shift());
+      if (code !== kNoKey) return code;
+    }
+    return kNoKey;
   }
 
   function waitKey(timeoutMs) {
-    if (keys.length) return Promise.resolve(keys.shift());
+    const queued = takeKey();
+    if (queued !== kNoKey) return Promise.resolve(queued);
     return new Promise((resolve) => {
       let timer = null;
       keyWaiter = (code) => {
