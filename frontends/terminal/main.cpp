@@ -1,0 +1,64 @@
+// algebra: Quarvelin Algebra in a terminal.
+#include <signal.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+#include "console/console.h"
+#include "console/file_layer.h"
+#include "console/random_source.h"
+#include "core/flow.h"
+#include "frontends/terminal/signal_watch.h"
+#include "frontends/terminal/terminal_device.h"
+#include "frontends/terminal/terminal_screen.h"
+
+namespace {
+
+// An exception that escapes everything still leaves the shell a usable terminal.
+[[noreturn]] void onTerminate() {
+  qa::term::SignalWatch::restoreAfterCrash();
+  std::abort();
+}
+
+}  // namespace
+
+int main() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("algebra: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+  std::setlocale(LC_ALL, "");
+  std::set_terminate(onTerminate);
+
+  qa::ProgramResult result;
+  int quitSignal = 0;
+  try {
+    // Set up in this order and undone in the reverse one: the signal watch outlives the
+    // terminal so that a signal during the hand-back still finds its handler.
+    qa::term::SignalWatch signals;
+    qa::term::TerminalScreen screen;
+    qa::term::TerminalDevice device(screen, signals);
+    qa::DiskFiles files;
+    qa::MersenneRandom random;
+    qa::Console console(device, files, random);
+    try {
+      result = qa::runProgram(console);
+    } catch (const qa::ProgramQuit& quit) {
+      result = {quit.status, {}};
+      quitSignal = device.quitSignal();
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "algebra: %s\n", error.what());
+    return 1;
+  }
+
+  if (!result.report.empty()) std::fprintf(stderr, "%s\n", result.report.c_str());
+  if (quitSignal != 0) {
+    // Ended by a signal: the shell learns so, once the terminal is back in order.
+    signal(quitSignal, SIG_DFL);
+    raise(quitSignal);
+  }
+  return result.exitStatus;
+}

@@ -1,0 +1,150 @@
+#include "frontends/terminal/signal_watch.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace qa::term {
+
+namespace {
+
+volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gSuspend = 0;
+volatile sig_atomic_t gContinued = 0;
+volatile sig_atomic_t gQuit = 0;
+int gWakeFd = -1;
+
+// Filled before the terminal is changed, read by the crash handler; kept as plain arrays so
+// the handler needs no allocation.
+constexpr std::size_t kMaxRestore = 256;
+char gRestore[kMaxRestore];
+volatile sig_atomic_t gRestoreLength = 0;
+int gRestoreFd = -1;
+termios gRestoreModes;
+
+constexpr int kWatched[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGINT};
+constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+struct sigaction gPrevious[64];
+
+void wake() {
+  const int saved = errno;
+  if (gWakeFd >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(gWakeFd, &byte, 1);
+  }
+  errno = saved;
+}
+
+void onSignal(int sig) {
+  switch (sig) {
+    case SIGWINCH:
+      gResized = 1;
+      break;
+    case SIGTSTP:
+      gSuspend = 1;
+      break;
+    case SIGCONT:
+      gContinued = 1;
+      break;
+    default:
+      if (gQuit == 0) gQuit = sig;
+  }
+  wake();
+}
+
+void restoreTerminal() {
+  const auto length = static_cast<std::size_t>(gRestoreLength);
+  if (length == 0 || gRestoreFd < 0) return;
+  [[maybe_unused]] const ssize_t n = write(gRestoreFd, gRestore, length);
+  tcsetattr(gRestoreFd, TCSAFLUSH, &gRestoreModes);
+}
+
+// Installed with SA_RESETHAND, so raising the signal again ends the process as it would
+// have ended without the handler.
+void onCrash(int sig) {
+  restoreTerminal();
+  raise(sig);
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, &gPrevious[sig]);
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch() {
+  if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+  }
+  gWakeFd = pipe_[1];
+  gResized = 0;
+  gSuspend = 0;
+  gContinued = 0;
+  gQuit = 0;
+  // SA_RESTART is left out on purpose: a signal must end the wait for keys at once.
+  for (int sig : kWatched) install(sig, onSignal, 0);
+  for (int sig : kCrashes) install(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+}
+
+SignalWatch::~SignalWatch() {
+  for (int sig : kCrashes) sigaction(sig, &gPrevious[sig], nullptr);
+  for (int sig : kWatched) sigaction(sig, &gPrevious[sig], nullptr);
+  gWakeFd = -1;
+  close(pipe_[0]);
+  close(pipe_[1]);
+}
+
+SignalWatch::Arrived SignalWatch::take() {
+  char drain[64];
+  while (read(pipe_[0], drain, sizeof drain) > 0) {
+  }
+  Arrived arrived;
+  arrived.resized = gResized != 0;
+  arrived.suspend = gSuspend != 0;
+  arrived.continued = gContinued != 0;
+  arrived.quit = gQuit;
+  gResized = 0;
+  gSuspend = 0;
+  gContinued = 0;
+  return arrived;
+}
+
+void SignalWatch::setCrashRestore(int fd, const std::string& sequence, const termios& modes) {
+  gRestoreLength = 0;
+  const std::size_t length = sequence.size() < kMaxRestore ? sequence.size() : kMaxRestore;
+  std::memcpy(gRestore, sequence.data(), length);
+  gRestoreModes = modes;
+  gRestoreFd = fd;
+  gRestoreLength = static_cast<sig_atomic_t>(length);
+}
+
+void SignalWatch::clearCrashRestore() { gRestoreLength = 0; }
+
+void SignalWatch::restoreAfterCrash() { restoreTerminal(); }
+
+void SignalWatch::stopProcess() {
+  struct sigaction previous {};
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &previous);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Here the process has been continued.
+  sigaction(SIGTSTP, &previous, nullptr);
+  gSuspend = 0;
+  gContinued = 0;  // the caller redraws anyway
+}
+
+}  // namespace qa::term

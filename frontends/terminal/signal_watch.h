@@ -1,0 +1,44 @@
+// The signals the terminal program reacts to. Handlers only set flags and wake the key wait;
+// a crash restores the terminal with async-signal-safe calls and then takes its course.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+namespace qa::term {
+
+class SignalWatch {
+ public:
+  struct Arrived {
+    bool resized = false;
+    bool suspend = false;
+    bool continued = false;
+    // SIGTERM, SIGHUP or SIGINT: the program ends; 0 while none came.
+    int quit = 0;
+  };
+
+  // Installs the handlers; only one watch may exist at a time.
+  SignalWatch();
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // Readable whenever a signal has arrived since the last `take`.
+  int wakeFd() const { return pipe_[0]; }
+  Arrived take();
+
+  // What a crash writes to `fd` and which modes it sets back before the process dies.
+  static void setCrashRestore(int fd, const std::string& sequence, const termios& modes);
+  static void clearCrashRestore();
+  // The same restoring, for the terminate handler of an uncaught exception.
+  static void restoreAfterCrash();
+
+  // Stops the process as Ctrl+Z does in a shell, until it is continued.
+  static void stopProcess();
+
+ private:
+  int pipe_[2] = {-1, -1};
+};
+
+}  // namespace qa::term

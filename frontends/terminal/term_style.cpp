@@ -1,0 +1,73 @@
+#include "frontends/terminal/term_style.h"
+
+#include "console/cp437.h"
+
+namespace qa::term {
+
+namespace {
+
+// The terminal's palette is ordered black, red, green, yellow, blue, magenta, cyan, white and
+// then the bright ones; the PC's is black, blue, green, cyan, red, magenta, brown, light grey.
+constexpr short kTerminalColor[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// Brightness of the PC colours (0..255), to tell dark from light without colours.
+constexpr int kBrightness[16] = {0,  20,  98,  118, 50,  70,  108, 170,
+                                 85, 105, 183, 203, 135, 155, 233, 255};
+
+}  // namespace
+
+TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize) {
+  fg &= 15;
+  bg &= 15;
+  TerminalColors out;
+  if (paletteSize >= 16) {
+    out.fg = kTerminalColor[fg];
+    out.bg = kTerminalColor[bg];
+  } else if (paletteSize >= 8) {
+    out.fg = kTerminalColor[fg] & 7;
+    out.bg = kTerminalColor[bg] & 7;
+    out.bold = fg >= 8;
+  } else {
+    out.fg = -1;
+    out.bg = -1;
+    out.reverse = kBrightness[bg] > kBrightness[fg];
+    out.bold = fg >= 8 && !out.reverse;
+  }
+  return out;
+}
+
+char32_t displayChar(std::uint8_t code, bool unicode) {
+  if (code == 0 || code == 255) return U' ';
+  if (unicode) return cp437ToUnicode(code);
+  if (code >= 32 && code < 127) return code;
+  switch (code) {
+    case 179:
+    case 186:
+      return U'|';
+    case 196:
+      return U'-';
+    case 205:
+      return U'=';
+    case 176:
+    case 246:
+      return U':';
+    case 177:
+    case 178:
+    case 219:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+    case 254:
+      return U'#';
+    case 249:
+    case 250:
+      return U'.';
+    default:
+      break;
+  }
+  if (code >= 180 && code <= 218) return U'+';
+  return U'?';
+}
+
+}  // namespace qa::term

@@ -1,0 +1,25 @@
+// How the PC's colours and characters appear on a terminal.
+#pragma once
+
+#include <cstdint>
+
+namespace qa::term {
+
+// Colour numbers in the terminal's palette, which orders its colours differently from the PC.
+struct TerminalColors {
+  short fg = 7;
+  short bg = 0;
+  // On 8 colours a bright foreground is bold; without colours, light on dark is reversed.
+  bool bold = false;
+  bool reverse = false;
+  bool operator==(const TerminalColors&) const = default;
+};
+
+// `paletteSize`: the colours the terminal has (16 or more, 8, or 0 for none).
+TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize);
+
+// The character that shows a CP437 code: its Unicode character, or with `unicode` false an
+// ASCII stand-in that keeps frames, shades and signs readable.
+char32_t displayChar(std::uint8_t code, bool unicode);
+
+}  // namespace qa::term

@@ -1,0 +1,151 @@
+#include "frontends/terminal/terminal_device.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace qa::term {
+
+namespace {
+
+// How long a lone Esc waits for the rest of a key's sequence before it counts as Esc.
+constexpr std::int64_t kEscapeDelayMicros = 40'000;
+// Status of a program ended by Ctrl+C, as a shell reports a break.
+constexpr int kInterruptStatus = 128 + SIGINT;
+
+std::int64_t steadyMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+TerminalDevice::TerminalDevice(TerminalScreen& screen, SignalWatch& signals)
+    : screen_(screen), signals_(signals), decoder_(screen.unicode()) {}
+
+void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
+  const bool cursorSame =
+      cursor.visible == shownCursor_.visible &&
+      (!cursor.visible || (cursor.row == shownCursor_.row && cursor.col == shownCursor_.col));
+  if (shownAny_ && screen.version() == shownVersion_ && cursorSame) return;
+  shownAny_ = true;
+  shownVersion_ = screen.version();
+  shownCursor_ = cursor;
+  screen_.show(composeFrame(screen), cursor);
+}
+
+std::optional<Key> TerminalDevice::readKey(int timeoutMs) {
+  const std::int64_t deadline = timeoutMs < 0 ? -1 : steadyMicros() + timeoutMs * 1000LL;
+  bool first = true;
+  for (;;) {
+    takeSignals();
+    // While the terminal is too small the learner sees no question, so no key answers one.
+    if (screen_.fits() && !keys_.empty()) {
+      Key key = std::move(keys_.front());
+      keys_.pop_front();
+      return key;
+    }
+    std::int64_t left = -1;
+    if (deadline >= 0) {
+      left = deadline - steadyMicros();
+      if (left < 0) left = 0;
+      if (left == 0 && !first) return std::nullopt;
+    }
+    first = false;
+    wait(left);
+  }
+}
+
+void TerminalDevice::sleepMicros(std::int64_t micros) {
+  std::int64_t last = steadyMicros();
+  while (micros > 0) {
+    takeSignals();
+    wait(micros);
+    const std::int64_t now = steadyMicros();
+    // The pause stands still while the console cannot be seen.
+    if (screen_.fits()) micros -= now - last;
+    last = now;
+  }
+}
+
+void TerminalDevice::tone(float hz, float ticks) {
+  if (toneSink_) toneSink_(hz, ticks);
+}
+
+std::int64_t TerminalDevice::nowMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void TerminalDevice::wait(std::int64_t timeoutMicros) {
+  std::int64_t limit = timeoutMicros;
+  if (decoder_.pending()) {
+    const std::int64_t escLeft = heldSince_ + kEscapeDelayMicros - steadyMicros();
+    if (escLeft <= 0) {
+      queue(decoder_.flush());
+      return;
+    }
+    if (limit < 0 || escLeft < limit) limit = escLeft;
+  }
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+  timespec span{};
+  timespec* spanPtr = nullptr;
+  if (limit >= 0) {
+    span.tv_sec = static_cast<time_t>(limit / 1'000'000);
+    span.tv_nsec = static_cast<long>(limit % 1'000'000) * 1000;
+    spanPtr = &span;
+  }
+  const int ready = ppoll(fds, 2, spanPtr, nullptr);
+  if (ready < 0) return;  // a signal: the caller looks at the flags
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) takeInput();
+  if (ready == 0 && decoder_.pending() && steadyMicros() - heldSince_ >= kEscapeDelayMicros) {
+    queue(decoder_.flush());
+  }
+}
+
+void TerminalDevice::takeInput() {
+  char bytes[4096];
+  const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+    // The terminal has gone away: there is nobody left to wait for.
+    quitSignal_ = 0;
+    throw ProgramQuit{128 + SIGHUP};
+  }
+  if (n < 0) return;
+  queue(decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n))));
+  // A sequence still coming in keeps waiting for its end from its latest byte.
+  if (decoder_.pending()) heldSince_ = steadyMicros();
+}
+
+void TerminalDevice::queue(const std::vector<KeyEvent>& events) {
+  for (const KeyEvent& event : events) {
+    switch (event.kind) {
+      case KeyEvent::Kind::Key:
+        keys_.push_back(event.key);
+        break;
+      case KeyEvent::Kind::Interrupt:
+        throw ProgramQuit{kInterruptStatus};
+      case KeyEvent::Kind::Suspend:
+        screen_.suspend();
+        break;
+    }
+  }
+}
+
+void TerminalDevice::takeSignals() {
+  const SignalWatch::Arrived arrived = signals_.take();
+  if (arrived.quit != 0) {
+    quitSignal_ = arrived.quit;
+    throw ProgramQuit{128 + arrived.quit};
+  }
+  if (arrived.suspend) {
+    screen_.suspend();
+  } else if (arrived.resized || arrived.continued) {
+    screen_.resized();
+  }
+}
+
+}  // namespace qa::term

@@ -1,0 +1,56 @@
+// The console's device in a terminal: the screen through TerminalScreen, keys decoded from
+// standard input, waits that sleep in the kernel until a key, a signal or the time comes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "console/device.h"
+#include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/signal_watch.h"
+#include "frontends/terminal/terminal_screen.h"
+
+namespace qa::term {
+
+class TerminalDevice : public Device {
+ public:
+  using ToneSink = std::function<void(float hz, float ticks)>;
+
+  TerminalDevice(TerminalScreen& screen, SignalWatch& signals);
+
+  void present(const ScreenBuffer& screen, const CursorView& cursor) override;
+  std::optional<Key> readKey(int timeoutMs) override;
+  void sleepMicros(std::int64_t micros) override;
+  void tone(float hz, float ticks) override;
+  std::int64_t nowMicros() override;
+
+  // Where the speaker plugs in; without one, tones are silent.
+  void setToneSink(ToneSink sink) { toneSink_ = std::move(sink); }
+
+  // The signal that ended the program (SIGTERM, SIGHUP), 0 for any other end.
+  int quitSignal() const { return quitSignal_; }
+
+ private:
+  // Waits up to `timeoutMicros` (negative: without limit) for input or a signal and takes
+  // what came into the key queue.
+  void wait(std::int64_t timeoutMicros);
+  void takeInput();
+  void takeSignals();
+  void queue(const std::vector<KeyEvent>& events);
+
+  TerminalScreen& screen_;
+  SignalWatch& signals_;
+  KeyDecoder decoder_;
+  std::deque<Key> keys_;
+  // When the bytes the decoder holds arrived, to end a lone Esc's wait.
+  std::int64_t heldSince_ = 0;
+  std::uint64_t shownVersion_ = 0;
+  bool shownAny_ = false;
+  CursorView shownCursor_{};
+  ToneSink toneSink_;
+  int quitSignal_ = 0;
+};
+
+}  // namespace qa::term

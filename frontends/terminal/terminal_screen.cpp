@@ -1,0 +1,196 @@
+#include "frontends/terminal/terminal_screen.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+
+#include "frontends/terminal/signal_watch.h"
+#include "frontends/terminal/term_style.h"
+
+// Last, so its macros touch nothing above.
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+namespace qa::term {
+
+namespace {
+
+constexpr const char* kNotice[] = {"Please make this terminal", "at least 80 x 25 to go on."};
+
+// A terminfo capability without its padding ("$<5>"), or empty where the terminal lacks it.
+std::string capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen() {
+  tcgetattr(STDIN_FILENO, &shellModes_);
+  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal type \"") + (type ? type : "") +
+                             "\"");
+  }
+  SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
+
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  // Every byte as it comes, eight bits wide; Ctrl+C, Ctrl+Z and Ctrl+S are keys to decode.
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~(ISTRIP | ICRNL | INLCR | IGNCR | IXON | IXOFF);
+    modes.c_lflag &= ~(ISIG | ICANON | ECHO | IEXTEN);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
+  if (has_colors() && start_color() == OK) {
+    paletteSize_ = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
+  }
+  // A CP437 character the locale cannot show one column wide gets its ASCII stand-in.
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    const char32_t wide = displayChar(c, unicode_);
+    glyphs_[code] =
+        (unicode_ && ::wcwidth(static_cast<wchar_t>(wide)) != 1) ? displayChar(c, false) : wide;
+  }
+  resized();
+}
+
+TerminalScreen::~TerminalScreen() {
+  setCursorVisible(true);
+  endwin();
+  delscreen(screen_);
+  SignalWatch::clearCrashRestore();
+}
+
+std::string TerminalScreen::restoreSequence() const {
+  return capability("sgr0") + capability("cnorm") + capability("rmcup");
+}
+
+void TerminalScreen::show(const Frame& frame, const CursorView& cursor) {
+  wanted_ = frame;
+  cursor_ = cursor;
+  flush();
+}
+
+void TerminalScreen::resized() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  fits_ = LINES >= kRows && COLS >= kColumns;
+  redrawAll();
+}
+
+void TerminalScreen::redrawAll() {
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  shown_.forget();
+  cursorKnown_ = false;
+  noticeShown_ = false;
+  flush();
+}
+
+void TerminalScreen::suspend() {
+  setCursorVisible(true);
+  endwin();
+  SignalWatch::stopProcess();
+  // The shell may have left the cursor and the modes as it likes them.
+  cursorVisible_ = -1;
+  reset_prog_mode();
+  resized();
+}
+
+void TerminalScreen::flush() {
+  if (!fits_) {
+    drawNotice();
+    return;
+  }
+  const std::vector<int> changed = shown_.update(wanted_);
+  for (int i : changed) {
+    const ShownCell& cell = wanted_[i];
+    const TerminalColors colors = mapColors(cell.fg, cell.bg, paletteSize_);
+    attr_t attrs = A_NORMAL;
+    if (colors.bold) attrs |= A_BOLD;
+    if (colors.reverse) attrs |= A_REVERSE;
+    const short pair = paletteSize_ > 0 ? pairFor(colors.fg, colors.bg) : 0;
+    const wchar_t text[2] = {static_cast<wchar_t>(glyphs_[cell.code]), L'\0'};
+    cchar_t shown;
+    setcchar(&shown, text, attrs, pair, nullptr);
+    // The bottom right cell reports an error for the scroll it cannot do; it is drawn anyway.
+    mvwadd_wch(stdscr, i / kColumns, i % kColumns, &shown);
+  }
+  const bool cursorMoved =
+      !cursorKnown_ || cursor_.visible != shownCursor_.visible ||
+      (cursor_.visible && (cursor_.row != shownCursor_.row || cursor_.col != shownCursor_.col));
+  if (changed.empty() && !cursorMoved) return;
+  shownCursor_ = cursor_;
+  cursorKnown_ = true;
+  setCursorVisible(cursor_.visible);
+  // A hidden cursor may stay wherever drawing left it, which saves moving it.
+  leaveok(stdscr, cursor_.visible ? FALSE : TRUE);
+  if (cursor_.visible) wmove(stdscr, cursor_.row - 1, cursor_.col - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalScreen::drawNotice() {
+  if (noticeShown_) return;
+  werase(stdscr);
+  int row = 0;
+  for (const char* line : kNotice) {
+    if (row < LINES) mvwaddnstr(stdscr, row, 0, line, COLS);
+    ++row;
+  }
+  setCursorVisible(false);
+  leaveok(stdscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  noticeShown_ = true;
+  // Whatever the terminal showed of the console is gone.
+  shown_.forget();
+  cursorKnown_ = false;
+}
+
+void TerminalScreen::setCursorVisible(bool visible) {
+  if (cursorVisible_ == (visible ? 1 : 0)) return;
+  // putp goes through the same output buffer as the picture, so both leave in one write.
+  const std::string sequence = capability(visible ? "cnorm" : "civis");
+  if (!sequence.empty()) putp(sequence.c_str());
+  cursorVisible_ = visible ? 1 : 0;
+}
+
+short TerminalScreen::pairFor(short fg, short bg) {
+  short& pair = pairs_[(fg & 15) * 16 + (bg & 15)];
+  if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+    init_pair(nextPair_, fg, bg);
+    pair = nextPair_++;
+  }
+  return pair;
+}
+
+}  // namespace qa::term

@@ -1,0 +1,62 @@
+#include "frontends/terminal/term_style.h"
+
+#include <gtest/gtest.h>
+
+namespace qa::term {
+namespace {
+
+// Terminal palette numbers.
+constexpr short kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kCyan = 6, kWhite = 7,
+                kBrightBlack = 8, kBrightBlue = 12, kBrightWhite = 15;
+
+TEST(ColorMap, SixteenColoursByColourNotByNumber) {
+  struct Case {
+    std::uint8_t pc;
+    short terminal;
+  };
+  const Case cases[] = {{0, kBlack},      {1, kBlue},   {2, kGreen},        {3, kCyan},
+                        {4, kRed},        {6, kYellow}, {7, kWhite},        {8, kBrightBlack},
+                        {9, kBrightBlue}, {14, 11},     {15, kBrightWhite}, {12, 9}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(mapColors(c.pc, 0, 256).fg, c.terminal) << int(c.pc);
+    EXPECT_EQ(mapColors(7, c.pc, 16).bg, c.terminal) << int(c.pc);
+  }
+  // The console's first colours: light grey on black, never the terminal's defaults.
+  EXPECT_EQ(mapColors(7, 0, 16), (TerminalColors{kWhite, kBlack, false, false}));
+}
+
+TEST(ColorMap, EightColoursShowBrightForegroundsBold) {
+  EXPECT_EQ(mapColors(15, 1, 8), (TerminalColors{kWhite, kBlue, true, false}));
+  EXPECT_EQ(mapColors(3, 1, 8), (TerminalColors{kCyan, kBlue, false, false}));
+  EXPECT_EQ(mapColors(14, 9, 8), (TerminalColors{kYellow, kBlue, true, false}));
+}
+
+TEST(ColorMap, WithoutColoursDarkOnLightIsReversed) {
+  EXPECT_FALSE(mapColors(7, 0, 0).reverse);
+  EXPECT_TRUE(mapColors(0, 7, 0).reverse);
+  EXPECT_FALSE(mapColors(3, 1, 0).reverse);
+  EXPECT_TRUE(mapColors(15, 1, 0).bold);
+}
+
+TEST(DisplayChar, UnicodeAndAsciiStandIns) {
+  struct Case {
+    std::uint8_t code;
+    char32_t unicode;
+    char32_t ascii;
+  };
+  const Case cases[] = {
+      {'A', U'A', U'A'}, {0, U' ', U' '},   {201, U'╔', U'+'}, {205, U'═', U'='},
+      {186, U'║', U'|'}, {196, U'─', U'-'}, {179, U'│', U'|'}, {199, U'╟', U'+'},
+      {197, U'┼', U'+'}, {178, U'▓', U'#'}, {176, U'░', U':'}, {246, U'÷', U':'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(displayChar(c.code, true), c.unicode) << int(c.code);
+    EXPECT_EQ(displayChar(c.code, false), c.ascii) << int(c.code);
+  }
+  for (int code = 0; code < 256; ++code) {
+    EXPECT_LT(displayChar(static_cast<std::uint8_t>(code), false), U'\x7f') << code;
+  }
+}
+
+}  // namespace
+}  // namespace qa::term
