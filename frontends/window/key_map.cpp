@@ -1,0 +1,103 @@
+#include "frontends/window/key_map.h"
+
+#include "console/cp437.h"
+
+namespace qa::window {
+
+namespace {
+
+struct CharacterKey {
+  SDL_Keycode code;
+  char character;
+};
+
+// Keys that type a control character: they bring no text input.
+constexpr CharacterKey kCharacterKeys[] = {
+    {SDLK_RETURN, keys::kEnter},        {SDLK_KP_ENTER, keys::kEnter}, {SDLK_RETURN2, keys::kEnter},
+    {SDLK_BACKSPACE, keys::kBackspace}, {SDLK_TAB, keys::kTab},        {SDLK_ESCAPE, keys::kEsc},
+};
+
+struct ScanKey {
+  SDL_Keycode code;
+  std::uint8_t scan;
+};
+
+constexpr ScanKey kScanKeys[] = {
+    {SDLK_UP, keys::kUp},         {SDLK_DOWN, keys::kDown},
+    {SDLK_LEFT, keys::kLeft},     {SDLK_RIGHT, keys::kRight},
+    {SDLK_HOME, keys::kHome},     {SDLK_END, keys::kEnd},
+    {SDLK_PAGEUP, keys::kPageUp}, {SDLK_PAGEDOWN, keys::kPageDown},
+    {SDLK_INSERT, keys::kInsert}, {SDLK_DELETE, keys::kDelete},
+    {SDLK_F1, keys::kF1},         {SDLK_F2, keys::kF1 + 1},
+    {SDLK_F3, keys::kF1 + 2},     {SDLK_F4, keys::kF1 + 3},
+    {SDLK_F5, keys::kF1 + 4},     {SDLK_F6, keys::kF1 + 5},
+    {SDLK_F7, keys::kF1 + 6},     {SDLK_F8, keys::kF1 + 7},
+    {SDLK_F9, keys::kF1 + 8},     {SDLK_F10, keys::kF1 + 9},
+    {SDLK_F11, keys::kF11},       {SDLK_F12, keys::kF12},
+};
+
+// With Num Lock off the keypad's digits and point move the cursor as on the PC; with it on
+// they type their characters through the text input. Keypad 5 then does nothing.
+constexpr ScanKey kKeypadKeys[] = {
+    {SDLK_KP_8, keys::kUp},          {SDLK_KP_2, keys::kDown},     {SDLK_KP_4, keys::kLeft},
+    {SDLK_KP_6, keys::kRight},       {SDLK_KP_7, keys::kHome},     {SDLK_KP_1, keys::kEnd},
+    {SDLK_KP_9, keys::kPageUp},      {SDLK_KP_3, keys::kPageDown}, {SDLK_KP_0, keys::kInsert},
+    {SDLK_KP_PERIOD, keys::kDelete},
+};
+
+// The code point at the start of `text`, and how many bytes it took; a broken sequence gives
+// U+FFFD for its first byte.
+char32_t nextCodePoint(std::string_view text, std::size_t& used) {
+  const auto b0 = static_cast<unsigned char>(text[0]);
+  int length = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+  if (length == 0 || static_cast<std::size_t>(length) > text.size()) {
+    used = 1;
+    return 0xFFFD;
+  }
+  char32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) != 0x80) {
+      used = 1;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  used = static_cast<std::size_t>(length);
+  return cp;
+}
+
+}  // namespace
+
+std::optional<Key> keyForPress(SDL_Keycode code, Uint16 mods) {
+  for (const auto& k : kCharacterKeys) {
+    if (k.code == code) return Key(1, k.character);
+  }
+  for (const auto& k : kScanKeys) {
+    if (k.code == code) return keys::extended(k.scan);
+  }
+  if (!(mods & KMOD_NUM)) {
+    for (const auto& k : kKeypadKeys) {
+      if (k.code == code) return keys::extended(k.scan);
+    }
+  }
+  return std::nullopt;
+}
+
+bool isFullScreenToggle(SDL_Keycode code, Uint16 mods) {
+  return (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (mods & KMOD_ALT);
+}
+
+std::vector<Key> keysForText(std::string_view utf8) {
+  std::vector<Key> out;
+  while (!utf8.empty()) {
+    std::size_t used = 1;
+    const char32_t cp = nextCodePoint(utf8, used);
+    utf8.remove_prefix(used);
+    const int code = unicodeToCp437(cp);
+    if (code > 0) out.push_back(Key(1, static_cast<char>(code)));
+  }
+  return out;
+}
+
+}  // namespace qa::window

@@ -1,0 +1,47 @@
+// Quarvelin Algebra in a desktop window.
+#include <cstdio>
+
+#include "console/console.h"
+#include "console/file_layer.h"
+#include "console/random_source.h"
+#include "core/flow.h"
+#include "frontends/window/window_device.h"
+
+namespace {
+
+int runInWindow() {
+  qa::window::WindowDevice device;
+  qa::DiskFiles files;
+  qa::MersenneRandom random;
+  qa::Console console(device, files, random);
+  qa::ProgramResult result;
+  try {
+    result = qa::runProgram(console);
+  } catch (const qa::ProgramQuit& quit) {
+    return quit.status;
+  }
+  if (result.exitStatus != 0) {
+    std::fprintf(stderr, "%s\n", result.report.c_str());
+    // The learner reads the report in the window before it goes.
+    try {
+      console.present();
+      device.waitForDismissal();
+    } catch (const qa::ProgramQuit&) {
+    }
+  }
+  return result.exitStatus;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  try {
+    return runInWindow();
+  } catch (const qa::window::WindowUnavailable& e) {
+    std::fprintf(stderr,
+                 "algebra-window: %s.\nStart it from a desktop session, or use the terminal "
+                 "program algebra.\n",
+                 e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,162 @@
+// Reads the PC screen back out of a screenshot of the window (a binary PPM of its client area):
+//   screen_probe SHOT text            the 25 rows, recognised cell by cell from the glyphs
+//   screen_probe SHOT fg | bg         the cells' text or background colours, one hex digit each
+//   screen_probe SHOT pixel X Y ...   the colour numbers at screen pixels (X, Y), one a line
+// A colour that is none of the 16 prints as "?". Every screen pixel is sampled in the middle of
+// the block the window scaled it to, so the window must be at least 640x480.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/glyphs.h"
+#include "console/screen_buffer.h"
+#include "frontends/window/letterbox.h"
+#include "frontends/window/picture.h"
+
+namespace {
+
+using qa::kCellHeight;
+using qa::kCellWidth;
+
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> rgb;
+};
+
+bool readPpm(const char* path, Shot& shot) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> shot.width >> shot.height >> maxValue;
+  in.get();
+  if (!in || magic != "P6" || (maxValue != 255 && maxValue != 65535)) return false;
+  // ImageMagick writes 16 bits a channel unless told otherwise; the high byte is the colour.
+  const int bytes = maxValue == 255 ? 1 : 2;
+  shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height);
+  for (auto& p : shot.rgb) {
+    unsigned char c[6];
+    in.read(reinterpret_cast<char*>(c), 3 * bytes);
+    p = (std::uint32_t{c[0]} << 16) | (std::uint32_t{c[bytes]} << 8) | c[2 * bytes];
+  }
+  return static_cast<bool>(in);
+}
+
+// -1 for a colour outside the palette.
+int colorAt(const Shot& shot, int x, int y) {
+  const qa::window::Rect r = qa::window::letterbox(shot.width, shot.height);
+  int sx = 0;
+  int sy = 0;
+  qa::window::pictureToDrawable(r, x, y, sx, sy);
+  const std::uint32_t p = shot.rgb[static_cast<std::size_t>(sy) * shot.width + sx];
+  for (int i = 0; i < 16; ++i) {
+    if (qa::window::kPalette[i] == p) return i;
+  }
+  return -1;
+}
+
+struct CellReading {
+  int code = -1;
+  int fg = -1;
+  int bg = -1;
+};
+
+// Whether the cell's pixels show `code`: its set pixels in one colour, the others in another.
+// A colour the glyph gives no pixel to reads as -1.
+bool shows(const std::array<int, kCellWidth * kCellHeight>& px, int code, CellReading& out) {
+  const qa::Glyph& g = qa::glyph(static_cast<std::uint8_t>(code));
+  int fg = -2;
+  int bg = -2;
+  for (int y = 0; y < kCellHeight; ++y) {
+    for (int x = 0; x < kCellWidth; ++x) {
+      int& want = (g[y] & (0x80 >> x)) ? fg : bg;
+      const int c = px[y * kCellWidth + x];
+      if (c < 0) return false;
+      if (want == -2) want = c;
+      if (want != c) return false;
+    }
+  }
+  if (fg != -2 && fg == bg) return false;
+  out = {code, fg < 0 ? -1 : fg, bg < 0 ? -1 : bg};
+  return true;
+}
+
+CellReading readCell(const Shot& shot, int row, int col) {
+  std::array<int, kCellWidth * kCellHeight> px{};
+  for (int y = 0; y < kCellHeight; ++y) {
+    for (int x = 0; x < kCellWidth; ++x) {
+      px[y * kCellWidth + x] =
+          colorAt(shot, (col - 1) * kCellWidth + x, (row - 1) * kCellHeight + y);
+    }
+  }
+  CellReading reading;
+  // Printable ASCII first: a blank cell reads as a space, not as a solid block in its colour.
+  for (int code = 32; code < 127; ++code) {
+    if (shows(px, code, reading)) return reading;
+  }
+  for (int code = 0; code < 256; ++code) {
+    if ((code < 32 || code >= 127) && shows(px, code, reading)) return reading;
+  }
+  return {};
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+char hexDigit(int color) { return color < 0 ? '?' : "0123456789ABCDEF"[color]; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: screen_probe SHOT text|fg|bg|pixel X Y ...\n");
+    return 2;
+  }
+  Shot shot;
+  if (!readPpm(argv[1], shot) || shot.width < qa::kPixelWidth || shot.height < 480) {
+    std::fprintf(stderr, "screen_probe: %s is no binary PPM of at least 640x480\n", argv[1]);
+    return 2;
+  }
+  const std::string what = argv[2];
+  if (what == "pixel") {
+    for (int i = 3; i + 1 < argc; i += 2) {
+      const int c = colorAt(shot, std::atoi(argv[i]), std::atoi(argv[i + 1]));
+      std::printf("%s\n", c < 0 ? "?" : std::to_string(c).c_str());
+    }
+    return 0;
+  }
+  for (int row = 1; row <= qa::kRows; ++row) {
+    std::string line;
+    for (int col = 1; col <= qa::kColumns; ++col) {
+      const CellReading cell = readCell(shot, row, col);
+      if (what == "fg") {
+        line += hexDigit(cell.fg);
+      } else if (what == "bg") {
+        line += hexDigit(cell.bg);
+      } else if (cell.code < 0) {
+        line += '?';
+      } else {
+        appendUtf8(line, qa::cp437ToUnicode(static_cast<std::uint8_t>(cell.code)));
+      }
+    }
+    if (what == "text") {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,86 @@
+// The console's device in a desktop window: SDL2 shows the picture, takes the keys and keeps
+// the window alive during every wait; the speaker sounds the tones.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "console/device.h"
+#include "frontends/speaker/speaker.h"
+#include "frontends/window/picture.h"
+
+namespace qa::window {
+
+// The window could not be opened (no display, no renderer); `what` says why, for stderr.
+struct WindowUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// SDL's video, set up first and shut down last, after the window and the speaker are gone.
+class VideoSession {
+ public:
+  VideoSession();
+  ~VideoSession();
+  VideoSession(const VideoSession&) = delete;
+  VideoSession& operator=(const VideoSession&) = delete;
+};
+
+class WindowDevice : public Device {
+ public:
+  WindowDevice();
+  ~WindowDevice() override;
+  WindowDevice(const WindowDevice&) = delete;
+  WindowDevice& operator=(const WindowDevice&) = delete;
+
+  void present(const ScreenBuffer& screen, const CursorView& cursor) override;
+  // Closing the window throws ProgramQuit{0} from these two.
+  std::optional<Key> readKey(int timeoutMs) override;
+  void sleepMicros(std::int64_t micros) override;
+  void tone(float hz, float ticks) override;
+  std::int64_t nowMicros() override;
+
+  // Keeps the last picture up until a key is pressed or the window is closed.
+  void waitForDismissal();
+
+ private:
+  // Handles events until `deadline` (microseconds on the steady clock; negative: no deadline)
+  // or, with `stopAtKey`, until a key is queued. Returns false when the window was closed.
+  bool pumpEvents(std::int64_t deadline, bool stopAtKey);
+  void handle(const SDL_Event& event);
+  bool cursorOn(std::int64_t now) const;
+  std::int64_t nextBlinkChange(std::int64_t now) const;
+  void redraw();
+  void toggleFullScreen();
+
+  VideoSession video_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Speaker speaker_;
+
+  std::deque<Key> keys_;
+  bool closed_ = false;
+  bool needsRedraw_ = true;
+
+  // What the window shows: the screen as last presented, and the same with the cursor on it.
+  Picture base_;
+  Picture withCursor_;
+  // What the texture holds, so a blink or an exposure uploads nothing it already has.
+  const Picture* uploaded_ = nullptr;
+  std::uint64_t uploadedSerial_ = 0;
+  std::uint64_t pictureSerial_ = 0;
+  const ScreenBuffer* lastScreen_ = nullptr;
+  std::uint64_t lastVersion_ = 0;
+  bool anyPicture_ = false;
+  CursorView cursor_;
+  bool cursorShownOn_ = false;
+  std::int64_t blinkStart_ = 0;
+  bool fullScreen_ = false;
+};
+
+}  // namespace qa::window
