@@ -1,0 +1,68 @@
+#include "console/picture.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+
+namespace qa {
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+// Rows outside the screen are left out rather than read past its end.
+int firstRow(int first) { return std::max(first, 1); }
+int lastRow(int last) { return std::min(last, kRows); }
+
+}  // namespace
+
+std::string utf8FromCp437(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+std::string screenText(const ScreenBuffer& screen, int first, int last) {
+  std::string out;
+  for (int row = firstRow(first); row <= lastRow(last); ++row) {
+    if (row > firstRow(first)) out += '\n';
+    // Code 0 shows as a blank too, so both count as trailing blanks.
+    int end = kColumns;
+    while (end > 0 && cp437ToUnicode(screen.cell(row, end).code) == U' ') --end;
+    for (int col = 1; col <= end; ++col)
+      appendUtf8(out, cp437ToUnicode(screen.cell(row, col).code));
+  }
+  return out;
+}
+
+std::string colorMap(const ScreenBuffer& screen, int first, int last, bool background) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (int row = firstRow(first); row <= lastRow(last); ++row) {
+    if (row > firstRow(first)) out += '\n';
+    for (int col = 1; col <= kColumns; ++col) {
+      const Cell& c = screen.cell(row, col);
+      out += kDigits[(background ? c.bg : c.fg) & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace qa
