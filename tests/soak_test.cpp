@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <deque>
+#include <cstdio>
 #include <random>
 
 #include "console/memory_files.h"
@@ -24,6 +25,7 @@ class SoakDevice : public Device {
   std::deque<Key> keys;
   const ScreenBuffer* screen = nullptr;
   int finishedProblems = 0;
+  int totalProblems = 0;
   int waits = 0;
   bool resultsSeen = false;
   ScreenBuffer resultsScreen;
@@ -53,6 +55,7 @@ class SoakDevice : public Device {
     if (text.find("you are correct!") != std::string::npos ||
         text.find("the correct answer is") != std::string::npos) {
       ++finishedProblems;
+      ++totalProblems;
     }
   }
   void tone(float, float) override {}
@@ -106,21 +109,18 @@ struct SoakCase {
 
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
-TEST_P(Soak, RandomKeysNeverBreakTheProgram) {
-  const SoakCase c = GetParam();
-  SoakDevice dev;
-  MemoryFiles files;
-  // A third of the runs start with no settings file, so the question takes keys too.
-  if (c.seed % 3 != 0) files.files[kSettingsFile] = Console::formatNumber(c.adapter) + "\r\n";
+// One run of the program on the keys left; returns false when the keys ran out in it.
+bool runOnce(SoakDevice& dev, MemoryFiles& files, MersenneRandom& rnd) {
+  dev.finishedProblems = 0;
+  dev.resultsSeen = false;
   const std::string before = files.files.count(kSettingsFile) ? files.files[kSettingsFile] : "";
-  MersenneRandom rnd;
-  rnd.seed(c.seed);
   Console con(dev, files, rnd);
   Program program(con);
-  dev.keys = randomKeys(c.seed * 7919u + static_cast<std::uint32_t>(c.adapter), keysPerRun());
+  bool ended = false;
   try {
     const ProgramResult result = runProgram(program);
     EXPECT_EQ(result.exitStatus, 0) << result.report;
+    ended = true;
   } catch (const ScriptExhausted&) {
     // The program was waiting for a key when the keys ran out.
   }
@@ -129,6 +129,7 @@ TEST_P(Soak, RandomKeysNeverBreakTheProgram) {
     for (int col = 1; col <= 4; ++col) total += program.tally.at(r, col);
   }
   EXPECT_EQ(total, static_cast<float>(dev.finishedProblems));
+  EXPECT_TRUE(!ended || dev.resultsSeen);
   if (dev.resultsSeen) {
     // The results screen shows exactly the tally, in every cell.
     const ScreenBuffer& shown = dev.resultsScreen;
@@ -138,7 +139,9 @@ TEST_P(Soak, RandomKeysNeverBreakTheProgram) {
         const int anchor = col == 4 ? 71 : 21 + 13 * col;
         const std::string digits = n == 0 ? "" : Console::numberText(n).substr(1);
         std::string cells;
-        for (int k = anchor - 8; k < anchor; ++k) cells += static_cast<char>(shown.cell(8 + 2 * r, k).code);
+        for (int k = anchor - 8; k < anchor; ++k) {
+          cells += static_cast<char>(shown.cell(8 + 2 * r, k).code);
+        }
         EXPECT_EQ(cells, std::string(8 - digits.size(), ' ') + digits)
             << "row " << r << " column " << col;
       }
@@ -147,7 +150,25 @@ TEST_P(Soak, RandomKeysNeverBreakTheProgram) {
   const std::string after = files.files.count(kSettingsFile) ? files.files[kSettingsFile] : "";
   const bool validRecord = after == " 1 \r\n" || after == " 2 \r\n" || after == " 3 \r\n";
   EXPECT_TRUE(validRecord || after == before) << '"' << after << '"';
+  return ended;
+}
+
+TEST_P(Soak, RandomKeysNeverBreakTheProgram) {
+  const SoakCase c = GetParam();
+  SoakDevice dev;
+  MemoryFiles files;
+  // A third of the cases start with no settings file, so the question takes keys too.
+  if (c.seed % 3 != 0) files.files[kSettingsFile] = Console::formatNumber(c.adapter) + "\r\n";
+  MersenneRandom rnd;
+  rnd.seed(c.seed);
+  dev.keys = randomKeys(c.seed * 7919u + static_cast<std::uint32_t>(c.adapter), keysPerRun());
+  // The program is started again, on the same settings file, until every key is used.
+  int runs = 0;
+  while (!dev.keys.empty() && runOnce(dev, files, rnd)) ++runs;
+  EXPECT_TRUE(dev.keys.empty());
   EXPECT_GT(dev.waits, 0);
+  RecordProperty("runs", runs + 1);
+  if (std::getenv("ALGEBRA_SOAK_VERBOSE")) std::printf("runs %d waits %d problems %d\n", runs + 1, dev.waits, dev.totalProblems);
 }
 
 std::vector<SoakCase> soakCases() {
