@@ -62,9 +62,9 @@ TEST_F(Instructions, ColourQuestionWaitsBehindTheBracket) {
     EXPECT_TRUE(wait.cursor.visible);
     EXPECT_EQ(wait.cursor.row, 12);
     EXPECT_EQ(wait.cursor.col, 38);
-    const char rest = adapter == kCga ? '3' : 'F';
+    const char rest = adapter == kCga ? '3' : 'f';
     EXPECT_EQ(colorMap(wait.screen, 12, 12),
-              run(3, rest) + run(27, 'A') + "B757B" + "BB" + run(43, rest));
+              run(3, rest) + run(27, 'a') + "b757b" + "bb" + run(43, rest));
   }
 }
 
@@ -140,26 +140,18 @@ PRESS THE ENTER KEY FOR THE MAIN MENU.
 
 
 )");
-  // The screen was cleared in the question's light cyan.
-  const std::string map = colorMap(shown->screen, 1, 10);
-  EXPECT_EQ(map, run(24, 'B') + "A53" + run(14, '7') + "35A" + run(36, 'B') + "\n" +  //
-                     run(80, 'B') + "\n" +                                            //
-                     "5"
-                     "B"
-                     "5" +
-                     run(63, 'F') + run(14, 'B') + "\n" +  //
-                     run(80, 'B') + "\n" +                 //
-                     "5"
-                     "B"
-                     "5" +
-                     run(45, 'F') + run(32, 'B') + "\n" +  //
-                     run(80, 'B') + "\n" +                 //
-                     "5"
-                     "B"
-                     "5" +
-                     run(69, 'F') + run(8, 'B') + "\n" +          //
-                     run(80, 'B') + "\n" + run(80, 'B') + "\n" +  //
-                     run(38, 'D') + run(42, 'B'));
+  // Stars, digits and texts in their colours; the rest was cleared in the question's light cyan.
+  EXPECT_EQ(colorMap(shown->screen, 1, 10),
+            R"(bbbbbbbbbbbbbbbbbbbbbbbba537777777777777735abbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+5b5fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffbbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+5b5fffffffffffffffffffffffffffffffffffffffffffffbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+5b5fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffbbbbbbbb
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+ddddddddddddddddddddddddddddddddddddddbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb)");
   EXPECT_EQ(con.foreground(), 13);
   EXPECT_EQ(con.background(), 1);
 }

@@ -93,20 +93,20 @@ constexpr const char* kColourMenu =
 )";
 
 constexpr const char* kColourMenuMap =
-    R"(FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFF5543BBDDDDDDDDDDDDDDDDDDBB3444FFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFF555F55FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFF555F55FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFF555F55FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFF555F55FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFF555F55FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFF555F55FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF)";
+    R"(ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffff5543bbddddddddddddddddddbb3444ffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffff555f55ffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffff555f55ffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffff555f55ffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffff555f55ffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffff555f55ffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffff555f55ffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff)";
 
 constexpr const char* kPlainSound =
     R"(▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓
@@ -164,15 +164,15 @@ constexpr const char* kColourSound =
 
 // Column 80 keeps the light cyan of the clear that came before the colours were set.
 constexpr const char* kColourSoundMap =
-    R"(FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFB
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFDDDDDDDDDDDDDDDDDDDDDDDFFFFFFFFFFFFFFFFFFFFFFFFFFFFB
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFB
-FFFFFFFFFFFFFFFFFFFFFFFFFFFF5F5FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFB
-FFFFFFFFFFFFFFFFFFFFFFFFFFFF5F5FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFB
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFB
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFB
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFB
-FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFB)";
+    R"(fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffb
+ffffffffffffffffffffffffffffdddddddddddddddddddddddffffffffffffffffffffffffffffb
+fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffb
+ffffffffffffffffffffffffffff5f5ffffffffffffffffffffffffffffffffffffffffffffffffb
+ffffffffffffffffffffffffffff5f5ffffffffffffffffffffffffffffffffffffffffffffffffb
+fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffb
+fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffb
+fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffb
+fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffb)";
 
 // ---- Main menu ----
 
@@ -206,7 +206,7 @@ TEST(MainMenu, ColourLookOnTheGraphicsScreen) {
   EXPECT_EQ(wait.screen.mode(), ScreenMode::Graphics);
   EXPECT_EQ(screenText(wait.screen), kColourMenu);
   EXPECT_EQ(colorMap(wait.screen, 3, 16), kColourMenuMap);
-  const std::string white(80, 'F');
+  const std::string white(80, 'f');
   EXPECT_EQ(colorMap(wait.screen, 1, 2), white + "\n" + white);
   EXPECT_EQ(colorMap(wait.screen, 24, 25), white + "\n" + white) << "cleared in white on blue";
   for (const Cell& cell : wait.screen.cells()) ASSERT_EQ(cell.bg, 1);
