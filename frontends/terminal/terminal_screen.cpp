@@ -57,6 +57,12 @@ TerminalScreen::TerminalScreen() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // ncurses would look for typeahead between rows and flush before each look; a picture
+  // leaves in one write instead.
+  typeahead(-1);
+  // Until the terminal has been left once, ncurses flushes after every cursor move; leaving
+  // it once now, before anything is drawn, lets every picture leave in one write.
+  endwin();
   // Every byte as it comes, eight bits wide; Ctrl+C, Ctrl+Z and Ctrl+S are keys to decode.
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
@@ -178,9 +184,9 @@ void TerminalScreen::drawNotice() {
 
 void TerminalScreen::setCursorVisible(bool visible) {
   if (cursorVisible_ == (visible ? 1 : 0)) return;
-  // putp goes through the same output buffer as the picture, so both leave in one write.
-  const std::string sequence = capability(visible ? "cnorm" : "civis");
-  if (!sequence.empty()) putp(sequence.c_str());
+  // curs_set sends at once; this costs a second write on the two pictures where line entry
+  // begins and ends, and on no other.
+  curs_set(visible ? 1 : 0);
   cursorVisible_ = visible ? 1 : 0;
 }
 
