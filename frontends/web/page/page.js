@@ -58,8 +58,9 @@ const algebraPage = (() => {
     cursorCtx.clearRect(0, 0, kWidth, kHeight);
     if (!cursor.visible || !cursor.lit) return;
     cursorCtx.fillStyle = `#${cursor.rgb.toString(16).padStart(6, '0')}`;
-    cursorCtx.fillRect((cursor.col - 1) * kCellWidth, (cursor.row - 1) * kCellHeight + kCursorTop,
-                       kCellWidth, kCursorRows);
+    cursorCtx.fillRect(
+        (cursor.col - 1) * kCellWidth, (cursor.row - 1) * kCellHeight + kCursorTop, kCellWidth,
+        kCursorRows);
   }
 
   function showCursor(visible, row, col, rgb) {
@@ -119,10 +120,28 @@ const algebraPage = (() => {
 
   const kNamedKeys = {Enter: 13, Backspace: 8, Tab: 9, Escape: 27};
   const kScanCodes = {
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
-    Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
-    F11: 133, F12: 134,
+    ArrowUp: 72,
+    ArrowDown: 80,
+    ArrowLeft: 75,
+    ArrowRight: 77,
+    Home: 71,
+    End: 79,
+    PageUp: 73,
+    PageDown: 81,
+    Insert: 82,
+    Delete: 83,
+    F1: 59,
+    F2: 60,
+    F3: 61,
+    F4: 62,
+    F5: 63,
+    F6: 64,
+    F7: 65,
+    F8: 66,
+    F9: 67,
+    F10: 68,
+    F11: 133,
+    F12: 134,
   };
 
   // A key as the program takes it: a number, or for a character typed before the program has
@@ -212,8 +231,9 @@ const algebraPage = (() => {
   }
 
   function failureOf(error) {
-    const full = error && (error.name === 'QuotaExceededError' ||
-                           error.name === 'NS_ERROR_DOM_QUOTA_REACHED' || error.code === 22);
+    const full = error &&
+        (error.name === 'QuotaExceededError' || error.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
+         error.code === 22);
     return full ? kFull : kUnavailable;
   }
 
@@ -303,8 +323,19 @@ const algebraPage = (() => {
     });
   }
 
-  return {show, showCursor, takeKey, waitKey, tone, readFile, createFile, appendFile,
-          programEnded, waitForRestart, fail};
+  return {
+    show,
+    showCursor,
+    takeKey,
+    waitKey,
+    tone,
+    readFile,
+    createFile,
+    appendFile,
+    programEnded,
+    waitForRestart,
+    fail
+  };
 })();
 
 var Module = {

@@ -1,19 +1,20 @@
 // What the page's tests share: a local static server for the built page, headless Chromium,
 // and small readers of the screen and the canvas.
-import {spawn, execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-export const pageDir = process.env.ALGEBRA_WEB_PAGE ?? path.resolve(here, '../../../build-web/page');
+export const pageDir =
+    process.env.ALGEBRA_WEB_PAGE ?? path.resolve(here, '../../../build-web/page');
 
 // Serves the page on 127.0.0.1 at a port the system picks; resolves to its address.
 export function startServer() {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', pageDir],
-                         {stdio: ['ignore', 'pipe', 'ignore']});
+    const server = spawn(
+        'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', pageDir],
+        {stdio: ['ignore', 'pipe', 'ignore']});
     let seen = '';
     server.stdout.on('data', (chunk) => {
       seen += chunk;
@@ -30,8 +31,10 @@ function chromiumPath() {
 }
 
 export function launchBrowser() {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'
+  ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({executablePath: chromiumPath(), args, headless: true});
 }
@@ -69,10 +72,14 @@ const hex = (rgb) => rgb.map((v) => v.toString(16).padStart(2, '0')).join('').to
 
 // The colours of points of the 640x350 canvas, as RRGGBB.
 export function canvasColours(page, points) {
-  return page.evaluate((pts) => {
-    const ctx = document.getElementById('screen').getContext('2d');
-    return pts.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)));
-  }, points).then((all) => all.map(hex));
+  return page
+      .evaluate(
+          (pts) => {
+            const ctx = document.getElementById('screen').getContext('2d');
+            return pts.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)));
+          },
+          points)
+      .then((all) => all.map(hex));
 }
 
 // The colours a learner sees on the monitor at those canvas points: a screenshot, sampled at the

@@ -3,8 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {canvasColours, launchBrowser, openPage, screenshotColours, screenText, startServer, type,
-        waitForScreen} from './harness.mjs';
+import {canvasColours, launchBrowser, openPage, screenshotColours, screenText, startServer, type, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kGraphicTitle = /Q u a r v e l i n {2}A l g e b r a/;
@@ -80,8 +79,8 @@ describe('a first visit on an EGA/VGA display', () => {
     await page.keyboard.press('3');
     await waitForScreen(page, kGraphicTitle);
     const points = kTitleProbes.map((p) => p.at);
-    const [canvas, shot] = await Promise.all([canvasColours(page, points),
-                                              screenshotColours(page, points)]);
+    const [canvas, shot] =
+        await Promise.all([canvasColours(page, points), screenshotColours(page, points)]);
     kTitleProbes.forEach((probe, i) => {
       assert.equal(canvas[i], probe.colour, `canvas: ${probe.what}`);
       assert.equal(shot.colours[i], probe.colour, `monitor: ${probe.what}`);
@@ -96,34 +95,33 @@ describe('a first visit on an EGA/VGA display', () => {
     assert.equal(stored, ' 3 \r\n');
   });
 
-  it('switches the sound on and plays the buzz and the tune in order, tick for tick',
-     async () => {
-       const {page} = visit;
-       await waitForScreen(page, kInstructionsQuestion);
-       await type(page, 'n\n');
-       await waitForScreen(page, kMainMenu);
-       await page.keyboard.press('5');
-       await waitForScreen(page, /Choose One:/);
-       await type(page, '1\n');
-       await waitForScreen(page, kMainMenu);
-       await page.keyboard.press('1');
-       await waitForScreen(page, /How many problems do you want to do/);
-       await type(page, '1\n');
-       const first = problemOf(await waitForScreen(page, /what does B Equal:/));
-       await type(page, `${first.a + first.c + 1}\n`);
-       await waitForScreen(page, /Sorry, You were wrong!/);
-       const second = problemOf(await waitForScreen(page, /what does B Equal:/, {unless: /Sorry/}));
-       await type(page, `${second.a + second.c}\n`);
-       await waitForScreen(page, /You are Correct!/);
-       const tones = await page.evaluate(() => algebraTest.tones());
-       const expected = [[46, 10], [2500, 1], [1250, 10], [3250, 10], [2450, 10]];
-       assert.deepEqual(tones.map((t) => [t.hz, Math.round(t.seconds * 18.2 * 1000) / 1000]),
-                        expected);
-       for (let i = 1; i < tones.length; ++i) {
-         const end = tones[i - 1].start + tones[i - 1].seconds;
-         assert.ok(tones[i].start >= end - 1e-6, `tone ${i} starts before tone ${i - 1} ends`);
-       }
-     });
+  it('switches the sound on and plays the buzz and the tune in order, tick for tick', async () => {
+    const {page} = visit;
+    await waitForScreen(page, kInstructionsQuestion);
+    await type(page, 'n\n');
+    await waitForScreen(page, kMainMenu);
+    await page.keyboard.press('5');
+    await waitForScreen(page, /Choose One:/);
+    await type(page, '1\n');
+    await waitForScreen(page, kMainMenu);
+    await page.keyboard.press('1');
+    await waitForScreen(page, /How many problems do you want to do/);
+    await type(page, '1\n');
+    const first = problemOf(await waitForScreen(page, /what does B Equal:/));
+    await type(page, `${first.a + first.c + 1}\n`);
+    await waitForScreen(page, /Sorry, You were wrong!/);
+    const second = problemOf(await waitForScreen(page, /what does B Equal:/, {unless: /Sorry/}));
+    await type(page, `${second.a + second.c}\n`);
+    await waitForScreen(page, /You are Correct!/);
+    const tones = await page.evaluate(() => algebraTest.tones());
+    const expected = [[46, 10], [2500, 1], [1250, 10], [3250, 10], [2450, 10]];
+    assert.deepEqual(
+        tones.map((t) => [t.hz, Math.round(t.seconds * 18.2 * 1000) / 1000]), expected);
+    for (let i = 1; i < tones.length; ++i) {
+      const end = tones[i - 1].start + tones[i - 1].seconds;
+      assert.ok(tones[i].start >= end - 1e-6, `tone ${i} starts before tone ${i - 1} ends`);
+    }
+  });
 
   it('counts the problem in the results and ends on the cleared text screen', async () => {
     const {page} = visit;
@@ -135,7 +133,8 @@ describe('a first visit on an EGA/VGA display', () => {
     assert.deepEqual(row.match(/\d+/g), ['1'], row);
     const secondTry = rowOf(results, '2nd TRY').indexOf('2nd TRY');
     const count = row.indexOf('1');
-    assert.ok(count >= secondTry && count < secondTry + 7, `${row}\n under 2nd TRY at ${secondTry}`);
+    assert.ok(
+        count >= secondTry && count < secondTry + 7, `${row}\n under 2nd TRY at ${secondTry}`);
     await page.keyboard.press('Enter');
     await waitForScreen(page, /Thank-You for using/);
     await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
@@ -152,8 +151,7 @@ describe('a first visit on an EGA/VGA display', () => {
     await page.reload();
     await waitForScreen(page, kGraphicTitle);
     await waitForScreen(page, kInstructionsQuestion);
-    assert.equal(await page.evaluate((key) => localStorage.getItem(key), kSettingsKey),
-                 ' 3 \r\n');
+    assert.equal(await page.evaluate((key) => localStorage.getItem(key), kSettingsKey), ' 3 \r\n');
   });
 });
 
@@ -170,8 +168,9 @@ describe('on a CGA display', () => {
     await page.evaluate(() => {
       window.sameDocument = true;
     });
-    for (const key of ['F5', 'Tab', 'Backspace', 'PageDown', 'ArrowDown', 'F11', '0', '4', 'a',
-                       'Enter', 'Escape']) {
+    for (const key
+             of ['F5', 'Tab', 'Backspace', 'PageDown', 'ArrowDown', 'F11', '0', '4', 'a', 'Enter',
+                 'Escape']) {
       await page.keyboard.press(key);
     }
     await page.waitForTimeout(200);
@@ -191,10 +190,42 @@ describe('on a CGA display', () => {
     assert.equal(background, kBlue);
   });
 
-  it('blinks the cursor during line entry and edits with Backspace', async () => {
+  it('draws the main menu frame with the PC\'s box glyphs', async () => {
     const {page} = visit;
     await type(page, 'n\n');
-    await waitForScreen(page, kMainMenu);
+    const text = await waitForScreen(page, kMainMenu);
+    const lines = text.split('\n');
+    const row = lines.findIndex((line) => line.includes('╔')) + 1;
+    assert.ok(row > 0, text);
+    const corner = [...lines[row - 1]].indexOf('╔') + 1;
+    // Lit pixels of the cells of "╔" and the "═" after it, one string of 8 per pixel row.
+    const [cornerRows, ruleRows] = await page.evaluate(({row, cols}) => {
+      const ctx = document.getElementById('screen').getContext('2d');
+      return cols.map((col) => {
+        const cell = ctx.getImageData((col - 1) * 8, (row - 1) * 14, 8, 14).data;
+        const rows = [];
+        for (let y = 0; y < 14; ++y) {
+          let bits = '';
+          for (let x = 0; x < 8; ++x) {
+            const [r, g, b] = cell.slice((y * 8 + x) * 4, (y * 8 + x) * 4 + 3);
+            bits += r === 0 && g === 0 && b === 0xAA ? '.' : '#';  // blue is the background
+          }
+          rows.push(bits);
+        }
+        return rows;
+      });
+    }, {row, cols: [corner, corner + 1]});
+    const ruled = ruleRows.filter((bits) => bits === '########');
+    assert.equal(ruled.length, 2, ruleRows.join('\n'));
+    assert.ok(ruleRows.every((bits) => bits === '########' || bits === '........'));
+    // The corner opens to the right and downwards: nothing lit in its top row or left column.
+    assert.equal(cornerRows[0], '........', cornerRows.join('\n'));
+    assert.ok(cornerRows.every((bits) => bits[0] === '.'), cornerRows.join('\n'));
+    assert.notEqual(cornerRows[13], '........', cornerRows.join('\n'));
+  });
+
+  it('blinks the cursor during line entry and edits with Backspace', async () => {
+    const {page} = visit;
     await page.keyboard.press('1');
     await waitForScreen(page, /How many problems do you want to do\?$/m);
     await type(page, '12');
@@ -204,7 +235,8 @@ describe('on a CGA display', () => {
     const cursor = await page.evaluate(() => algebraTest.cursor());
     assert.equal(cursor.visible, true);
     const row = text.split('\n').findIndex((line) => line.includes('How many')) + 1;
-    assert.deepEqual([cursor.row, cursor.col], [row, 'How many problems do you want to do? 13'.length + 1]);
+    assert.deepEqual(
+        [cursor.row, cursor.col], [row, 'How many problems do you want to do? 13'.length + 1]);
     // Sample the cursor layer for a second: it must be lit and dark in turn, and lit only on
     // the underline rows of its cell.
     const samples = await page.evaluate(async ({row, col}) => {
@@ -213,7 +245,8 @@ describe('on a CGA display', () => {
       for (let i = 0; i < 20; ++i) {
         const cell = ctx.getImageData((col - 1) * 8, (row - 1) * 14, 8, 14).data;
         const lit = [];
-        for (let y = 0; y < 14; ++y) if (cell[(y * 8 + 3) * 4 + 3] > 0) lit.push(y);
+        for (let y = 0; y < 14; ++y)
+          if (cell[(y * 8 + 3) * 4 + 3] > 0) lit.push(y);
         seen.push(lit.join(','));
         await new Promise((r) => setTimeout(r, 50));
       }
