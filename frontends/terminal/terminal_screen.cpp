@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <stdexcept>
@@ -16,10 +17,16 @@
 #include <curses.h>
 #include <term.h>
 
+// ncurses' own buffered output of one character; exported by libtinfo with the screen
+// functions, though no public header declares it.
+extern "C" int _nc_outch_sp(SCREEN*, int);
+
 namespace qa::term {
 
 namespace {
 
+constexpr const char kBufferRows[] = "200";
+constexpr const char kBufferColumns[] = "320";
 constexpr const char* kNotice[] = {"Please make this terminal", "at least 80 x 25 to go on."};
 
 // A terminfo capability without its padding ("$<5>"), or empty where the terminal lacks it.
@@ -45,7 +52,15 @@ std::string capability(const char* name) {
 TerminalScreen::TerminalScreen() {
   tcgetattr(STDIN_FILENO, &shellModes_);
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  // ncurses sizes its output buffer once, from the screen size it starts with, and sends a
+  // picture in one write only when the picture fits that buffer: a full screen of coloured
+  // shades is larger than an 80x25 buffer holds. Starting it on a large pretend size gives
+  // a buffer that holds any picture; the real size follows at once.
+  setenv("LINES", kBufferRows, 1);
+  setenv("COLUMNS", kBufferColumns, 1);
   screen_ = newterm(nullptr, stdout, stdin);
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
   if (screen_ == nullptr) {
     const char* type = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal type \"") + (type ? type : "") +
@@ -184,9 +199,10 @@ void TerminalScreen::drawNotice() {
 
 void TerminalScreen::setCursorVisible(bool visible) {
   if (cursorVisible_ == (visible ? 1 : 0)) return;
-  // curs_set sends at once; this costs a second write on the two pictures where line entry
-  // begins and ends, and on no other.
-  curs_set(visible ? 1 : 0);
+  // Into the screen's own output buffer, so that it leaves in the same write as the picture
+  // (curs_set would send it at once, in a write of its own).
+  const std::string sequence = capability(visible ? "cnorm" : "civis");
+  if (!sequence.empty()) tputs_sp(screen_, sequence.c_str(), 1, _nc_outch_sp);
   cursorVisible_ = visible ? 1 : 0;
 }
 

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Measures the terminal program in a pseudo terminal of 80x25: CPU time while it waits, and
+the bytes (and write calls, through strace when present) it sends for each picture.
+
+Usage: measure.py build/algebra [seconds]"""
+
+import fcntl
+import os
+import pty
+import select
+import shutil
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+    workdir = tempfile.mkdtemp(prefix="algebra-measure-")
+    trace = os.path.join(workdir, "writes.txt")
+    strace = shutil.which("strace")
+    pid, master = pty.fork()
+    if pid == 0:
+        os.chdir(workdir)
+        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        if strace:
+            os.execv(strace, [strace, "-qq", "-ttt", "-e", "trace=write", "-e", "signal=none",
+                              "-o", trace, program])
+        os.execv(program, [program])
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    marks = []
+
+    def drain(quiet=0.4, limit=10.0):
+        """Reads until the program has been silent for `quiet` seconds."""
+        got = b""
+        end = time.time() + limit
+        last = time.time()
+        while time.time() < end and time.time() - last < quiet:
+            ready, _, _ = select.select([master], [], [], 0.05)
+            if ready:
+                try:
+                    data = os.read(master, 65536)
+                except OSError:
+                    break
+                got += data
+                last = time.time()
+        return got
+
+    def step(name, keys=b"", quiet=0.4):
+        start = time.time()
+        if keys:
+            os.write(master, keys)
+        data = drain(quiet)
+        marks.append((name, start, time.time(), len(data)))
+        return data
+
+    def cpu_ticks(p):
+        with open(f"/proc/{p}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    def program_pid():
+        if not strace:
+            return pid
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                with open(f"/proc/{entry}/stat") as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                        return int(entry)
+        return pid
+
+    step("start: cleared screen and adapter question", quiet=1.0)
+    target = program_pid()
+    hz = os.sysconf("SC_CLK_TCK")
+    before = cpu_ticks(target)
+    time.sleep(seconds)
+    drain(0.05)
+    after = cpu_ticks(target)
+    print(f"CPU while waiting at the adapter question for {seconds:.0f} s: "
+          f"{after - before} ticks of 1/{hz} s ({(after - before) * 1000 / hz:.0f} ms)")
+    step("key 2: text title (CGA)", b"2", quiet=0.5)
+    step("title pause ends: instructions question", quiet=2.5)
+    before = cpu_ticks(target)
+    time.sleep(seconds)
+    after = cpu_ticks(target)
+    print(f"CPU while waiting in line entry for {seconds:.0f} s: "
+          f"{after - before} ticks ({(after - before) * 1000 / hz:.0f} ms)")
+    step("one keystroke of line entry ('n')", b"n")
+    step("Backspace in line entry", b"\x7f")
+    step("one keystroke of line entry ('n')", b"n")
+    step("Enter: main menu, full screen", b"\r", quiet=0.6)
+    step("key 1: problem count question", b"1")
+    step("one keystroke of line entry ('5')", b"5")
+    os.write(master, b"\x03")
+    drain(0.3)
+    _, status = os.waitpid(pid, 0)
+
+    writes = []
+    if strace and os.path.exists(trace):
+        with open(trace) as f:
+            for line in f:
+                parts = line.split(None, 1)
+                if len(parts) == 2 and parts[1].startswith("write(1,"):
+                    writes.append(float(parts[0]))
+    print(f"{'picture':48} {'bytes':>6} {'writes':>6}")
+    for name, start, end, size in marks:
+        count = sum(1 for t in writes if start <= t <= end) if strace else "-"
+        print(f"{name:48} {size:6} {count:>6}")
+    print(f"exit status {os.waitstatus_to_exitcode(status)}")
+    shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
