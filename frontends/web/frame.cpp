@@ -59,4 +59,29 @@ RowSpan Frame::update(const ScreenBuffer& screen) {
   return span;
 }
 
+CursorPicture drawCursor(const ScreenBuffer& screen, const Frame& frame, const CursorView& cursor) {
+  CursorPicture picture;
+  const int row = std::clamp(cursor.row, 1, kRows);
+  const int col = std::clamp(cursor.col, 1, kColumns);
+  picture.x = (col - 1) * kCellWidth;
+  picture.y = (row - 1) * kCellHeight + kCursorTop;
+  const std::uint8_t text = screen.cell(row, col).fg & 15;
+  std::uint8_t* out = picture.rgba.data();
+  for (int y = 0; y < kCursorRows; ++y) {
+    for (int x = 0; x < kCellWidth; ++x, out += 4) {
+      std::uint8_t color = text;
+      if (screen.mode() == ScreenMode::Graphics &&
+          kPalette[color] == kPalette[frame.colorAt(picture.x + x, picture.y + y)]) {
+        color ^= 15;
+      }
+      const std::uint32_t rgb = kPalette[color];
+      out[0] = static_cast<std::uint8_t>(rgb >> 16);
+      out[1] = static_cast<std::uint8_t>(rgb >> 8);
+      out[2] = static_cast<std::uint8_t>(rgb);
+      out[3] = 255;
+    }
+  }
+  return picture;
+}
+
 }  // namespace qa::web

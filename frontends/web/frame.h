@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/device.h"
 #include "console/screen_buffer.h"
 
 namespace qa::web {
@@ -33,6 +34,8 @@ class Frame {
 
   // 640x350 pixels, four bytes each (red, green, blue, 255), top row first.
   const std::uint8_t* rgba() const { return rgba_.data(); }
+  // The attribute colour shown at a pixel.
+  std::uint8_t colorAt(int x, int y) const { return shown_[y * kPixelWidth + x]; }
 
  private:
   void render(const ScreenBuffer& screen);
@@ -42,5 +45,22 @@ class Frame {
   std::vector<std::uint8_t> rgba_;
   bool anyShown_ = false;
 };
+
+// The underline cursor lies on the two scan lines just above the cell's bottom one, where the
+// EGA put it in its 14-line cells.
+constexpr int kCursorTop = 11;
+constexpr int kCursorRows = 2;
+
+// The cursor's pixels as RGBA bytes, left to right and top row first.
+struct CursorPicture {
+  int x = 0;
+  int y = 0;
+  std::array<std::uint8_t, kCellWidth * kCursorRows * 4> rgba{};
+  bool operator==(const CursorPicture&) const = default;
+};
+
+// The cursor takes the colour of its cell's text; on the graphics screen, where that may be the
+// colour already under it, the opposite colour, so the learner always sees where typing goes.
+CursorPicture drawCursor(const ScreenBuffer& screen, const Frame& frame, const CursorView& cursor);
 
 }  // namespace qa::web

@@ -12,8 +12,10 @@ EM_JS(void, algebra_show, (const std::uint8_t* rgba, int first, int end), {
   algebraPage.show(new Uint8ClampedArray(HEAPU8.buffer, rgba + first * 640 * 4,
                                          (end - first) * 640 * 4), first, end);
 });
-EM_JS(void, algebra_show_cursor, (int visible, int row, int col, int rgb), {
-  algebraPage.showCursor(visible !== 0, row, col, rgb);
+EM_JS(void, algebra_show_cursor, (int visible, int row, int col, int x, int y,
+                                  const std::uint8_t* rgba), {
+  const pixels = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + 8 * 2 * 4));
+  algebraPage.showCursor(visible !== 0, row, col, x, y, new ImageData(pixels, 8, 2));
 });
 EM_JS(int, algebra_take_key, (), { return algebraPage.takeKey(); });
 EM_ASYNC_JS(int, algebra_wait_key, (int timeoutMs), {
@@ -50,8 +52,9 @@ void show(const Frame& frame, RowSpan rows) {
   if (!rows.empty()) algebra_show(frame.rgba(), rows.first, rows.end);
 }
 
-void showCursor(const CursorView& cursor, std::uint32_t rgb) {
-  algebra_show_cursor(cursor.visible ? 1 : 0, cursor.row, cursor.col, static_cast<int>(rgb));
+void showCursor(const CursorView& cursor, const CursorPicture& picture) {
+  algebra_show_cursor(cursor.visible ? 1 : 0, cursor.row, cursor.col, picture.x, picture.y,
+                      picture.rgba.data());
 }
 
 int takeKey() { return algebra_take_key(); }

@@ -17,9 +17,9 @@ constexpr int kNoKey = -1;
 
 // Sends pixel rows of the frame to the canvas.
 void show(const Frame& frame, RowSpan rows);
-// Where the blinking cursor stands and its colour; the page blinks it by itself while the
-// program waits.
-void showCursor(const CursorView& cursor, std::uint32_t rgb);
+// Where the cursor stands and how it looks, or that it is hidden; the page blinks it by itself
+// while the program waits.
+void showCursor(const CursorView& cursor, const CursorPicture& picture);
 
 int takeKey();
 // Waits until a key comes or `timeoutMs` have passed (negative: no limit).

@@ -27,14 +27,13 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
     page::show(frame_, frame_.update(shown_));
     anyShown_ = true;
   }
-  // The cursor takes the colour of the text under it, as the PC's underline cursor does.
-  const std::uint32_t rgb =
-      cursor.visible ? kPalette[shown_.cell(cursor.row, cursor.col).fg & 15] : 0;
+  const CursorPicture picture =
+      cursor.visible ? drawCursor(shown_, frame_, cursor) : CursorPicture{};
   if (cursor.visible != cursor_.visible || cursor.row != cursor_.row || cursor.col != cursor_.col ||
-      rgb != cursorRgb_) {
+      !(picture == cursorPicture_)) {
     cursor_ = cursor;
-    cursorRgb_ = rgb;
-    page::showCursor(cursor, rgb);
+    cursorPicture_ = picture;
+    page::showCursor(cursor, picture);
   }
 }
 

@@ -29,7 +29,7 @@ class WebDevice : public Device {
   std::uint64_t lastVersion_ = 0;
   bool anyShown_ = false;
   CursorView cursor_;
-  std::uint32_t cursorRgb_ = 0;
+  CursorPicture cursorPicture_;
 };
 
 }  // namespace qa::web

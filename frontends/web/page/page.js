@@ -6,11 +6,7 @@
 const algebraPage = (() => {
   const kWidth = 640;
   const kHeight = 350;
-  const kCellWidth = 8;
-  const kCellHeight = 14;
-  // The underline cursor of the 14-row EGA/VGA text cell and its blink half-period.
-  const kCursorTop = 11;
-  const kCursorRows = 2;
+  // The PC's cursor changed between on and off about every 16 frames of its 60 Hz screen.
   const kBlinkMillis = 267;
   const kToneVolume = 0.08;
   const kStoragePrefix = 'QuarvelinAlgebra/';
@@ -52,19 +48,16 @@ const algebraPage = (() => {
 
   // ---- The cursor, blinking on its own while the program waits for a key ----
 
-  const cursor = {visible: false, row: 1, col: 1, rgb: 0, lit: false};
+  const cursor = {visible: false, row: 1, col: 1, x: 0, y: 0, picture: null, lit: false};
 
   function drawCursor() {
     cursorCtx.clearRect(0, 0, kWidth, kHeight);
-    if (!cursor.visible || !cursor.lit) return;
-    cursorCtx.fillStyle = `#${cursor.rgb.toString(16).padStart(6, '0')}`;
-    cursorCtx.fillRect(
-        (cursor.col - 1) * kCellWidth, (cursor.row - 1) * kCellHeight + kCursorTop, kCellWidth,
-        kCursorRows);
+    if (cursor.visible && cursor.lit) cursorCtx.putImageData(cursor.picture, cursor.x, cursor.y);
   }
 
-  function showCursor(visible, row, col, rgb) {
-    Object.assign(cursor, {visible, row, col, rgb, lit: true});
+  // The cursor starts lit wherever it moves, so the learner sees at once where typing goes.
+  function showCursor(visible, row, col, x, y, picture) {
+    Object.assign(cursor, {visible, row, col, x, y, picture, lit: true});
     drawCursor();
   }
 
