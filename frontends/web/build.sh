@@ -6,7 +6,9 @@
 set -euo pipefail
 web="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$web/../.." && pwd)"
-"$root/scripts/deps.sh" build-essential cmake console-setup-linux emscripten
+# The host build configures the whole project, so it needs what the other programs need.
+source "$root/scripts/packages.sh"
+"$root/scripts/deps.sh" "${BUILD_PACKAGES[@]}" emscripten
 # Debian's emscripten finds its JavaScript helpers only through Debian's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 

@@ -190,6 +190,16 @@ describe('on a CGA display', () => {
     assert.equal(background, kBlue);
   });
 
+  it('keeps the monitor at 4:3 in a window of any shape', async () => {
+    const {page} = visit;
+    for (const [width, height, expected] of [[800, 1000, [800, 600]], [1000, 450, [600, 450]]]) {
+      await page.setViewportSize({width, height});
+      const box = await page.locator('#monitor').boundingBox();
+      assert.deepEqual([box.width, box.height], expected);
+    }
+    await page.setViewportSize({width: 1280, height: 960});
+  });
+
   it('draws the main menu frame with the PC\'s box glyphs', async () => {
     const {page} = visit;
     await type(page, 'n\n');
