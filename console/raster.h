@@ -1,0 +1,34 @@
+// The screen as a PC monitor shows it: one attribute colour per pixel, and the palette that
+// turns those colours into light.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/device.h"
+#include "console/screen_buffer.h"
+
+namespace qa {
+
+// The 16 attribute colours as the PC's colour monitors showed them, as 0xRRGGBB.
+constexpr std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The line-entry cursor is an underline on the two scan lines just above the cell's bottom
+// one, where the EGA put it in its 14-line cells.
+constexpr int kCursorTop = 11;
+constexpr int kCursorBottom = 12;
+
+using ColorFrame = std::array<std::uint8_t, kPixelWidth * kPixelHeight>;
+
+// Text screens are drawn cell by cell with the 8x14 glyphs; the graphics screen is its
+// framebuffer.
+void rasterize(const ScreenBuffer& screen, ColorFrame& out);
+
+// Paints the cursor, when it is visible, in the colour of its cell's text; on the graphics
+// screen, where that may be the colour already under it, in the opposite colour, so the
+// learner always sees where typing goes.
+void drawCursor(const ScreenBuffer& screen, const CursorView& cursor, ColorFrame& out);
+
+}  // namespace qa

@@ -1,0 +1,133 @@
+// Pictures of the main screens in each look, drawn by the program's own renderer from scripted
+// runs: algebra-screenshots DIR writes DIR/<adapter>-<screen>.png.
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/memory_files.h"
+#include "console/picture.h"
+#include "console/raster.h"
+#include "console/scripted_device.h"
+#include "core/flow.h"
+#include "core/settings.h"
+
+namespace {
+
+// Every draw gives 0.5, so the addition problem is 6 + 6.
+class HalfRandom : public qa::RandomSource {
+ public:
+  void seed(std::uint64_t) override {}
+  float next() override { return 0.5f; }
+};
+
+void putBigEndian(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void chunk(std::string& png, const char* type, const std::string& data) {
+  putBigEndian(png, static_cast<std::uint32_t>(data.size()));
+  std::string body = std::string(type, 4) + data;
+  png += body;
+  putBigEndian(png, static_cast<std::uint32_t>(
+                        crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+}
+
+// An 8-bit palette PNG of the 640x350 attribute colours.
+bool writePng(const std::filesystem::path& path, const qa::ColorFrame& colors) {
+  std::string raw;
+  raw.reserve((qa::kPixelWidth + 1) * qa::kPixelHeight);
+  for (int y = 0; y < qa::kPixelHeight; ++y) {
+    raw += '\0';  // no filter
+    raw.append(reinterpret_cast<const char*>(&colors[y * qa::kPixelWidth]), qa::kPixelWidth);
+  }
+  uLongf packedSize = compressBound(raw.size());
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 9) != Z_OK) {
+    return false;
+  }
+  packed.resize(packedSize);
+
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  putBigEndian(header, qa::kPixelWidth);
+  putBigEndian(header, qa::kPixelHeight);
+  header += std::string("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette, no interlace
+  chunk(png, "IHDR", header);
+  std::string palette;
+  for (std::uint32_t rgb : qa::kPalette) {
+    palette += static_cast<char>(rgb >> 16);
+    palette += static_cast<char>((rgb >> 8) & 0xFF);
+    palette += static_cast<char>(rgb & 0xFF);
+  }
+  chunk(png, "PLTE", palette);
+  chunk(png, "IDAT", packed);
+  chunk(png, "IEND", "");
+  std::ofstream out(path, std::ios::binary);
+  out << png;
+  return static_cast<bool>(out);
+}
+
+struct Shot {
+  const char* name;
+  const char* marker;  // the first picture that shows this text
+};
+
+constexpr Shot kShots[] = {
+    {"title", ""},  // the first picture: the title during its pause
+    {"instructions", "PRESS THE ENTER KEY"},
+    {"main-menu", "Toggle Sound"},
+    {"sound-toggle", "Sound ON"},
+    {"addition", "what does B Equal:"},
+    {"division", "then what is B:"},
+    {"results", "Press the <Enter/Return> key"},
+    {"farewell", "Thank-You"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::filesystem::create_directories(dir);
+  const char* adapters[] = {"", "monochrome", "cga", "ega"};
+  int written = 0;
+  for (qa::AdapterType adapter : {qa::kMonochrome, qa::kCga, qa::kEgaVga}) {
+    qa::ScriptedDevice dev;
+    qa::MemoryFiles files;
+    files.files[qa::kSettingsFile] = qa::Console::formatNumber(adapter) + "\r\n";
+    HalfRandom rnd;
+    qa::Console con(dev, files, rnd);
+    // Instructions, sound on, one addition problem answered right, one division problem
+    // missed, the results and the end.
+    dev.type("y\r\r51\r11\r12\ry\r41\r0\r0\r0\rn\r\r");
+    const qa::ProgramResult result = qa::runProgram(con);
+    if (result.exitStatus != 0) {
+      std::fprintf(stderr, "scripted run failed: %s\n", result.report.c_str());
+      return 1;
+    }
+    for (const Shot& shot : kShots) {
+      for (const auto& snap : dev.snapshots()) {
+        if (qa::screenText(snap.screen).find(shot.marker) == std::string::npos) continue;
+        qa::ColorFrame colors;
+        qa::rasterize(snap.screen, colors);
+        const auto path = dir / (std::string(adapters[adapter]) + "-" + shot.name + ".png");
+        if (!writePng(path, colors)) {
+          std::fprintf(stderr, "cannot write %s\n", path.c_str());
+          return 1;
+        }
+        ++written;
+        break;
+      }
+    }
+  }
+  std::printf("%d pictures in %s\n", written, dir.c_str());
+  return 0;
+}
