@@ -22,6 +22,7 @@ const algebraPage = (() => {
   const notice = document.getElementById('notice');
   const report = document.getElementById('report');
   const again = document.getElementById('again');
+  const offer = document.getElementById('offer');
   const loading = document.getElementById('loading');
 
   // ---- The monitor: the largest 4:3 picture that fits the window ----
@@ -271,6 +272,7 @@ const algebraPage = (() => {
     lastRun = {status, report: failureReport};
     report.textContent = failureReport;
     report.hidden = failureReport === '';
+    offer.hidden = false;
     notice.classList.add('shown');
     again.focus();
   }
@@ -294,8 +296,11 @@ const algebraPage = (() => {
 
   function fail(what) {
     lastRun = {status: 1, report: String(what)};
+    // The program itself has stopped (it could not load, or it broke): nothing to start again.
     report.textContent = `The program stopped: ${what}`;
     report.hidden = false;
+    offer.hidden = true;
+    loading.remove();
     notice.classList.add('shown');
   }
 

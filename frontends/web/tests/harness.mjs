@@ -40,9 +40,10 @@ export function launchBrowser() {
 }
 
 // A fresh visitor: empty local storage, a 1280x960 window (the monitor then fills it at 2x).
-export async function openPage(browser, url, {initScript} = {}) {
+export async function openPage(browser, url, {initScript, prepare} = {}) {
   const context = await browser.newContext({viewport: {width: 1280, height: 960}});
   if (initScript) await context.addInitScript(initScript);
+  if (prepare) await prepare(context);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));

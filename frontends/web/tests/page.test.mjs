@@ -357,4 +357,20 @@ describe('the end of a run', () => {
       await visit.context.close();
     }
   });
+
+  it('says so when the program cannot be loaded', async () => {
+    const visit = await openPage(browser, server.url, {
+      prepare: (context) =>
+          context.route('**/algebra.wasm', (route) => route.fulfill({status: 404})),
+    });
+    try {
+      const {page} = visit;
+      await page.locator('#report').waitFor({state: 'visible', timeout: 10000});
+      assert.match(await page.locator('#report').textContent(), /^The program stopped: /);
+      assert.ok(await page.locator('#offer').isHidden());
+      assert.equal(await page.evaluate(() => algebraTest.firstPictureMs()), null);
+    } finally {
+      await visit.context.close();
+    }
+  });
 });
