@@ -31,6 +31,15 @@ VideoSession::VideoSession() {
     SDL_Quit();
     throw WindowUnavailable("no display to open the window on (" + why + ")");
   }
+  // Without a display SDL falls back to drawing into memory, where nobody would see the
+  // program waiting for keys; only someone who asks for such a driver by name gets it.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_Quit();
+    throw WindowUnavailable(
+        "no display to open the window on (DISPLAY and WAYLAND_DISPLAY "
+        "name none)");
+  }
 }
 
 VideoSession::~VideoSession() { SDL_Quit(); }
@@ -223,7 +232,14 @@ void WindowDevice::redraw() {
 
 void WindowDevice::toggleFullScreen() {
   fullScreen_ = !fullScreen_;
-  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (fullScreen_) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Without a window manager nobody gives the window its old size back.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  }
   needsRedraw_ = true;
 }
 

@@ -81,6 +81,8 @@ class WindowDevice : public Device {
   bool cursorShownOn_ = false;
   std::int64_t blinkStart_ = 0;
   bool fullScreen_ = false;
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
 };
 
 }  // namespace qa::window

@@ -2,6 +2,7 @@
 //   screen_probe SHOT text            the 25 rows, recognised cell by cell from the glyphs
 //   screen_probe SHOT fg | bg         the cells' text or background colours, one hex digit each
 //   screen_probe SHOT pixel X Y ...   the colour numbers at screen pixels (X, Y), one a line
+//   screen_probe SHOT raw X Y ...     the RRGGBB of window pixels (X, Y), for the black bars
 // A colour that is none of the 16 prints as "?". Every screen pixel is sampled in the middle of
 // the block the window scaled it to, so the window must be at least 640x480.
 #include <array>
@@ -132,6 +133,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string what = argv[2];
+  if (what == "raw") {
+    for (int i = 3; i + 1 < argc; i += 2) {
+      const int x = std::atoi(argv[i]);
+      const int y = std::atoi(argv[i + 1]);
+      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return 2;
+      std::printf("%06X\n", shot.rgb[static_cast<std::size_t>(y) * shot.width + x]);
+    }
+    return 0;
+  }
   if (what == "pixel") {
     for (int i = 3; i + 1 < argc; i += 2) {
       const int c = colorAt(shot, std::atoi(argv[i]), std::atoi(argv[i + 1]));

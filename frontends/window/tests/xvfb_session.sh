@@ -1,0 +1,134 @@
+# Shared by the window's end-to-end tests: a private Xvfb, the program in a fresh directory,
+# keys typed with xdotool and the screen read back from screenshots.
+# Arguments of the sourcing script: PROGRAM SCREEN_PROBE TONE_REPORT CLOSE_WINDOW.
+
+program=$(realpath "$1")
+probe=$(realpath "$2")
+tone_report=$(realpath "$3")
+close_window=$(realpath "$4")
+
+for tool in Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (install xvfb, xdotool and imagemagick)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+finish() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [ "${keep_work:-0}" = 1 ]; then echo "files kept in $work"; else rm -rf "$work"; fi
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*"
+  keep_work=1
+  exit 1
+}
+
+# A desktop large enough that the window opens at twice 640x480, so every screen pixel covers
+# at least a 2x2 block in the screenshots. A display number of its own, well away from the
+# low numbers that desktops and other test runs take.
+start_display() {
+  local number
+  for _ in $(seq 20); do
+    number=$((200 + RANDOM % 700))
+    [ -e "/tmp/.X$number-lock" ] && continue
+    Xvfb ":$number" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      [ -e "/tmp/.X11-unix/X$number" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
+      export DISPLAY=":$number"
+      return 0
+    fi
+    wait "$xvfb_pid" 2>/dev/null
+  done
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
+
+# Starts the program in $work/run; its stdout and stderr go to files there.
+start_program() {
+  mkdir -p "$work/run"
+  (cd "$work/run" && exec "$program" >"$work/stdout" 2>"$work/stderr") &
+  app_pid=$!
+  window=
+  for _ in $(seq 200); do
+    window=$(xdotool search --name '^Quarvelin Algebra$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "no window appeared; stderr: $(cat "$work/stderr")"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+shot() {  # shot NAME: screenshot of the window into $work/NAME.ppm
+  import -window "$window" -depth 8 "ppm:$work/$1.ppm" 2>/dev/null
+}
+
+keys() { xdotool type --window "$window" --delay 30 "$1"; }
+press() { xdotool key --window "$window" "$@"; }
+
+# wait_for TEXT [SECONDS]: until the screen shows TEXT (fixed string); the last shot is "now".
+wait_for() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -le "$deadline" ]; do
+    shot now && "$probe" "$work/now.ppm" text >"$work/now.txt" 2>/dev/null &&
+      grep -qF -- "$1" "$work/now.txt" && return 0
+    sleep 0.1
+  done
+  cp "$work/now.txt" "$work/last_screen.txt" 2>/dev/null
+  fail "the screen never showed '$1'; last screen in last_screen.txt"
+}
+
+# wait_gone TEXT [SECONDS]: until the screen no longer shows TEXT.
+wait_gone() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -le "$deadline" ]; do
+    shot now && "$probe" "$work/now.ppm" text >"$work/now.txt" 2>/dev/null &&
+      ! grep -qF -- "$1" "$work/now.txt" && return 0
+    sleep 0.1
+  done
+  fail "the screen kept showing '$1'"
+}
+
+# Colour numbers at screen pixels of a shot: pixels NAME X Y X Y ...
+pixels() {
+  local name=$1
+  shift
+  "$probe" "$work/$name.ppm" pixel "$@" | tr '\n' ' ' | sed 's/ $//'
+}
+
+# expect_pixels NAME WHAT COLOUR X Y [X Y ...]: every listed pixel has that colour number.
+expect_pixels() {
+  local name=$1 what=$2 colour=$3
+  shift 3
+  local got
+  got=$(pixels "$name" "$@")
+  local want
+  want=$(for ((i = 1; i <= $# / 2; i++)); do printf '%s ' "$colour"; done | sed 's/ $//')
+  [ "$got" = "$want" ] || fail "$what: colours at ($*) are '$got', want '$want'"
+}
+
+# Waits up to SECONDS for the program to end; its exit status lands in $exit_status.
+wait_exit() {
+  local deadline=$((SECONDS + ${1:-10}))
+  # An ended child stays a zombie until it is waited for.
+  while [ -r "/proc/$app_pid/stat" ] && [ "$(cut -d' ' -f3 "/proc/$app_pid/stat")" != Z ]; do
+    [ $SECONDS -le "$deadline" ] || fail "the program did not end"
+    sleep 0.05
+  done
+  exit_status=0
+  wait "$app_pid" || exit_status=$?
+  app_pid=
+}
+
+close() { "$close_window" "$window"; }
