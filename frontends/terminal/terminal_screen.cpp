@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 
 #include "frontends/terminal/signal_watch.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char kBufferRows[] = "200";
 constexpr const char kBufferColumns[] = "320";
+constexpr int kFallbackRows = 24;
+constexpr int kFallbackColumns = 80;
 constexpr const char* kNotice[] = {"Please make this terminal", "at least 80 x 25 to go on."};
 
 // A terminfo capability without its padding ("$<5>"), or empty where the terminal lacks it.
@@ -47,6 +50,26 @@ std::string capability(const char* name) {
   return out;
 }
 
+// Sets an environment variable for as long as it lives, then puts back what was there.
+class EnvironmentValue {
+ public:
+  EnvironmentValue(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    setenv(name, value, 1);
+  }
+  ~EnvironmentValue() {
+    if (previous_) {
+      setenv(name_, previous_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
 }  // namespace
 
 TerminalScreen::TerminalScreen() {
@@ -56,11 +79,9 @@ TerminalScreen::TerminalScreen() {
   // picture in one write only when the picture fits that buffer: a full screen of coloured
   // shades is larger than an 80x25 buffer holds. Starting it on a large pretend size gives
   // a buffer that holds any picture; the real size follows at once.
-  setenv("LINES", kBufferRows, 1);
-  setenv("COLUMNS", kBufferColumns, 1);
+  const EnvironmentValue pretendRows("LINES", kBufferRows);
+  const EnvironmentValue pretendColumns("COLUMNS", kBufferColumns);
   screen_ = newterm(nullptr, stdout, stdin);
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
   if (screen_ == nullptr) {
     const char* type = std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal type \"") + (type ? type : "") +
@@ -122,6 +143,10 @@ void TerminalScreen::resized() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
+  } else if (LINES > kFallbackRows || COLS > kFallbackColumns) {
+    // No size from the terminal: the start-up's pretend size must not stay.
+    const int rows = tigetnum("lines"), cols = tigetnum("cols");
+    resize_term(rows > 0 ? rows : kFallbackRows, cols > 0 ? cols : kFallbackColumns);
   }
   fits_ = LINES >= kRows && COLS >= kColumns;
   redrawAll();

@@ -2,7 +2,7 @@
 """Measures the terminal program in a pseudo terminal of 80x25: CPU time while it waits, and
 the bytes (and write calls, through strace when present) it sends for each picture.
 
-Usage: measure.py build/algebra [seconds]"""
+Usage: measure.py build/algebra [seconds [adapter key 1-3]]"""
 
 import fcntl
 import os
@@ -19,6 +19,7 @@ import time
 def main():
     program = os.path.abspath(sys.argv[1])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+    adapter = sys.argv[3] if len(sys.argv) > 3 else "2"
     workdir = tempfile.mkdtemp(prefix="algebra-measure-")
     trace = os.path.join(workdir, "writes.txt")
     strace = shutil.which("strace")
@@ -81,7 +82,7 @@ def main():
     after = cpu_ticks(target)
     print(f"CPU while waiting at the adapter question for {seconds:.0f} s: "
           f"{after - before} ticks of 1/{hz} s ({(after - before) * 1000 / hz:.0f} ms)")
-    step("key 2: text title (CGA)", b"2", quiet=0.5)
+    step(f"key {adapter}: title", adapter.encode(), quiet=0.5)
     step("title pause ends: instructions question", quiet=2.5)
     before = cpu_ticks(target)
     time.sleep(seconds)
