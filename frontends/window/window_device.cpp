@@ -81,14 +81,13 @@ void WindowDevice::present(const ScreenBuffer& screen, const CursorView& cursor)
   const bool cursorMoved =
       cursor.visible != cursor_.visible || cursor.row != cursor_.row || cursor.col != cursor_.col;
   if (pictureChanged) {
-    drawScreen(screen, base_);
+    drawPicture(screen, CursorView{}, base_);
     lastScreen_ = &screen;
     lastVersion_ = screen.version();
     anyPicture_ = true;
   }
   if (pictureChanged || cursorMoved) {
-    withCursor_ = base_;
-    drawCursor(screen, cursor, withCursor_);
+    drawPicture(screen, cursor, withCursor_);
     ++pictureSerial_;
     needsRedraw_ = true;
   }

@@ -55,7 +55,7 @@ int colorAt(const Shot& shot, int x, int y) {
   qa::window::pictureToDrawable(r, x, y, sx, sy);
   const std::uint32_t p = shot.rgb[static_cast<std::size_t>(sy) * shot.width + sx];
   for (int i = 0; i < 16; ++i) {
-    if (qa::window::kPalette[i] == p) return i;
+    if (qa::kPalette[i] == p) return i;
   }
   return -1;
 }

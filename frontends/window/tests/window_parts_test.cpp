@@ -74,7 +74,7 @@ TEST(Picture, GraphicsPixelsTakeThePcPalette) {
   screen.setMode(ScreenMode::Graphics);
   for (int c = 0; c < 16; ++c) screen.setPixel(c, kPixelHeight - 1, static_cast<std::uint8_t>(c));
   Picture out;
-  drawScreen(screen, out);
+  drawPicture(screen, CursorView{}, out);
   ASSERT_EQ(out.size(), static_cast<std::size_t>(kPixelWidth * kPixelHeight));
   for (int c = 0; c < 16; ++c) {
     EXPECT_EQ(out[(kPixelHeight - 1) * kPixelWidth + c], expected[c]) << "colour " << c;
@@ -105,7 +105,7 @@ TEST_F(TextPicture, CellsShowTheirGlyphInTheirColours) {
   screen.putChar(1, 1, 'Q', 14, 1);
   screen.putChar(12, 40, 178, 9, 4);
   screen.putChar(25, 80, 201, 15, 2);  // the last cell reaches the picture's corner
-  drawScreen(screen, out);
+  drawPicture(screen, CursorView{}, out);
   expectCell(1, 1, 'Q', 14, 1);
   expectCell(12, 40, 178, 9, 4);
   expectCell(25, 80, 201, 15, 2);
@@ -131,9 +131,9 @@ TEST_F(TextPicture, CursorUnderlinesItsCellOnly) {
     SCOPED_TRACE(c.name);
     screen.setMode(c.mode);
     screen.clear(c.bg, c.fg);
-    drawScreen(screen, out);
+    drawPicture(screen, CursorView{}, out);
     const Picture before = out;
-    drawCursor(screen, CursorView{true, 7, 10}, out);
+    drawPicture(screen, CursorView{true, 7, 10}, out);
     for (int y = 0; y < kPixelHeight; ++y) {
       for (int x = 0; x < kPixelWidth; ++x) {
         const bool inUnderline = x / kCellWidth == 9 && y / kCellHeight == 6 &&
@@ -142,8 +142,8 @@ TEST_F(TextPicture, CursorUnderlinesItsCellOnly) {
         ASSERT_EQ(out[y * kPixelWidth + x], want) << x << "," << y;
       }
     }
-    Picture hidden = before;
-    drawCursor(screen, CursorView{false, 7, 10}, hidden);
+    Picture hidden;
+    drawPicture(screen, CursorView{false, 7, 10}, hidden);
     EXPECT_EQ(hidden, before);
   }
 }
