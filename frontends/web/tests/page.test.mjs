@@ -87,7 +87,9 @@ describe('a first visit on an EGA/VGA display', () => {
     });
     // The 640x350 picture fills the window at 4:3.
     assert.deepEqual([shot.box.width, shot.box.height], [1280, 960]);
-    assert.equal(await page.evaluate(() => algebraTest.speakerState()), 'running');
+    // The key was the gesture that let the page sound.
+    await page.waitForFunction(
+        () => algebraTest.speakerState() === 'running', null, {timeout: 5000});
   });
 
   it('keeps the five-byte settings record in local storage', async () => {
