@@ -52,12 +52,17 @@ WindowDevice::WindowDevice() {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 kPixelWidth, kPixelHeight);
+  for (SDL_Texture*& texture : textures_) {
+    if (renderer_) {
+      texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  kPixelWidth, kPixelHeight);
+    }
   }
-  if (!texture_) {
+  if (!textures_[0] || !textures_[1]) {
     const std::string why = SDL_GetError();
+    for (SDL_Texture* texture : textures_) {
+      if (texture) SDL_DestroyTexture(texture);
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     throw WindowUnavailable("cannot open the window (" + why + ")");
@@ -70,7 +75,7 @@ WindowDevice::WindowDevice() {
 
 WindowDevice::~WindowDevice() {
   SDL_StopTextInput();
-  SDL_DestroyTexture(texture_);
+  for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
@@ -189,7 +194,7 @@ void WindowDevice::handle(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       // The texture's contents are gone with the device; upload them again.
-      uploaded_ = nullptr;
+      uploadedSerial_[0] = uploadedSerial_[1] = 0;
       needsRedraw_ = true;
       break;
     default:
@@ -211,12 +216,12 @@ void WindowDevice::redraw() {
   if (!anyPicture_) return;
   const bool on = cursor_.visible && cursorOn(steadyMicros());
   cursorShownOn_ = on;
-  const Picture& picture = on ? withCursor_ : base_;
-  if (uploaded_ != &picture || uploadedSerial_ != pictureSerial_) {
-    SDL_UpdateTexture(texture_, nullptr, picture.data(),
+  const int shown = on ? 1 : 0;
+  if (uploadedSerial_[shown] != pictureSerial_) {
+    const Picture& picture = on ? withCursor_ : base_;
+    SDL_UpdateTexture(textures_[shown], nullptr, picture.data(),
                       kPixelWidth * static_cast<int>(sizeof(std::uint32_t)));
-    uploaded_ = &picture;
-    uploadedSerial_ = pictureSerial_;
+    uploadedSerial_[shown] = pictureSerial_;
   }
   int width = 0;
   int height = 0;
@@ -225,7 +230,7 @@ void WindowDevice::redraw() {
   const SDL_Rect target{r.x, r.y, r.w, r.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, textures_[shown], nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 

@@ -60,7 +60,10 @@ class WindowDevice : public Device {
   VideoSession video_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The picture without and with the cursor, each uploaded once per change, so a blink only
+  // shows the other one.
+  SDL_Texture* textures_[2] = {nullptr, nullptr};
+  std::uint64_t uploadedSerial_[2] = {0, 0};
   Speaker speaker_;
 
   std::deque<Key> keys_;
@@ -70,9 +73,7 @@ class WindowDevice : public Device {
   // What the window shows: the screen as last presented, and the same with the cursor on it.
   Picture base_;
   Picture withCursor_;
-  // What the texture holds, so a blink or an exposure uploads nothing it already has.
-  const Picture* uploaded_ = nullptr;
-  std::uint64_t uploadedSerial_ = 0;
+  // Grows with every new picture; a texture whose serial lags behind is uploaded again.
   std::uint64_t pictureSerial_ = 0;
   const ScreenBuffer* lastScreen_ = nullptr;
   std::uint64_t lastVersion_ = 0;

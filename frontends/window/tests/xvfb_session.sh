@@ -14,6 +14,11 @@ for tool in Xvfb xdotool import; do
   fi
 done
 
+# Under the sanitizers: the desktop's libraries (D-Bus, GL drivers that SDL unloads again at
+# the end) keep a few allocations to the end of the process, and LeakSanitizer would turn every
+# exit status into 1. Leaks of the program's own parts are caught by the unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
