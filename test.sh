@@ -2,6 +2,7 @@
 # Builds Quarvelin Algebra with its tests and runs them all.
 #   ./test.sh             normal build in build/
 #   ./test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer build in build-asan/
+# The normal run also builds the web page and tests it in headless Chromium.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/scripts/packages.sh"
@@ -14,5 +15,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 cmake -S "$here" -B "$dir" -DBUILD_TESTING=ON "${flags[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
-cd "$dir"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+(cd "$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+if [ "${1:-}" != "--sanitize" ]; then
+  "$here/frontends/web/test.sh"
+fi
