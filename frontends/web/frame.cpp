@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/glyphs.h"
 
 namespace qa::web {
 
@@ -13,35 +12,14 @@ constexpr std::size_t kPixels = static_cast<std::size_t>(kPixelWidth) * kPixelHe
 
 }  // namespace
 
-Frame::Frame() : colors_(kPixels), shown_(kPixels), rgba_(kPixels * 4, 255) {}
-
-void Frame::render(const ScreenBuffer& screen) {
-  if (screen.mode() == ScreenMode::Graphics) {
-    // Text printed on the graphics screen has already painted its cells into the framebuffer.
-    std::memcpy(colors_.data(), screen.pixels().data(), kPixels);
-    return;
-  }
-  for (int row = 1; row <= kRows; ++row) {
-    for (int col = 1; col <= kColumns; ++col) {
-      const Cell& cell = screen.cell(row, col);
-      const Glyph& g = glyph(cell.code);
-      const std::uint8_t fg = cell.fg & 15;
-      const std::uint8_t bg = cell.bg & 15;
-      std::uint8_t* top =
-          &colors_[((row - 1) * kCellHeight) * kPixelWidth + (col - 1) * kCellWidth];
-      for (int gy = 0; gy < kCellHeight; ++gy) {
-        std::uint8_t* line = top + gy * kPixelWidth;
-        for (int gx = 0; gx < kCellWidth; ++gx) line[gx] = (g[gy] & (0x80 >> gx)) ? fg : bg;
-      }
-    }
-  }
-}
+Frame::Frame()
+    : colors_(std::make_unique<ColorFrame>()), shown_(kPixels), rgba_(kPixels * 4, 255) {}
 
 RowSpan Frame::update(const ScreenBuffer& screen) {
-  render(screen);
+  rasterize(screen, *colors_);
   RowSpan span{kPixelHeight, 0};
   for (int y = 0; y < kPixelHeight; ++y) {
-    const std::uint8_t* now = &colors_[y * kPixelWidth];
+    const std::uint8_t* now = &(*colors_)[y * kPixelWidth];
     std::uint8_t* before = &shown_[y * kPixelWidth];
     if (anyShown_ && std::memcmp(now, before, kPixelWidth) == 0) continue;
     std::memcpy(before, now, kPixelWidth);

@@ -4,17 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "console/device.h"
+#include "console/raster.h"
 #include "console/screen_buffer.h"
 
 namespace qa::web {
-
-// The 16 attribute colours of the EGA/VGA palette as 0xRRGGBB.
-constexpr std::array<std::uint32_t, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // Pixel rows [first, end) of the picture.
 struct RowSpan {
@@ -38,18 +35,13 @@ class Frame {
   std::uint8_t colorAt(int x, int y) const { return shown_[y * kPixelWidth + x]; }
 
  private:
-  void render(const ScreenBuffer& screen);
-
-  std::vector<std::uint8_t> colors_;
+  std::unique_ptr<ColorFrame> colors_;
   std::vector<std::uint8_t> shown_;
   std::vector<std::uint8_t> rgba_;
   bool anyShown_ = false;
 };
 
-// The underline cursor lies on the two scan lines just above the cell's bottom one, where the
-// EGA put it in its 14-line cells.
-constexpr int kCursorTop = 11;
-constexpr int kCursorRows = 2;
+constexpr int kCursorRows = kCursorBottom - kCursorTop + 1;
 
 // The cursor's pixels as RGBA bytes, left to right and top row first.
 struct CursorPicture {
