@@ -72,7 +72,6 @@ start_program() {
     sleep 0.05
   done
   [ -n "$window" ] || fail "no window appeared; stderr: $(cat "$work/stderr")"
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
 shot() {  # shot NAME: screenshot of the window into $work/NAME.ppm
