@@ -26,8 +26,10 @@ namespace qa::term {
 
 namespace {
 
-constexpr const char kBufferRows[] = "200";
-constexpr const char kBufferColumns[] = "320";
+// A buffer of about 17 KB: three times the largest picture the program sends (a full
+// screen of coloured shades, 5.6 KB), while the pretend-size windows cost only 1.3 MB.
+constexpr const char kBufferRows[] = "100";
+constexpr const char kBufferColumns[] = "160";
 constexpr int kFallbackRows = 24;
 constexpr int kFallbackColumns = 80;
 constexpr const char* kNotice[] = {"Please make this terminal", "at least 80 x 25 to go on."};
