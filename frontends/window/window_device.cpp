@@ -36,9 +36,9 @@ VideoSession::VideoSession() {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_Quit();
-    throw WindowUnavailable(
-        "no display to open the window on (DISPLAY and WAYLAND_DISPLAY "
-        "name none)");
+    const char* display = SDL_getenv("DISPLAY");
+    throw WindowUnavailable(display ? "cannot reach the display " + std::string(display)
+                                    : std::string("no display to open the window on"));
   }
 }
 
