@@ -1,6 +1,7 @@
 #include "frontends/speaker/speaker.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -34,11 +35,46 @@ class QuietStandardError {
   int saved_;
 };
 
+// SDL's audio functions, looked up when the first speaker opens: the terminal program then
+// loads the sound libraries only when it has a tone to play, and starts small and fast.
+struct SdlAudio {
+  decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+  decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+  decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+  decltype(&SDL_QueueAudio) queueAudio = nullptr;
+  decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+};
+
+template <typename F>
+bool lookUp(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Nothing where the SDL library is not installed: the speaker stays silent.
+const SdlAudio* sdlAudio() {
+  static const SdlAudio* const loaded = []() -> const SdlAudio* {
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static SdlAudio audio;
+    const bool complete = lookUp(library, "SDL_InitSubSystem", audio.initSubSystem) &&
+                          lookUp(library, "SDL_QuitSubSystem", audio.quitSubSystem) &&
+                          lookUp(library, "SDL_OpenAudioDevice", audio.openAudioDevice) &&
+                          lookUp(library, "SDL_PauseAudioDevice", audio.pauseAudioDevice) &&
+                          lookUp(library, "SDL_QueueAudio", audio.queueAudio) &&
+                          lookUp(library, "SDL_CloseAudioDevice", audio.closeAudioDevice);
+    return complete ? &audio : nullptr;
+  }();
+  return loaded;
+}
+
 }  // namespace
 
 Speaker::Speaker() {
   QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  const SdlAudio* sdl = sdlAudio();
+  if (sdl == nullptr || sdl->initSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = speaker::kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -46,26 +82,26 @@ Speaker::Speaker() {
   want.samples = 1024;
   // No callback: tones are queued whole, and the device plays silence once the queue is empty.
   // No allowed changes: SDL converts if the hardware differs, so the samples keep their format.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  device_ = sdl->openAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->quitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  sdl->pauseAudioDevice(device_, 0);
 }
 
 Speaker::~Speaker() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdlAudio()->closeAudioDevice(device_);
+  sdlAudio()->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Speaker::play(float hz, float ticks) {
   if (device_ == 0) return;
   const std::vector<std::int16_t> samples = speaker::squareWave(hz, ticks);
   if (samples.empty()) return;
-  SDL_QueueAudio(device_, samples.data(),
-                 static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+  sdlAudio()->queueAudio(device_, samples.data(),
+                         static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
 }
 
 }  // namespace qa

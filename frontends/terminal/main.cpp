@@ -1,5 +1,4 @@
 // algebra: Quarvelin Algebra in a terminal.
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,22 +24,6 @@ namespace {
   std::abort();
 }
 
-// The sound system may complain on standard error while it looks for a device, and standard
-// error is the learner's screen: it is muted while the speaker opens.
-std::unique_ptr<qa::Speaker> openSpeakerQuietly() {
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
-  if (devNull >= 0) close(devNull);
-  auto speaker = std::make_unique<qa::Speaker>();
-  if (saved >= 0) {
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-  }
-  return speaker;
-}
-
 }  // namespace
 
 int main() {
@@ -62,7 +45,7 @@ int main() {
     qa::term::TerminalScreen screen;
     qa::term::TerminalDevice device(screen, signals);
     device.setToneSink([&speaker](float hz, float ticks) {
-      if (!speaker) speaker = openSpeakerQuietly();
+      if (!speaker) speaker = std::make_unique<qa::Speaker>();
       speaker->play(hz, ticks);
     });
     qa::DiskFiles files;
