@@ -74,7 +74,8 @@ void writeRow(Console& con, const GridRow& row) {
   if (row.row != 0) con.locate(row.row, row.pieces.front().col);
   for (const Piece& piece : row.pieces) {
     con.tab(piece.col);
-    con.print(Console::chr(piece.code) + Console::repeat(piece.runLength, piece.runCode));
+    con.print(Console::chr(piece.code));
+    con.print(Console::repeat(piece.runLength, piece.runCode));
   }
   if (row.endsLine) con.printLine();
 }
