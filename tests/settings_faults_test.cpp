@@ -1,0 +1,69 @@
+// A settings file that cannot be written, at each place where the program writes it: the
+// run ends with status 1 and a report, and whatever is left is a file the next run can read.
+#include <gtest/gtest.h>
+
+#include "console/memory_files.h"
+#include "console/scripted_device.h"
+#include "core/flow.h"
+#include "core/settings.h"
+#include "core/state.h"
+
+namespace qa {
+namespace {
+
+struct FaultCase {
+  const char* name;
+  std::optional<std::string> stored;
+  int readError, createError, appendError;
+  const char* report;  // what the report must hold
+};
+
+TEST(SettingsFaults, EveryWriteThatFailsEndsCleanlyAndLeavesAReadableFile) {
+  const FaultCase cases[] = {
+      // The repair of a missing file (the trap's own write): the console's sentence.
+      {"repair, read-only directory", std::nullopt, 0, EROFS, 0,
+       "ALGEBRA.CFG could not be written: Permission denied."},
+      {"repair, no permission", std::nullopt, 0, EACCES, 0,
+       "ALGEBRA.CFG could not be written: Permission denied."},
+      {"repair, disk full", std::nullopt, 0, 0, ENOSPC,
+       "ALGEBRA.CFG could not be written: Disk full."},
+      {"repair of an empty file, disk full", "", 0, 0, ENOSPC,
+       "ALGEBRA.CFG could not be written: Disk full."},
+      // Saving the answer to the question: code and location.
+      {"save, read-only directory", " 7 \r\n", 0, EROFS, 0,
+       "failure 70 (Permission denied) at location 40"},
+      {"save, a directory in its place", " 7 \r\n", 0, EISDIR, 0,
+       "failure 75 (Path/File access error) at location 40"},
+      {"save, disk full", " 7 \r\n", 0, 0, ENOSPC, "failure 61 (Disk full) at location 41"},
+      // Reading a directory in place of the file never gets as far as writing.
+      {"read, a directory in its place", " 3 \r\n", EISDIR, 0, 0,
+       "failure 75 (Path/File access error) at location 10"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFiles files;
+    if (c.stored) files.files[kSettingsFile] = *c.stored;
+    files.readError = c.readError;
+    files.createError = c.createError;
+    files.appendError = c.appendError;
+    ScriptedDevice dev;
+    MersenneRandom rnd;
+    Console con(dev, files, rnd);
+    dev.type("2");
+    const ProgramResult result = runProgram(con);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.report.find(c.report), std::string::npos) << result.report;
+
+    // The next run, on a disk that works again, starts as usual with what was left.
+    files.readError = files.createError = files.appendError = 0;
+    ScriptedDevice next;
+    Console nextCon(next, files, rnd);
+    Program program(nextCon);
+    next.type("3");
+    EXPECT_NO_THROW(startUp(program));
+    EXPECT_GE(program.adapterType, 1);
+  }
+}
+
+}  // namespace
+}  // namespace qa
