@@ -15,8 +15,7 @@ void ScreenBuffer::setMode(ScreenMode mode) {
   clear(0);
 }
 
-void ScreenBuffer::putChar(int row, int col, std::uint8_t code, std::uint8_t fg,
-                           std::uint8_t bg) {
+void ScreenBuffer::putChar(int row, int col, std::uint8_t code, std::uint8_t fg, std::uint8_t bg) {
   if (row < 1 || row > kRows || col < 1 || col > kColumns) return;
   Cell& c = cells_[index(row, col)];
   c.code = code;
@@ -60,8 +59,8 @@ void ScreenBuffer::clear(std::uint8_t bg, std::uint8_t fg) {
 void ScreenBuffer::scrollUp(std::uint8_t bg, std::uint8_t fg) {
   std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
   std::fill(cells_.end() - kColumns, cells_.end(),
-            Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15),
-                 false, false});
+            Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15), false,
+                 false});
   const int rowPixels = kCellHeight * kPixelWidth;
   std::copy(pixels_.begin() + rowPixels, pixels_.end(), pixels_.begin());
   std::fill(pixels_.end() - rowPixels, pixels_.end(), bg & 15);

@@ -18,8 +18,8 @@ bool repairSettings(Program& program, const ConsoleFailure& failure) {
     con.close();
   } catch (const ConsoleFailure& again) {
     con.close();
-    throw UntrappedFailure(std::string(kSettingsFile) + " could not be written: " +
-                           failureText(again.code) + ".");
+    throw UntrappedFailure(std::string(kSettingsFile) +
+                           " could not be written: " + failureText(again.code) + ".");
   }
   return true;
 }

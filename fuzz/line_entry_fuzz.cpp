@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0;; ++i) {
       if (i % 2 == 0) {
         const std::string entry = con.inputText("Text");
-        if (entry.size() > qa::kMaxEntryLength || entry.find(',') != std::string::npos) std::abort();
+        if (entry.size() > qa::kMaxEntryLength || entry.find(',') != std::string::npos)
+          std::abort();
         for (char c : entry) {
           if (static_cast<unsigned char>(c) < 32 || c == 127) std::abort();
         }

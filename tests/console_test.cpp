@@ -27,13 +27,26 @@ TEST(NumberFormat, SignPositionDigitsAndTrailingSpace) {
     const char* text;
   };
   const Case cases[] = {
-      {0, " 0 "},          {5, " 5 "},           {-3, "-3 "},
-      {6.5f, " 6.5 "},     {13.5f, " 13.5 "},    {-6, "-6 "},
-      {100, " 100 "},      {9999999.0f, " 9999999 "}, {1234567.0f, " 1234567 "},
-      {0.5f, " .5 "},      {-0.25f, "-.25 "},    {0.1f, " .1 "},
-      {1.0f / 3, " .3333333 "}, {2.0f / 3, " .6666667 "}, {10000000.0f, " 1E+07 "},
-      {123456789.0f, " 1.234568E+08 "}, {0.0001f, " .0001 "}, {1e-8f, " 1E-08 "},
-      {3.4e38f, " 3.4E+38 "}, {-0.0f, " 0 "},
+      {0, " 0 "},
+      {5, " 5 "},
+      {-3, "-3 "},
+      {6.5f, " 6.5 "},
+      {13.5f, " 13.5 "},
+      {-6, "-6 "},
+      {100, " 100 "},
+      {9999999.0f, " 9999999 "},
+      {1234567.0f, " 1234567 "},
+      {0.5f, " .5 "},
+      {-0.25f, "-.25 "},
+      {0.1f, " .1 "},
+      {1.0f / 3, " .3333333 "},
+      {2.0f / 3, " .6666667 "},
+      {10000000.0f, " 1E+07 "},
+      {123456789.0f, " 1.234568E+08 "},
+      {0.0001f, " .0001 "},
+      {1e-8f, " 1E-08 "},
+      {3.4e38f, " 3.4E+38 "},
+      {-0.0f, " 0 "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Console::formatNumber(c.value), c.text) << c.value;
@@ -97,8 +110,8 @@ TEST(NumberValue, NumberAtTheStartOrZero) {
     float value;
   };
   const Case cases[] = {
-      {"1", 1}, {"6", 6}, {"0", 0}, {"a", 0}, {"\r", 0}, {std::string("\0H", 2), 0},
-      {" 3x", 3}, {"2.9abc", 2.9f}, {"", 0}, {"-", 0},
+      {"1", 1},   {"6", 6},         {"0", 0}, {"a", 0}, {"\r", 0}, {std::string("\0H", 2), 0},
+      {" 3x", 3}, {"2.9abc", 2.9f}, {"", 0},  {"-", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Console::numberValue(c.text), c.value) << c.text;
 }
@@ -124,7 +137,7 @@ TEST_F(ConsoleFixture, TabWritesSpacesOrStartsANewRow) {
     int col;
   };
   const Case cases[] = {
-      {5, 12, 1, 12},  // spaces up to the column
+      {5, 12, 1, 12},   // spaces up to the column
       {12, 12, 1, 12},  // already there: nothing written
       {20, 12, 2, 12},  // past it: next row first
   };
@@ -220,8 +233,14 @@ TEST_F(ConsoleFixture, LinesAndBoxesIncludeTheirEndPoints) {
   EXPECT_EQ(con.screen().pixel(479, 195), 15);
   EXPECT_EQ(con.screen().pixel(480, 100), 1);
   con.box(180, 80, 444, 160);
-  for (auto [x, y] : {std::pair{180, 80}, {444, 80}, {180, 160}, {444, 160}, {300, 80},
-                      {300, 160}, {180, 120}, {444, 120}}) {
+  for (auto [x, y] : {std::pair{180, 80},
+                      {444, 80},
+                      {180, 160},
+                      {444, 160},
+                      {300, 80},
+                      {300, 160},
+                      {180, 120},
+                      {444, 120}}) {
     EXPECT_EQ(con.screen().pixel(x, y), 15) << x << "," << y;
   }
   EXPECT_EQ(con.screen().pixel(300, 120), 1);
@@ -313,7 +332,9 @@ TEST_F(ConsoleFixture, LineEntryEchoesEditsAndTrims) {
       {"ab\bx\r", "ax", "? ax"},
       {"\b\bq\r", "q", "? q"},
       {"  n  \r", "n", "?   n"},
-      {"a\tb\x1b\x01" "c\r", "abc", "? abc"},
+      {"a\tb\x1b\x01"
+       "c\r",
+       "abc", "? abc"},
       {"\r", "", "?"},
   };
   for (const Case& c : cases) {

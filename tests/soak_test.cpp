@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <cstdio>
 #include <random>
 
 #include "console/memory_files.h"
@@ -65,20 +65,30 @@ class SoakDevice : public Device {
 std::deque<Key> randomKeys(std::uint32_t seed, std::size_t count) {
   std::mt19937 gen(seed);
   auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
-  const char* snippets[] = {"1e3", "-2.5", "+7", "1,2", "2D1", "1e39", ".5", "13.50", "n",
-                            "Y",   "y",    "N",  "no", "abc", "  4 ", "inf", "0x10"};
+  const char* snippets[] = {"1e3", "-2.5", "+7", "1,2", "2D1", "1e39", ".5",  "13.50", "n",
+                            "Y",   "y",    "N",  "no",  "abc", "  4 ", "inf", "0x10"};
   std::deque<Key> keys;
   auto add = [&](char c) { keys.push_back(Key(1, c)); };
   while (keys.size() < count) {
     switch (pick(12)) {
       case 0:
       case 1:
-      case 2: add(static_cast<char>('0' + pick(10))); break;
+      case 2:
+        add(static_cast<char>('0' + pick(10)));
+        break;
       case 3:
-      case 4: add('\r'); break;
-      case 5: add(static_cast<char>("aznyYNx ,.-+eE"[pick(14)])); break;
-      case 6: add(static_cast<char>(pick(2) ? 8 : 27)); break;
-      case 7: add(static_cast<char>(pick(32))); break;
+      case 4:
+        add('\r');
+        break;
+      case 5:
+        add(static_cast<char>("aznyYNx ,.-+eE"[pick(14)]));
+        break;
+      case 6:
+        add(static_cast<char>(pick(2) ? 8 : 27));
+        break;
+      case 7:
+        add(static_cast<char>(pick(32)));
+        break;
       case 8: {
         const std::uint8_t scans[] = {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59, 68, 133, 134};
         keys.push_back(keys::extended(scans[pick(14)]));
@@ -89,9 +99,12 @@ std::deque<Key> randomKeys(std::uint32_t seed, std::size_t count) {
         add('\r');
         break;
       case 10:  // a burst of digits, sometimes past the line limit
-        for (int i = pick(3) == 0 ? 300 : pick(8); i > 0; --i) add(static_cast<char>('0' + pick(10)));
+        for (int i = pick(3) == 0 ? 300 : pick(8); i > 0; --i)
+          add(static_cast<char>('0' + pick(10)));
         break;
-      default: add(static_cast<char>(128 + pick(128))); break;
+      default:
+        add(static_cast<char>(128 + pick(128)));
+        break;
     }
   }
   return keys;
@@ -168,7 +181,8 @@ TEST_P(Soak, RandomKeysNeverBreakTheProgram) {
   EXPECT_TRUE(dev.keys.empty());
   EXPECT_GT(dev.waits, 0);
   RecordProperty("runs", runs + 1);
-  if (std::getenv("ALGEBRA_SOAK_VERBOSE")) std::printf("runs %d waits %d problems %d\n", runs + 1, dev.waits, dev.totalProblems);
+  if (std::getenv("ALGEBRA_SOAK_VERBOSE"))
+    std::printf("runs %d waits %d problems %d\n", runs + 1, dev.waits, dev.totalProblems);
 }
 
 std::vector<SoakCase> soakCases() {
@@ -179,11 +193,9 @@ std::vector<SoakCase> soakCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllAdapters, Soak, ::testing::ValuesIn(soakCases()),
-                         [](const auto& info) {
-                           return "adapter" + std::to_string(info.param.adapter) + "_seed" +
-                                  std::to_string(info.param.seed);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllAdapters, Soak, ::testing::ValuesIn(soakCases()), [](const auto& info) {
+  return "adapter" + std::to_string(info.param.adapter) + "_seed" + std::to_string(info.param.seed);
+});
 
 }  // namespace
 }  // namespace qa
