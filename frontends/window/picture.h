@@ -8,6 +8,7 @@
 #include "console/device.h"
 #include "console/raster.h"
 #include "console/screen_buffer.h"
+#include "frontends/window/letterbox.h"
 
 namespace qa::window {
 
@@ -15,5 +16,9 @@ using Picture = std::vector<std::uint32_t>;
 
 // Draws the whole screen into `out` (resized to 640x350), and the cursor if it is visible.
 void drawPicture(const ScreenBuffer& screen, const CursorView& cursor, Picture& out);
+
+// The smallest rectangle of picture pixels that holds every pixel where `a` and `b` differ;
+// empty when they are the same, the whole picture when one of them is not a whole picture.
+Rect changedArea(const Picture& a, const Picture& b);
 
 }  // namespace qa::window

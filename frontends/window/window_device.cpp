@@ -24,8 +24,6 @@ std::int64_t steadyMicros() {
 }  // namespace
 
 VideoSession::VideoSession() {
-  // Crisp pixels at every size: each screen pixel becomes a block of window pixels.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string why = SDL_GetError();
     SDL_Quit();
@@ -40,6 +38,9 @@ VideoSession::VideoSession() {
     throw WindowUnavailable(display ? "cannot reach the display " + std::string(display)
                                     : std::string("no display to open the window on"));
   }
+  // X11 takes a window's pixels a rectangle at a time, so a blink sends one cursor's worth.
+  // SDL's default there goes through OpenGL, which repaints the whole window for every blink.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 VideoSession::~VideoSession() { SDL_Quit(); }
@@ -50,20 +51,9 @@ WindowDevice::WindowDevice() {
   const Rect size = initialWindowSize(usable.w, usable.h);
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  for (SDL_Texture*& texture : textures_) {
-    if (renderer_) {
-      texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  kPixelWidth, kPixelHeight);
-    }
-  }
-  if (!textures_[0] || !textures_[1]) {
+  if (window_) surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_) {
     const std::string why = SDL_GetError();
-    for (SDL_Texture* texture : textures_) {
-      if (texture) SDL_DestroyTexture(texture);
-    }
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     throw WindowUnavailable("cannot open the window (" + why + ")");
   }
@@ -75,8 +65,7 @@ WindowDevice::WindowDevice() {
 
 WindowDevice::~WindowDevice() {
   SDL_StopTextInput();
-  for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(canvas_);
   SDL_DestroyWindow(window_);
 }
 
@@ -93,7 +82,6 @@ void WindowDevice::present(const ScreenBuffer& screen, const CursorView& cursor)
   }
   if (pictureChanged || cursorMoved) {
     drawPicture(screen, cursor, withCursor_);
-    ++pictureSerial_;
     needsRedraw_ = true;
   }
   if (cursorMoved) {
@@ -175,6 +163,7 @@ void WindowDevice::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          wholeRedraw_ = true;
           needsRedraw_ = true;
           break;
         default:
@@ -190,12 +179,6 @@ void WindowDevice::handle(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       for (Key& key : keysForText(event.text.text)) keys_.push_back(std::move(key));
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      // The texture's contents are gone with the device; upload them again.
-      uploadedSerial_[0] = uploadedSerial_[1] = 0;
-      needsRedraw_ = true;
       break;
     default:
       break;
@@ -216,22 +199,41 @@ void WindowDevice::redraw() {
   if (!anyPicture_) return;
   const bool on = cursor_.visible && cursorOn(steadyMicros());
   cursorShownOn_ = on;
-  const int shown = on ? 1 : 0;
-  if (uploadedSerial_[shown] != pictureSerial_) {
-    const Picture& picture = on ? withCursor_ : base_;
-    SDL_UpdateTexture(textures_[shown], nullptr, picture.data(),
-                      kPixelWidth * static_cast<int>(sizeof(std::uint32_t)));
-    uploadedSerial_[shown] = pictureSerial_;
+  // Resizing and full screen give the window new pixels; SDL hands them out here.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  if (surface != surface_ || !canvas_ || surface->w != scaler_.width() ||
+      surface->h != scaler_.height()) {
+    surface_ = surface;
+    if (!fitCanvas(surface->w, surface->h)) return;
   }
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const Rect r = letterbox(width, height);
-  const SDL_Rect target{r.x, r.y, r.w, r.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, textures_[shown], nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  const Picture& picture = on ? withCursor_ : base_;
+  Rect area{0, 0, kPixelWidth, kPixelHeight};
+  if (wholeRedraw_) {
+    SDL_FillRect(canvas_, nullptr, 0);  // the black bars
+  } else {
+    area = changedArea(shown_, picture);
+  }
+  scaler_.paint(picture, area, static_cast<std::uint32_t*>(canvas_->pixels),
+                canvas_->pitch / static_cast<int>(sizeof(std::uint32_t)));
+  shown_ = picture;
+  const Rect sent = wholeRedraw_ ? Rect{0, 0, surface->w, surface->h} : scaler_.cover(area);
+  wholeRedraw_ = false;
+  if (sent.w <= 0 || sent.h <= 0) return;
+  SDL_Rect from{sent.x, sent.y, sent.w, sent.h};
+  SDL_Rect to = from;
+  SDL_BlitSurface(canvas_, &from, surface, &to);
+  SDL_UpdateWindowSurfaceRects(window_, &from, 1);
+}
+
+bool WindowDevice::fitCanvas(int width, int height) {
+  SDL_FreeSurface(canvas_);
+  canvas_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  scaler_ = PictureScaler(width, height);
+  wholeRedraw_ = true;
+  if (!canvas_) return false;
+  SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  return true;
 }
 
 void WindowDevice::toggleFullScreen() {
@@ -244,6 +246,7 @@ void WindowDevice::toggleFullScreen() {
     // Without a window manager nobody gives the window its old size back.
     SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
   }
+  wholeRedraw_ = true;
   needsRedraw_ = true;
 }
 

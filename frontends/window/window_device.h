@@ -13,10 +13,11 @@
 #include "console/device.h"
 #include "frontends/speaker/speaker.h"
 #include "frontends/window/picture.h"
+#include "frontends/window/picture_scaler.h"
 
 namespace qa::window {
 
-// The window could not be opened (no display, no renderer); `what` says why, for stderr.
+// The window could not be opened (no display, no pixels to draw into); `what` says why, for stderr.
 struct WindowUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -55,26 +56,31 @@ class WindowDevice : public Device {
   bool cursorOn(std::int64_t now) const;
   std::int64_t nextBlinkChange(std::int64_t now) const;
   void redraw();
+  bool fitCanvas(int width, int height);
   void toggleFullScreen();
 
   VideoSession video_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  // The picture without and with the cursor, each uploaded once per change, so a blink only
-  // shows the other one.
-  SDL_Texture* textures_[2] = {nullptr, nullptr};
-  std::uint64_t uploadedSerial_[2] = {0, 0};
+  // The window's own pixels as SDL last handed them out; a new one is drawn whole.
+  SDL_Surface* surface_ = nullptr;
+  // The scaled picture at the window's size, from which changed rectangles are copied into
+  // the window in whatever pixel format it has.
+  SDL_Surface* canvas_ = nullptr;
+  PictureScaler scaler_;
   Speaker speaker_;
 
   std::deque<Key> keys_;
   bool closed_ = false;
   bool needsRedraw_ = true;
+  // The window lost its contents or changed its size: paint and send all of it.
+  bool wholeRedraw_ = true;
 
   // What the window shows: the screen as last presented, and the same with the cursor on it.
   Picture base_;
   Picture withCursor_;
-  // Grows with every new picture; a texture whose serial lags behind is uploaded again.
-  std::uint64_t pictureSerial_ = 0;
+  // The picture the canvas holds, so a redraw paints and sends only where the next differs;
+  // for a blink that is the cursor's underline.
+  Picture shown_;
   const ScreenBuffer* lastScreen_ = nullptr;
   std::uint64_t lastVersion_ = 0;
   bool anyPicture_ = false;

@@ -8,6 +8,7 @@
 #include "frontends/window/key_map.h"
 #include "frontends/window/letterbox.h"
 #include "frontends/window/picture.h"
+#include "frontends/window/picture_scaler.h"
 
 namespace qa::window {
 namespace {
@@ -146,6 +147,154 @@ TEST_F(TextPicture, CursorUnderlinesItsCellOnly) {
     drawPicture(screen, CursorView{false, 7, 10}, hidden);
     EXPECT_EQ(hidden, before);
   }
+}
+
+// ---- Scaling into the window ----
+
+// Window sizes at whole and odd scales, wider and taller than 4:3, and below 640 pixels.
+constexpr std::pair<int, int> kDrawables[] = {{640, 480},  {1280, 960}, {1000, 700},
+                                              {1500, 900}, {320, 240},  {2560, 1440}};
+// Neither a picture number nor one with the changed mark below.
+constexpr std::uint32_t kUnpainted = 0x0BADF00D;
+constexpr std::uint32_t kChangedMark = 0x80000000;
+
+// A picture whose every pixel holds its own number, so a pixel that lands in the wrong place
+// shows.
+Picture numberedPicture() {
+  Picture p(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint32_t>(i);
+  return p;
+}
+
+class Scaling : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    const auto [w, h] = GetParam();
+    scaler = PictureScaler(w, h);
+    window.assign(static_cast<std::size_t>(w) * h, kUnpainted);
+  }
+  void paint(const Picture& picture, const Rect& area) {
+    scaler.paint(picture, area, window.data(), scaler.width());
+  }
+  std::uint32_t at(int x, int y) const { return window[y * scaler.width() + x]; }
+
+  PictureScaler scaler;
+  std::vector<std::uint32_t> window;
+};
+
+// Each window pixel shows the picture pixel under its centre, the bars stay untouched, and the
+// screenshot probe's sampling point of every picture pixel finds that pixel.
+TEST_P(Scaling, WholePictureFillsItsPlaceNearestNeighbour) {
+  const Picture picture = numberedPicture();
+  paint(picture, {0, 0, kPixelWidth, kPixelHeight});
+  const Rect& r = scaler.placement();
+  EXPECT_EQ(r, letterbox(scaler.width(), scaler.height()));
+  for (int y = 0; y < scaler.height(); ++y) {
+    for (int x = 0; x < scaler.width(); ++x) {
+      const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+      std::uint32_t want = kUnpainted;
+      if (inside) {
+        const int sx = static_cast<int>((x - r.x + 0.5) * kPixelWidth / r.w);
+        const int sy = static_cast<int>((y - r.y + 0.5) * kPixelHeight / r.h);
+        want = picture[sy * kPixelWidth + sx];
+      }
+      ASSERT_EQ(at(x, y), want) << x << "," << y;
+    }
+  }
+  if (r.w < kPixelWidth || r.h < kPixelHeight) return;  // some pixels have no block there
+  for (int y = 0; y < kPixelHeight; y += 7) {
+    for (int x = 0; x < kPixelWidth; ++x) {
+      int dx = 0, dy = 0;
+      pictureToDrawable(r, x, y, dx, dy);
+      ASSERT_EQ(at(dx, dy), picture[y * kPixelWidth + x]) << x << "," << y;
+    }
+  }
+}
+
+// A blink repaints only the cursor's cell; the result must be the same pixels as painting the
+// whole new picture, with nothing outside the sent rectangle touched.
+TEST_P(Scaling, PaintingAnAreaMatchesPaintingTheWhole) {
+  const Rect areas[] = {
+      {72, 6 * kCellHeight + kCursorTop, kCellWidth, 2},             // an underline
+      {0, 0, kCellWidth, kCellHeight},                               // the first cell
+      {79 * kCellWidth, 24 * kCellHeight, kCellWidth, kCellHeight},  // the last cell
+      {3, 5, 1, 1},
+      {0, 0, kPixelWidth, kPixelHeight},
+  };
+  const Picture before = numberedPicture();
+  for (const Rect& area : areas) {
+    SCOPED_TRACE(::testing::Message() << area.x << "," << area.y << " " << area.w << "x" << area.h);
+    Picture after = before;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      for (int x = area.x; x < area.x + area.w; ++x) after[y * kPixelWidth + x] |= kChangedMark;
+    }
+    window.assign(window.size(), kUnpainted);
+    paint(after, {0, 0, kPixelWidth, kPixelHeight});
+    const std::vector<std::uint32_t> whole = window;
+
+    window.assign(window.size(), kUnpainted);
+    paint(before, {0, 0, kPixelWidth, kPixelHeight});
+    paint(after, area);
+    const Rect sent = scaler.cover(area);
+    for (int y = 0; y < scaler.height(); ++y) {
+      for (int x = 0; x < scaler.width(); ++x) {
+        const bool inSent =
+            x >= sent.x && x < sent.x + sent.w && y >= sent.y && y < sent.y + sent.h;
+        // Pixels the area changed lie inside what is sent to the window.
+        const std::uint32_t want = whole[y * scaler.width() + x];
+        if (want & kChangedMark) {
+          ASSERT_TRUE(inSent) << x << "," << y;
+        }
+        ASSERT_EQ(at(x, y), want) << x << "," << y;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawables, Scaling, ::testing::ValuesIn(kDrawables));
+
+TEST(ScaledCell, CoversItsBlockInTheWindow) {
+  // At twice 640x480 a cell is 16 pixels wide and 14 * 960 / 350 = 38.4 rows high.
+  const PictureScaler scaler(1280, 960);
+  EXPECT_EQ(scaler.cover({0, 0, kCellWidth, kCellHeight}), (Rect{0, 0, 16, 38}));
+  EXPECT_EQ(scaler.cover({kCellWidth, kCellHeight, kCellWidth, kCellHeight}),
+            (Rect{16, 38, 16, 39}));
+  EXPECT_EQ(scaler.cover({0, 0, kPixelWidth, kPixelHeight}), (Rect{0, 0, 1280, 960}));
+  const PictureScaler wide(1500, 900);  // bars of 150 pixels on each side
+  EXPECT_EQ(wide.cover({0, 0, 1, 1}).x, 150);
+  EXPECT_EQ(wide.cover({0, 0, 0, 5}), Rect{});
+  EXPECT_EQ(PictureScaler(0, 0).cover({0, 0, 8, 14}), Rect{});
+}
+
+TEST(ChangedArea, BoundsEveryDifferingPixel) {
+  const Picture a = numberedPicture();
+  struct Case {
+    std::vector<std::pair<int, int>> changed;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{{5, 7}}, {5, 7, 1, 1}},
+      {{{10, 3}, {2, 9}}, {2, 3, 9, 7}},
+      {{{0, 0}, {kPixelWidth - 1, kPixelHeight - 1}}, {0, 0, kPixelWidth, kPixelHeight}},
+  };
+  for (const Case& c : cases) {
+    Picture b = a;
+    for (auto [x, y] : c.changed) b[y * kPixelWidth + x] ^= 1;
+    EXPECT_EQ(changedArea(a, b), c.expected) << c.changed.size() << " pixels";
+  }
+  EXPECT_EQ(changedArea(Picture{}, a), (Rect{0, 0, kPixelWidth, kPixelHeight}));
+}
+
+// What a blink sends: the two scan lines of the underline, not the screen.
+TEST(ChangedArea, BlinkChangesOnlyTheUnderline) {
+  ScreenBuffer screen;
+  screen.clear(1, 14);
+  Picture off, on;
+  drawPicture(screen, CursorView{}, off);
+  drawPicture(screen, CursorView{true, 7, 10}, on);
+  EXPECT_EQ(changedArea(off, on), (Rect{9 * kCellWidth, 6 * kCellHeight + kCursorTop, kCellWidth,
+                                        kCursorBottom - kCursorTop + 1}));
 }
 
 // ---- Keys ----
