@@ -11,21 +11,10 @@
 #include "console/scripted_device.h"
 #include "core/state.h"
 #include "drills/drill.h"
+#include "tests/fixed_random.h"
 
 namespace qa {
 namespace {
-
-// Hands out the chosen fractions in turn, from the start again when they run out.
-class FixedRandom : public RandomSource {
- public:
-  explicit FixedRandom(std::vector<float> fractions) : fractions_(std::move(fractions)) {}
-  void seed(std::uint64_t) override {}
-  float next() override { return fractions_[next_++ % fractions_.size()]; }
-
- private:
-  std::vector<float> fractions_;
-  std::size_t next_ = 0;
-};
 
 // The largest fraction the console's generator gives: 1 - 2^-24.
 constexpr float kTop = 16777215.0f / 16777216.0f;

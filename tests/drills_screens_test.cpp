@@ -8,23 +8,13 @@
 #include "console/memory_files.h"
 #include "console/picture.h"
 #include "console/scripted_device.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "drills/drill.h"
+#include "tests/fixed_random.h"
 
 namespace qa {
 namespace {
-
-// Hands out the chosen fractions in turn, from the start again when they run out.
-class FixedRandom : public RandomSource {
- public:
-  explicit FixedRandom(std::vector<float> fractions) : fractions_(std::move(fractions)) {}
-  void seed(std::uint64_t) override {}
-  float next() override { return fractions_[next_++ % fractions_.size()]; }
-
- private:
-  std::vector<float> fractions_;
-  std::size_t next_ = 0;
-};
 
 // The fraction that makes floor(fraction x span) + base come out as `value`.
 float fractionFor(float value, float span, float base) { return (value - base + 0.5f) / span; }
@@ -52,11 +42,7 @@ std::vector<ScreenBuffer> pauseScreens(const ScriptedDevice& dev) {
 struct DrillRig {
   DrillRig(AdapterType adapter, std::vector<float> fractions) : rnd(std::move(fractions)) {
     p.adapterType = adapter;
-    if (adapter == kCga) con.color(3, 1);
-    if (adapter == kEgaVga) {
-      con.selectGraphicsScreen(0);
-      con.color(15, 1);
-    }
+    applyAdapterType(p);
     con.cls();
   }
   ScriptedDevice dev;

@@ -5,6 +5,7 @@
 #include "console/memory_files.h"
 #include "console/picture.h"
 #include "console/scripted_device.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "screens/screens.h"
 
@@ -21,11 +22,7 @@ struct Instructions : ::testing::Test {
   // The console as the title leaves it for each adapter.
   void startAs(AdapterType adapter) {
     program.adapterType = adapter;
-    if (adapter == kCga) con.color(3, 1);
-    if (adapter == kEgaVga) {
-      con.selectGraphicsScreen(0);
-      con.color(15, 1);
-    }
+    applyAdapterType(program);
     con.cls();
   }
   // The first picture the learner saw with the instructions on it.
@@ -47,11 +44,7 @@ TEST_F(Instructions, ColourQuestionWaitsBehindTheBracket) {
     Console c(d, files, rnd);
     Program p(c);
     p.adapterType = adapter;
-    if (adapter == kCga) c.color(3, 1);
-    if (adapter == kEgaVga) {
-      c.selectGraphicsScreen(0);
-      c.color(15, 1);
-    }
+    applyAdapterType(p);
     c.cls();
     d.type("n\r");
     showInstructions(p);

@@ -6,6 +6,7 @@
 #include "console/memory_files.h"
 #include "console/picture.h"
 #include "console/scripted_device.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "screens/screens.h"
 
@@ -22,11 +23,7 @@ struct TitleScreen : ::testing::Test {
 
   void startAs(AdapterType adapter) {
     program.adapterType = adapter;
-    if (adapter == kCga) con.color(3, 1);
-    if (adapter == kEgaVga) {
-      con.selectGraphicsScreen(0);
-      con.color(15, 1);
-    }
+    applyAdapterType(program);
     con.cls();
   }
   int px(int x, int y) const { return con.screen().pixel(x, y); }
