@@ -26,10 +26,8 @@ constexpr Message kMessages[] = {
 };
 
 void drawEdge(Console& con, int row, int left, int right) {
-  con.locate(row, 24);
-  con.print(Console::chr(left));
-  con.print(Console::repeat(kInside, frame::kRule));
-  con.printLine(Console::chr(right));
+  frame::drawEdge(con, row, 24, left, kInside, frame::kRule, right);
+  con.printLine();
 }
 
 void drawBlankRow(Console& con, int row) {
@@ -67,10 +65,10 @@ void showFarewell(Program& program) {
   // A band two columns wide down the right side, then a row under the box.
   for (int row = 10; row <= 15; ++row) {
     con.locate(row, 56);
-    con.print(Console::repeat(2, frame::kShadow));
+    con.print(frame::shadow(2));
   }
   con.locate(15, 25);
-  con.print(Console::repeat(31, frame::kShadow));
+  con.print(frame::shadow(31));
 
   con.pause(kFarewellPause);
   // The learner is left on a clear text screen, out of the graphics mode.

@@ -43,20 +43,14 @@ constexpr Piece kColourHeader[] = {
 };
 constexpr std::string_view kPlainHeader = ">>>> Quarvelene Algebra <<<<    ";
 
-std::string shadow(int width) { return Console::repeat(width, frame::kShadow); }
+using frame::shadow;
 
 void drawHeaderFrame(Console& con, int row, int left, int right) {
-  con.locate(row, 24);
-  con.print(Console::chr(left));
-  con.print(Console::repeat(kHeaderInside, frame::kRule));
-  con.print(Console::chr(right));
+  frame::drawEdge(con, row, 24, left, kHeaderInside, frame::kRule, right);
 }
 
 void drawMenuFrame(Console& con, int row, int left, int right) {
-  con.locate(row, 28);
-  con.print(Console::chr(left));
-  con.print(Console::repeat(kMenuInside, frame::kRule));
-  con.print(Console::chr(right));
+  frame::drawEdge(con, row, 28, left, kMenuInside, frame::kRule, right);
 }
 
 void drawColourMenu(Console& con) {

@@ -30,13 +30,10 @@ constexpr std::string_view kColourHeading = "     Sound Toggle      ";
 constexpr std::string_view kPlainHeading = "     Sound Toggle        ";
 constexpr std::string_view kChooseOne = " Choose One:           ";
 
-std::string shadow(int width) { return Console::repeat(width, frame::kShadow); }
+using frame::shadow;
 
 void drawEdge(Console& con, int row, int left, int rule, int right) {
-  con.locate(row, 28);
-  con.print(Console::chr(left));
-  con.print(Console::repeat(kInside, rule));
-  con.print(Console::chr(right));
+  frame::drawEdge(con, row, 28, left, kInside, rule, right);
 }
 
 void drawColourBox(Console& con) {
