@@ -5,8 +5,8 @@
 #include <deque>
 
 #include "console/console.h"
-#include "console/memory_files.h"
-#include "core/state.h"
+#include "testing/memory_files.h"
+#include "state/program_state.h"
 #include "drills/drill.h"
 #include "frontends/terminal/cell_choice.h"
 #include "frontends/terminal/frame_memory.h"

@@ -1,7 +1,7 @@
 // A run of problems of one kind: count, up to three tries a problem, feedback, the tally.
 #pragma once
 
-#include "core/state.h"
+#include "state/program_state.h"
 
 namespace qa {
 

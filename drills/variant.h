@@ -6,7 +6,7 @@
 #include <span>
 
 #include "console/console.h"
-#include "core/state.h"
+#include "state/program_state.h"
 
 namespace qa {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/memory_files.h"
-#include "console/scripted_device.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   qa::ScriptedDevice dev;

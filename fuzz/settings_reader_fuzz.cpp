@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/memory_files.h"
-#include "console/scripted_device.h"
-#include "core/flow.h"
-#include "core/settings.h"
-#include "core/state.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
+#include "flow/flow.h"
+#include "flow/settings.h"
+#include "state/program_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string stored(reinterpret_cast<const char*>(data), size);

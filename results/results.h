@@ -1,7 +1,7 @@
 // The results table of the tally, shown once before the farewell.
 #pragma once
 
-#include "core/state.h"
+#include "state/program_state.h"
 
 namespace qa {
 

@@ -1,10 +1,12 @@
 // The screens a learner meets outside the drills and the results.
 #pragma once
 
-#include "core/state.h"
+#include "state/program_state.h"
 
 namespace qa {
 
+// Asks which display adapter the learner has, until one of the keys 1 to 3 is pressed.
+void askAdapterType(Program& program);
 // The framed program name, held for a pause.
 void showTitle(Program& program);
 // The instructions question and, unless it is declined, the instructions.

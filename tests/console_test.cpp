@@ -5,9 +5,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "console/memory_files.h"
+#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "console/scripted_device.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {

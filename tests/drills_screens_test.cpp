@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "console/memory_files.h"
+#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "console/scripted_device.h"
-#include "core/settings.h"
-#include "core/state.h"
+#include "testing/scripted_device.h"
+#include "flow/settings.h"
+#include "state/program_state.h"
 #include "drills/drill.h"
-#include "tests/fixed_random.h"
+#include "testing/fixed_random.h"
 
 namespace qa {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "console/memory_files.h"
+#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "console/scripted_device.h"
-#include "core/flow.h"
-#include "core/settings.h"
+#include "testing/scripted_device.h"
+#include "flow/flow.h"
+#include "flow/settings.h"
 
 namespace qa {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_files.h"
+#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "console/scripted_device.h"
-#include "core/state.h"
+#include "testing/scripted_device.h"
+#include "state/program_state.h"
 #include "screens/screens.h"
 
 namespace qa {

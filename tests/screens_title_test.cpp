@@ -3,11 +3,11 @@
 #include <set>
 #include <string>
 
-#include "console/memory_files.h"
+#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "console/scripted_device.h"
-#include "core/settings.h"
-#include "core/state.h"
+#include "testing/scripted_device.h"
+#include "flow/settings.h"
+#include "state/program_state.h"
 #include "screens/screens.h"
 
 namespace qa {

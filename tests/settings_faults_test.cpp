@@ -2,11 +2,11 @@
 // run ends with status 1 and a report, and whatever is left is a file the next run can read.
 #include <gtest/gtest.h>
 
-#include "console/memory_files.h"
-#include "console/scripted_device.h"
-#include "core/flow.h"
-#include "core/settings.h"
-#include "core/state.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
+#include "flow/flow.h"
+#include "flow/settings.h"
+#include "state/program_state.h"
 
 namespace qa {
 namespace {

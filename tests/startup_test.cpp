@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/memory_files.h"
+#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "console/scripted_device.h"
-#include "core/failure_trap.h"
-#include "core/flow.h"
-#include "core/settings.h"
-#include "core/state.h"
+#include "testing/scripted_device.h"
+#include "flow/failure_trap.h"
+#include "flow/flow.h"
+#include "flow/settings.h"
+#include "state/program_state.h"
 
 namespace qa {
 namespace {

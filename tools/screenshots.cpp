@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_files.h"
+#include "testing/memory_files.h"
 #include "console/picture.h"
 #include "console/raster.h"
-#include "console/scripted_device.h"
-#include "core/flow.h"
-#include "core/settings.h"
+#include "testing/scripted_device.h"
+#include "flow/flow.h"
+#include "flow/settings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/file_layer.h"
 #include "console/random_source.h"
-#include "core/flow.h"
+#include "flow/flow.h"
 #include "frontends/speaker/speaker.h"
 #include "frontends/terminal/signal_watch.h"
 #include "frontends/terminal/terminal_device.h"

@@ -8,7 +8,7 @@
 #include "console/cp437.h"
 #include "console/picture.h"
 #include "console/random_source.h"
-#include "core/flow.h"
+#include "flow/flow.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/storage_files.h"
 #include "frontends/web/web_device.h"

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/file_layer.h"
 #include "console/random_source.h"
-#include "core/flow.h"
+#include "flow/flow.h"
 #include "frontends/window/window_device.h"
 
 namespace {

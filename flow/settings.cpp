@@ -1,8 +1,9 @@
-#include "core/settings.h"
+#include "flow/settings.h"
 
 #include <cmath>
 
-#include "core/locations.h"
+#include "flow/locations.h"
+#include "screens/screens.h"
 
 namespace qa {
 
@@ -16,30 +17,6 @@ void loadSettings(Program& program) {
     program.adapterType = static_cast<AdapterType>(whole);
   } else {
     askAdapterType(program);
-  }
-}
-
-void askAdapterType(Program& program) {
-  Console& con = program.con;
-  con.cls();
-  con.locate(3, 25);
-  con.printLine("Choose the type of adapter you are using");
-  con.locate(5, 20);
-  con.printLine("1.) Monochrome");
-  con.locate(6, 20);
-  con.printLine("2.) CGA");
-  con.locate(7, 20);
-  con.printLine("3.) EGA/VGA");
-  program.settingsDirty = true;
-  con.locate(10, 15);
-  con.printLine("Please press the corresponding key for your setup.");
-  // A wrong key is passed over in silence; the screen stays as it is.
-  for (;;) {
-    const float choice = Console::numberValue(con.waitKey());
-    if (choice == 1 || choice == 2 || choice == 3) {
-      program.adapterType = static_cast<AdapterType>(choice);
-      return;
-    }
   }
 }
 

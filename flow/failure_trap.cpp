@@ -1,7 +1,7 @@
-#include "core/failure_trap.h"
+#include "flow/failure_trap.h"
 
-#include "core/locations.h"
-#include "core/settings.h"
+#include "flow/locations.h"
+#include "flow/settings.h"
 
 namespace qa {
 

@@ -1,8 +1,8 @@
-#include "core/flow.h"
+#include "flow/flow.h"
 
-#include "core/failure_trap.h"
-#include "core/settings.h"
-#include "core/state.h"
+#include "flow/failure_trap.h"
+#include "flow/settings.h"
+#include "state/program_state.h"
 #include "drills/drill.h"
 #include "results/results.h"
 #include "screens/screens.h"

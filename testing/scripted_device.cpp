@@ -1,4 +1,4 @@
-#include "console/scripted_device.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/state.h"
+#include "state/program_state.h"
 
 namespace qa {
 
