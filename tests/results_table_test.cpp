@@ -16,7 +16,7 @@
 namespace qa {
 namespace {
 
-constexpr const char* kSpecExample = R"(
+constexpr const char* kTwelveThreeAndOneMissed = R"(
                                    RESULTS
                                    -------
      ┌──────────────────╥───────────────────────────────────┬──────────┐
@@ -102,7 +102,7 @@ TEST(TextResults, TheExampleCounts) {
   rig.fill(DrillKind::Addition, 2, 3);
   rig.fill(DrillKind::Addition, 4, 1);
   rig.show();
-  EXPECT_EQ(screenText(rig.con.screen(), 3, 18), golden(kSpecExample));
+  EXPECT_EQ(screenText(rig.con.screen(), 3, 18), golden(kTwelveThreeAndOneMissed));
   EXPECT_EQ(screenText(rig.con.screen(), 1, 2), "\n");
   EXPECT_EQ(screenText(rig.con.screen(), 19, 25), std::string(6, '\n'));
 }
