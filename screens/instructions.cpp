@@ -104,7 +104,7 @@ void showInstructions(Program& program) {
     drawPlainInstructions(program.con);
   }
   // Only Enter leads on; every other key is taken and forgotten.
-  while (program.con.waitKey() != Key(1, keys::kEnter)) {
+  while (program.con.waitKey() != Key::character(keys::kEnter)) {
   }
 }
 

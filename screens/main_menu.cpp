@@ -135,7 +135,7 @@ void drawPlainMenu(Console& con) {
 // forgotten; the menu just goes on waiting.
 int readChoice(Console& con) {
   for (;;) {
-    const float value = Console::numberValue(con.waitKey());
+    const float value = Console::numberValue(con.waitKey().text());
     if (value >= 1 && value <= 6) return static_cast<int>(std::lround(value));
   }
 }

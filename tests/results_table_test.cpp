@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
-#include "state/program_state.h"
 #include "results/results.h"
+#include "state/program_state.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
@@ -184,8 +184,8 @@ TEST(TextResults, ColoursPauseAndKeys) {
     ResultsRig rig(c.adapter);
     if (c.adapter != kCga) rig.con.color(6, 0);
     rig.dev.type("x");
-    rig.dev.press(std::string(1, keys::kEsc));
-    rig.dev.press(keys::extended(keys::kDown));
+    rig.dev.press(Key::character(keys::kEsc));
+    rig.dev.press(Key::extended(keys::kDown));
     rig.dev.type(" \n\rZ");
     showResults(rig.p);
     // Enter leaves at once: the key after it is still waiting.

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
 #include "flow/settings.h"
-#include "state/program_state.h"
 #include "screens/screens.h"
+#include "state/program_state.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
@@ -196,8 +196,9 @@ TEST_F(Instructions, EveryKeyButEnterIsIgnored) {
     k.cls();
     d.type("y\r");
     for (const Key& key :
-         {Key("a"), Key(" "), Key("1"), Key("6"), Key(1, keys::kEsc), Key(1, keys::kBackspace),
-          keys::extended(keys::kUp), keys::extended(keys::kF1), Key(1, '\n')}) {
+         {Key::character('a'), Key::character(' '), Key::character('1'), Key::character('6'),
+          Key::character(keys::kEsc), Key::character(keys::kBackspace), Key::extended(keys::kUp),
+          Key::extended(keys::kF1), Key::character('\n')}) {
       d.press(key);
     }
     d.type("\r5");

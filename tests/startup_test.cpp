@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
 #include "flow/failure_trap.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "state/program_state.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
@@ -115,7 +115,7 @@ TEST_F(StartUp, ScreenAndColoursFollowTheAdapter) {
 
 TEST_F(StartUp, AdapterQuestionIgnoresOtherKeysAndKeepsItsScreen) {
   dev.type("x");
-  dev.press(keys::extended(keys::kF1));
+  dev.press(Key::extended(keys::kF1));
   dev.type("0\r2");
   startUp(program);
   // One picture per key wait, all the same question.

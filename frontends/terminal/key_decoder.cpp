@@ -13,9 +13,8 @@ constexpr unsigned char kDelByte = 127;
 // Shift+Tab has no character on a PC; its scan code is the Tab key's.
 constexpr std::uint8_t kBackTab = 15;
 
-KeyEvent keyOf(Key key) { return {KeyEvent::Kind::Key, std::move(key)}; }
-KeyEvent charKey(unsigned char code) { return keyOf(Key(1, static_cast<char>(code))); }
-KeyEvent scanKey(std::uint8_t scan) { return keyOf(keys::extended(scan)); }
+KeyEvent charKey(unsigned char code) { return {KeyEvent::Kind::Key, Key::character(code)}; }
+KeyEvent scanKey(std::uint8_t scan) { return {KeyEvent::Kind::Key, Key::extended(scan)}; }
 
 // The "ESC [ n ~" keys of xterm, the Linux console, screen and rxvt, by n.
 int tildeScan(int n) {
@@ -122,12 +121,7 @@ std::string describe(const KeyEvent& event) {
     case KeyEvent::Kind::Key:
       break;
   }
-  std::string text = "Key(";
-  for (std::size_t i = 0; i < event.key.size(); ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(static_cast<unsigned char>(event.key[i]));
-  }
-  return text + ")";
+  return describe(event.key);
 }
 
 std::vector<KeyEvent> KeyDecoder::feed(std::string_view bytes) {
@@ -181,7 +175,7 @@ KeyDecoder::Parse KeyDecoder::decodeOne(std::string_view in, bool final, std::ve
       out.push_back(charKey(keys::kBackspace));
       break;
     case 0:
-      break;  // Ctrl+Space: a lone 0 would read as half of a two-byte key
+      break;  // Ctrl+Space sends byte 0, which types no character
     default:
       out.push_back(charKey(c));
   }

@@ -20,7 +20,7 @@ struct KeyEvent {
   bool operator==(const KeyEvent&) const = default;
 };
 
-// For test messages: "Key(0,72)", "Interrupt".
+// For test messages: "Key(0,72)", "Key('a')", "Interrupt".
 std::string describe(const KeyEvent& event);
 inline void PrintTo(const KeyEvent& event, std::ostream* out) { *out << describe(event); }
 

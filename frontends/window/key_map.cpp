@@ -71,14 +71,14 @@ char32_t nextCodePoint(std::string_view text, std::size_t& used) {
 
 std::optional<Key> keyForPress(SDL_Keycode code, Uint16 mods) {
   for (const auto& k : kCharacterKeys) {
-    if (k.code == code) return Key(1, k.character);
+    if (k.code == code) return Key::character(k.character);
   }
   for (const auto& k : kScanKeys) {
-    if (k.code == code) return keys::extended(k.scan);
+    if (k.code == code) return Key::extended(k.scan);
   }
   if (!(mods & KMOD_NUM)) {
     for (const auto& k : kKeypadKeys) {
-      if (k.code == code) return keys::extended(k.scan);
+      if (k.code == code) return Key::extended(k.scan);
     }
   }
   return std::nullopt;
@@ -95,7 +95,7 @@ std::vector<Key> keysForText(std::string_view utf8) {
     const char32_t cp = nextCodePoint(utf8, used);
     utf8.remove_prefix(used);
     const int code = unicodeToCp437(cp);
-    if (code > 0) out.push_back(Key(1, static_cast<char>(code)));
+    if (code > 0) out.push_back(Key::character(static_cast<unsigned char>(code)));
   }
   return out;
 }

@@ -8,8 +8,8 @@ namespace {
 using Kind = KeyEvent::Kind;
 
 KeyEvent k(const Key& key) { return {Kind::Key, key}; }
-KeyEvent ch(char c) { return k(Key(1, c)); }
-KeyEvent ext(std::uint8_t scan) { return k(keys::extended(scan)); }
+KeyEvent ch(char c) { return k(Key::character(c)); }
+KeyEvent ext(std::uint8_t scan) { return k(Key::extended(scan)); }
 
 // Feeds the bytes whole and then one at a time; both must give the same keys, since a
 // terminal may hand a sequence over in pieces.
