@@ -44,8 +44,6 @@ class TerminalDevice : public Device {
   SignalWatch& signals_;
   KeyDecoder decoder_;
   std::deque<Key> keys_;
-  // When the bytes the decoder holds arrived, to end a lone Esc's wait.
-  std::int64_t heldSince_ = 0;
   std::uint64_t shownVersion_ = 0;
   bool shownAny_ = false;
   CursorView shownCursor_{};
