@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace qa::term {
 
@@ -207,33 +208,19 @@ Step decodeEscape(std::string_view in) {
 }
 
 // One UTF-8 character as the CP437 character that shows it; characters the PC cannot show
-// and broken sequences type nothing.
+// and refused forms type nothing. The byte that broke a character is decoded anew.
 Step decodeUtf8(std::string_view in) {
-  const auto lead = static_cast<unsigned char>(in[0]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return noKey(1);  // a stray continuation byte or an invalid lead: dropped
+  const Utf8Char c = firstUtf8Char(in);
+  switch (c.kind) {
+    case Utf8Char::Kind::CutOff:
+      return cutOff();
+    case Utf8Char::Kind::Refused:
+      return noKey(c.length);
+    case Utf8Char::Kind::Valid:
+      break;
   }
-  std::size_t i = 1;
-  for (; i < length && i < in.size(); ++i) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    // A broken character is dropped; the byte that broke it is decoded anew.
-    if ((b & 0xC0) != 0x80) return noKey(i);
-    value = (value << 6) | (b & 0x3F);
-  }
-  if (i < length) return cutOff();
-  const int code = unicodeToCp437(value);
-  return code > 0 ? key(length, charKey(static_cast<unsigned char>(code))) : noKey(length);
+  const int code = unicodeToCp437(c.codePoint);
+  return code > 0 ? key(c.length, charKey(static_cast<unsigned char>(code))) : noKey(c.length);
 }
 
 // A terminal that does not send UTF-8 sends Latin-1, whose codes are Unicode's.

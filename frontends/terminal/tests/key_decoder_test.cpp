@@ -116,6 +116,10 @@ const DecodeCase kCases[] = {
      "b",
      {ch('a'), ch('b')}},
     {"CutUtf8AtEndDropped", "z\xe2\x95", {ch('z')}},
+    {"OverlongUtf8Refused",
+     "\xe0\x81\x81"
+     "d",
+     {ch('d')}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, KeySequences, ::testing::ValuesIn(kCases),

@@ -368,6 +368,9 @@ TEST(KeyMap, TypedTextBecomesCp437) {
       {"\xC3"
        "b",
        {Key::character('b')}},
+      {"\xC1\x81"
+       "c",
+       {Key::character('c')}},  // an overlong 'A' types nothing
   };
   for (const auto& c : cases) EXPECT_EQ(keysForText(c.utf8), c.expected) << c.utf8;
 }
