@@ -10,7 +10,7 @@ namespace qa {
 
 class Key {
  public:
-  // Code 0: a key no keyboard sends, so a key waiting to be filled in never means anything.
+  // Character 0, which types nothing: the placeholder where an event carries no key.
   constexpr Key() = default;
 
   static constexpr Key character(unsigned char code) { return Key(false, code); }
