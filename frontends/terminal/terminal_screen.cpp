@@ -189,12 +189,11 @@ void TerminalScreen::flush(const std::vector<int>& changed) {
     drawNotice();
     return;
   }
+  // Before the program's first picture there is nothing to show: the alternate screen is
+  // entered and cleared with it, in its write.
+  if (!pictured_) return;
   std::string bytes;
-  if (pictured_) {
-    writer_->draw(wanted_, changed, cursor_, bytes);
-  } else if (writer_->needsWholePicture()) {
-    writer_->clear(bytes);
-  }
+  writer_->draw(wanted_, changed, cursor_, bytes);
   send(bytes);
 }
 

@@ -55,7 +55,6 @@ class TerminalScreen {
   int cols_ = 80;
   bool fits_ = true;
   bool noticeShown_ = false;
-  // Nothing is drawn before the program's first picture but the cleared screen.
   bool pictured_ = false;
   std::string enterSequence_;
   // Bytes that go out with the next picture.
