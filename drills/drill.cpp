@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drills/variant.h"
+#include "screens/frame.h"
 
 namespace qa {
 
@@ -16,7 +17,6 @@ constexpr int kTries = 3;
 constexpr int kFeedbackPause = 2500;
 constexpr int kLabelColor = 13;
 constexpr int kNumberColor = 14;
-constexpr int kDoubleRule = 205;
 // The colours the addition and division drills set before the practice-again question.
 constexpr int kAgainFg = 3;
 constexpr int kAgainBg = 1;
@@ -77,7 +77,7 @@ void writeProblemScreen(Program& program, const DrillVariant& v, float problemNu
     locateAt(con, colour ? v.heading.colourPlace : v.heading.plainPlace);
     con.printLine(v.heading.text);
     locateAt(con, v.heading.underline);
-    con.printLine(Console::repeat(static_cast<int>(std::strlen(v.heading.text)), kDoubleRule));
+    con.printLine(Console::repeat(static_cast<int>(std::strlen(v.heading.text)), frame::kRule));
   }
   if (v.beforeTry) v.beforeTry(problem);
   const ProblemLine& line = colour ? v.lines.colourLine : v.lines.plainLine;
