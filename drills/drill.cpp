@@ -66,11 +66,11 @@ void writeProblemScreen(Program& program, const DrillVariant& v, float problemNu
   const bool colour = colourLook(program);
   con.cls();
   if (colour || v.header.inPlainLook) {
+    const std::string number = Console::formatNumber(problemNumber);
+    const frame::Piece header[] = {{kLabelColor, v.header.label}, {kNumberColor, number}};
     con.locate(v.header.place.row, v.header.place.col);
-    if (colour) con.color(kLabelColor);
-    con.print(v.header.label);
-    if (colour) con.color(kNumberColor);
-    con.printNumberLine(problemNumber);
+    frame::printPieces(con, header, colour ? frame::kColourLook : frame::kPlainLook);
+    con.printLine();
   }
   if (v.heading.text) {
     if (colour && v.heading.color != kNoColor) con.color(v.heading.color);

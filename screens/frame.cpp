@@ -14,6 +14,10 @@ void shadowRow(Console& con, int row, int col, int width) {
   con.printLine(shadow(width));
 }
 
+void drawLines(Console& con, std::span<const Corners> lines) {
+  for (const Corners& l : lines) con.line(l.x1, l.y1, l.x2, l.y2);
+}
+
 void Box::edge(int row, const Edge& edge, int shadow) const {
   con_.locate(row, col_);
   con_.print(Console::chr(edge.left));

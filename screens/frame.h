@@ -1,7 +1,7 @@
 // What the framed screens are built from: the code page 437 box characters, a box drawn row by
-// row with the shadow it casts, and runs of text pieces in their own colours. A screen states its
-// rows as a table and draws the colour look and the plain look with the same procedure; the plain
-// look is the same table drawn without colours.
+// row with the shadow it casts, runs of text pieces in their own colours, and pixel lines. A screen
+// states its rows as a table and draws the colour look and the plain look with the same procedure;
+// the plain look is the same table drawn without colours.
 #pragma once
 
 #include <span>
@@ -86,6 +86,14 @@ inline std::string shadow(int width) { return Console::repeat(width, kShadow); }
 
 // The shadow under a box: `width` cells on `row` from `col`; the line ends after it.
 void shadowRow(Console& con, int row, int col, int width);
+
+// On the graphics screen: two points in pixels, the ends of a line or the corners of a box.
+struct Corners {
+  int x1, y1, x2, y2;
+};
+
+// Pixel lines in the foreground colour, in the order given.
+void drawLines(Console& con, std::span<const Corners> lines);
 
 // A box drawn row by row, each row from its left wall at `col` and ending its line. `shadow`
 // cells of shadow follow a row's right end.

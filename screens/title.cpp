@@ -41,15 +41,13 @@ void showTextTitle(Program& program) {
 }
 
 // The graphic look: three nested frames with a shadow, filled in bands.
-struct Rect {
-  int x1, y1, x2, y2;
-};
-constexpr Rect kInnerBox{180, 80, 444, 160};
-constexpr Rect kMiddleBox{170, 70, 454, 170};
-constexpr Rect kOuterBox{160, 60, 464, 180};
+using frame::Corners;
+constexpr Corners kInnerBox{180, 80, 444, 160};
+constexpr Corners kMiddleBox{170, 70, 454, 170};
+constexpr Corners kOuterBox{160, 60, 464, 180};
 
 // With the outer box's bottom and right edges these close an L-shaped strip.
-constexpr Rect kShadowLines[] = {
+constexpr Corners kShadowLines[] = {
     {175, 180, 175, 195},
     {175, 195, 479, 195},
     {479, 195, 479, 75},
@@ -77,8 +75,8 @@ static_assert(kGraphicTitle.size() == 32);
 void showGraphicTitle(Program& program) {
   Console& con = program.con;
   con.cls();
-  for (const Rect& r : {kInnerBox, kMiddleBox, kOuterBox}) con.box(r.x1, r.y1, r.x2, r.y2);
-  for (const Rect& l : kShadowLines) con.line(l.x1, l.y1, l.x2, l.y2);
+  for (const Corners& r : {kInnerBox, kMiddleBox, kOuterBox}) con.box(r.x1, r.y1, r.x2, r.y2);
+  frame::drawLines(con, kShadowLines);
   for (const Fill& f : kFills) con.fill(f.x, f.y, f.color, kBorder);
 
   con.locate(7, 26);
