@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "console/device.h"
+#include "console/presenter.h"
 #include "console/screen_buffer.h"
 #include "frontends/web/frame.h"
 
@@ -23,13 +24,9 @@ class WebDevice : public Device {
   const ScreenBuffer& shown() const { return shown_; }
 
  private:
+  Presenter presenter_;
   Frame frame_;
   ScreenBuffer shown_;
-  const ScreenBuffer* lastSource_ = nullptr;
-  std::uint64_t lastVersion_ = 0;
-  bool anyShown_ = false;
-  CursorView cursor_;
-  CursorPicture cursorPicture_;
 };
 
 }  // namespace qa::web
