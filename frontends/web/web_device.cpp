@@ -25,6 +25,7 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
     lastSource_ = &screen;
     lastVersion_ = screen.version();
     page::show(frame_, frame_.update(shown_));
+    speakNewWords();
     anyShown_ = true;
   }
   const CursorPicture picture =
@@ -35,6 +36,11 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
     cursorPicture_ = picture;
     page::showCursor(cursor, picture);
   }
+}
+
+void WebDevice::speakNewWords() {
+  const std::string lines = spoken_.update(shown_);
+  if (!lines.empty()) page::speak(lines);
 }
 
 std::optional<Key> WebDevice::readKey(int timeoutMs) {

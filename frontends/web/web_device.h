@@ -8,6 +8,7 @@
 #include "console/device.h"
 #include "console/screen_buffer.h"
 #include "frontends/web/frame.h"
+#include "frontends/web/spoken_lines.h"
 
 namespace qa::web {
 
@@ -23,6 +24,9 @@ class WebDevice : public Device {
   const ScreenBuffer& shown() const { return shown_; }
 
  private:
+  // Hands the rows whose words changed to the page's live region.
+  void speakNewWords();
+
   Frame frame_;
   ScreenBuffer shown_;
   const ScreenBuffer* lastSource_ = nullptr;
@@ -30,6 +34,7 @@ class WebDevice : public Device {
   bool anyShown_ = false;
   CursorView cursor_;
   CursorPicture cursorPicture_;
+  SpokenLines spoken_;
 };
 
 }  // namespace qa::web
