@@ -22,8 +22,11 @@
   }
 
   function showKeypad(shown) {
+    const toggled = document.activeElement === showButton || document.activeElement === hideButton;
     keypad.hidden = !shown;
     showButton.hidden = shown;
+    // The button that was clicked is gone: typing goes to the monitor again.
+    if (toggled) screen.focus();
   }
 
   // ---- The keypad's own keys ----
@@ -34,6 +37,7 @@
       event.preventDefault();
       button.classList.add('pressed');
     });
+    button.addEventListener('mousedown', (event) => event.preventDefault());
     for (const type of ['pointerup', 'pointercancel', 'pointerleave']) {
       button.addEventListener(type, () => button.classList.remove('pressed'));
     }
