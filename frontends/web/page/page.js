@@ -320,6 +320,8 @@ const algebraPage = (() => {
     offer.hidden = true;
     loading.remove();
     notice.classList.add('shown');
+    // No keys can help now.
+    document.body.classList.add('stopped');
   }
 
   function fail(what) {
@@ -374,7 +376,9 @@ const algebraPage = (() => {
 
   if (new URLSearchParams(location.search).has('test')) {
     window.algebraTest = Object.freeze({
-      screenText: () => Module.UTF8ToString(Module._algebra_screen_text()),
+      // Nothing is on the screen until the program has loaded and shown its first picture.
+      screenText: () =>
+          (firstPictureMs === null ? '' : Module.UTF8ToString(Module._algebra_screen_text())),
       screenMode: () => (Module._algebra_screen_mode() === 1 ? 'graphics' : 'text'),
       cursor: () => ({visible: cursor.visible, row: cursor.row, col: cursor.col}),
       firstPictureMs: () => firstPictureMs,

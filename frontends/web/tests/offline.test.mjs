@@ -94,7 +94,38 @@ describe('a classroom whose network comes and goes', () => {
   });
 });
 
-describe('a page that cannot start its program', () => {
+describe('a page that is still loading or cannot start its program', () => {
+  it('shows "Loading" over the monitor until the program is there', async () => {
+    const server = await startServer();
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    const visit = await openPage(browser, server.url, {
+      prepare: (context) => context.route('**/algebra.wasm', async (route) => {
+        await held;
+        await route.continue();
+      }),
+    });
+    try {
+      const {page} = visit;
+      const box = await page.locator('#monitor').boundingBox();
+      const shown = await page.screenshot({clip: box});
+      await page.evaluate(() => {
+        document.getElementById('loading').style.visibility = 'hidden';
+      });
+      const without = await page.screenshot({clip: box});
+      assert.ok(!shown.equals(without), 'the canvas hides the text');
+      release();
+      await waitForScreen(page, kQuestion);
+      assert.equal(await page.locator('#loading').count(), 0);
+    } finally {
+      release();
+      await visit.context.close();
+      server.stop();
+    }
+  });
+
   it('says to open it through a web server when opened as a file', async () => {
     const context = await browser.newContext();
     try {
