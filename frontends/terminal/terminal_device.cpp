@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+
+#include "console/clock.h"
 
 namespace qa::term {
 
@@ -16,25 +17,17 @@ constexpr std::int64_t kEscapeDelayMicros = 40'000;
 // Status of a program ended by Ctrl+C, as a shell reports a break.
 constexpr int kInterruptStatus = 128 + SIGINT;
 
-std::int64_t steadyMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 TerminalDevice::TerminalDevice(TerminalScreen& screen, SignalWatch& signals)
     : screen_(screen), signals_(signals), decoder_(screen.unicode()) {}
 
 void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
-  const bool cursorSame =
-      cursor.visible == shownCursor_.visible &&
-      (!cursor.visible || (cursor.row == shownCursor_.row && cursor.col == shownCursor_.col));
-  if (shownAny_ && screen.version() == shownVersion_ && cursorSame) return;
-  shownAny_ = true;
-  shownVersion_ = screen.version();
-  shownCursor_ = cursor;
-  screen_.show(composeFrame(screen), cursor);
+  const Damage& damage = presenter_.present(screen, cursor);
+  if (damage.cells.empty() && !damage.cursorChanged) return;
+  const std::vector<int> cells = cellsToChoose(screen, damage.cells);
+  for (int i : cells) wanted_[i] = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
+  screen_.show(wanted_, cells, cursor);
 }
 
 std::optional<Key> TerminalDevice::readKey(int timeoutMs) {
@@ -75,10 +68,7 @@ void TerminalDevice::tone(float hz, float ticks) {
   if (toneSink_) toneSink_(hz, ticks);
 }
 
-std::int64_t TerminalDevice::nowMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
+std::int64_t TerminalDevice::nowMicros() { return wallClockMicros(); }
 
 void TerminalDevice::wait(std::int64_t timeoutMicros) {
   std::int64_t limit = timeoutMicros;

@@ -266,35 +266,23 @@ TEST(ScaledCell, CoversItsBlockInTheWindow) {
   EXPECT_EQ(PictureScaler(0, 0).cover({0, 0, 8, 14}), Rect{});
 }
 
-TEST(ChangedArea, BoundsEveryDifferingPixel) {
-  const Picture a = numberedPicture();
-  struct Case {
-    std::vector<std::pair<int, int>> changed;
-    Rect expected;
-  };
-  const Case cases[] = {
-      {{}, {}},
-      {{{5, 7}}, {5, 7, 1, 1}},
-      {{{10, 3}, {2, 9}}, {2, 3, 9, 7}},
-      {{{0, 0}, {kPixelWidth - 1, kPixelHeight - 1}}, {0, 0, kPixelWidth, kPixelHeight}},
-  };
-  for (const Case& c : cases) {
-    Picture b = a;
-    for (auto [x, y] : c.changed) b[y * kPixelWidth + x] ^= 1;
-    EXPECT_EQ(changedArea(a, b), c.expected) << c.changed.size() << " pixels";
-  }
-  EXPECT_EQ(changedArea(Picture{}, a), (Rect{0, 0, kPixelWidth, kPixelHeight}));
-}
-
-// What a blink sends: the two scan lines of the underline, not the screen.
-TEST(ChangedArea, BlinkChangesOnlyTheUnderline) {
+// A blink repaints only the underline, and the picture then reads as if drawn whole.
+TEST(Picture, UpdatingTheUnderlineGivesTheWholeDrawing) {
   ScreenBuffer screen;
   screen.clear(1, 14);
+  screen.putChar(7, 10, 'x', 14, 1);
+  const CursorView cursor{true, 7, 10};
   Picture off, on;
   drawPicture(screen, CursorView{}, off);
-  drawPicture(screen, CursorView{true, 7, 10}, on);
-  EXPECT_EQ(changedArea(off, on), (Rect{9 * kCellWidth, 6 * kCellHeight + kCursorTop, kCellWidth,
-                                        kCursorBottom - kCursorTop + 1}));
+  drawPicture(screen, cursor, on);
+  ColorFrame colors;
+  rasterize(screen, colors);
+  const CursorMark mark = markCursor(screen, cursor, colors);
+  Picture blinking = off;
+  updatePicture(colors, &mark, mark.area, blinking);
+  EXPECT_EQ(blinking, on);
+  updatePicture(colors, nullptr, mark.area, blinking);
+  EXPECT_EQ(blinking, off);
 }
 
 // ---- Keys ----
