@@ -9,7 +9,8 @@
 
 namespace qa::web {
 
-// A row's words: frame, shade and block characters read as blanks, and runs of blanks as one.
+// A row's words: frame, shade and block characters read as blanks, runs of blanks as one, and
+// letters spaced out for show as the word they spell.
 std::string spokenRow(const ScreenBuffer& screen, int row);
 
 class SpokenLines {

@@ -112,6 +112,8 @@ describe('a phone without a keyboard', () => {
     const {page} = visit;
     await tap(page, '3');
     await waitForScreen(page, kInstructionsQuestion);
+    // The graphic title's spaced-out letters are read as the words they spell.
+    assert.ok((await spokenLines(page)).includes('Quarvelin Algebra'));
     await tap(page, 'n\n');
     await waitForScreen(page, kMainMenu);
     await tap(page, '1');
