@@ -186,6 +186,16 @@ describe('the page\'s icons', () => {
         return (await fetch(link.href)).status;
       });
       assert.equal(favicon, 200);
+      // What the browser itself finds missing to install the page (a test browser's private
+      // window aside, where nothing installs).
+      await waitForScreen(page, kQuestion);
+      const cdp = await visit.context.newCDPSession(page);
+      assert.deepEqual((await cdp.send('Page.getAppManifest')).errors, []);
+      const waiting = await waitUntil(
+          page, () => navigator.serviceWorker.controller !== null, Boolean, 'the service worker');
+      assert.ok(waiting);
+      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
     } finally {
       await visit.context.close();
       server.stop();
