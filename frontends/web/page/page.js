@@ -329,7 +329,8 @@ const algebraPage = (() => {
     // The program itself has stopped (it could not load, or it broke): nothing to start again.
     const sentence = firstPictureMs === null ?
         'Quarvelin Algebra could not be loaded. Check that this computer is connected to the ' +
-            'internet, then reload the page.' :
+            'internet and reload the page; if it still does not start, this browser may be ' +
+            'too old for it.' :
         'Quarvelin Algebra stopped because of an error. Reload the page to start again.';
     tell([sentence], `The program stopped: ${what}`);
   }
