@@ -8,7 +8,13 @@ namespace qa {
 
 namespace {
 
-using namespace frame;
+// Single lines, double lines, and where the two meet.
+using frame::kRule, frame::kWall, frame::kCross;
+using frame::kThinRule, frame::kThinWall, frame::kThinTopLeft, frame::kThinTopRight,
+    frame::kThinBottomLeft, frame::kThinBottomRight, frame::kThinTeeDown, frame::kThinTeeUp,
+    frame::kThinTeeLeft, frame::kThinTeeRight, frame::kThinCross;
+using frame::kWallTeeDown, frame::kWallTeeUp, frame::kWallTeeRight, frame::kWallCross,
+    frame::kRuleTeeRight, frame::kRuleTeeLeft, frame::kRuleCross;
 
 // At column `col` the character `code`, then `runLength` copies of `runCode`: a corner or a
 // joint, and the rule that leads from it to the next one.
