@@ -3,7 +3,7 @@
 namespace qa {
 
 void ScriptedDevice::type(const std::string& text) {
-  for (char c : text) press(Key(1, c));
+  for (char c : text) press(Key::character(c));
 }
 
 void ScriptedDevice::press(const Key& key) { keys_.push_back({0, key}); }
@@ -14,10 +14,18 @@ void ScriptedDevice::pressAt(std::int64_t atMicros, const Key& key) {
 
 void ScriptedDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   ++presents_;
-  if (!keepSnapshots_ && !snapshots_.empty()) {
-    snapshots_.back() = Snapshot{screen, cursor, clock_};
+  std::shared_ptr<const ScreenBuffer> picture;
+  if (!snapshots_.empty() && lastSource_ == &screen && lastVersion_ == screen.version()) {
+    picture = snapshots_.back().picture;
   } else {
-    snapshots_.push_back(Snapshot{screen, cursor, clock_});
+    picture = std::make_shared<const ScreenBuffer>(screen);
+    lastSource_ = &screen;
+    lastVersion_ = screen.version();
+  }
+  if (!keepSnapshots_ && !snapshots_.empty()) {
+    snapshots_.back() = Snapshot{std::move(picture), cursor, clock_};
+  } else {
+    snapshots_.push_back(Snapshot{std::move(picture), cursor, clock_});
   }
 }
 

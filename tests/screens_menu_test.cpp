@@ -3,23 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
-#include "state/program_state.h"
 #include "screens/screens.h"
+#include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
 
 // A console as the screen before would leave it: the adapter's mode, then any colours.
-struct Hub {
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-  Program program{con};
-
+struct Hub : ScriptedRun {
   Hub(AdapterType adapter, int fg, int bg) {
     program.adapterType = adapter;
     if (adapter == kEgaVga) con.selectGraphicsScreen(0);
@@ -190,8 +185,8 @@ TEST(MainMenu, PlainLookInTheColoursItFinds) {
     EXPECT_EQ(showMainMenu(hub.program), 1);
     ASSERT_EQ(hub.dev.snapshots().size(), 1u);
     const auto& wait = hub.dev.last();
-    EXPECT_EQ(screenText(wait.screen), kPlainMenu) << c.adapter;
-    EXPECT_TRUE(allCells(wait.screen, c.fg, c.bg)) << "no colour call on adapter " << c.adapter;
+    EXPECT_EQ(screenText(wait.screen()), kPlainMenu) << c.adapter;
+    EXPECT_TRUE(allCells(wait.screen(), c.fg, c.bg)) << "no colour call on adapter " << c.adapter;
     EXPECT_EQ(wait.cursor.row, 17);
     EXPECT_EQ(wait.cursor.col, 1);
   }
@@ -203,13 +198,13 @@ TEST(MainMenu, ColourLookOnTheGraphicsScreen) {
   hub.dev.type("2");
   EXPECT_EQ(showMainMenu(hub.program), 2);
   const auto& wait = hub.dev.last();
-  EXPECT_EQ(wait.screen.mode(), ScreenMode::Graphics);
-  EXPECT_EQ(screenText(wait.screen), kColourMenu);
-  EXPECT_EQ(colorMap(wait.screen, 3, 16), kColourMenuMap);
+  EXPECT_EQ(wait.screen().mode(), ScreenMode::Graphics);
+  EXPECT_EQ(screenText(wait.screen()), kColourMenu);
+  EXPECT_EQ(colorMap(wait.screen(), 3, 16), kColourMenuMap);
   const std::string white(80, 'f');
-  EXPECT_EQ(colorMap(wait.screen, 1, 2), white + "\n" + white);
-  EXPECT_EQ(colorMap(wait.screen, 24, 25), white + "\n" + white) << "cleared in white on blue";
-  for (const Cell& cell : wait.screen.cells()) ASSERT_EQ(cell.bg, 1);
+  EXPECT_EQ(colorMap(wait.screen(), 1, 2), white + "\n" + white);
+  EXPECT_EQ(colorMap(wait.screen(), 24, 25), white + "\n" + white) << "cleared in white on blue";
+  for (const Cell& cell : wait.screen().cells()) ASSERT_EQ(cell.bg, 1);
   EXPECT_EQ(wait.cursor.row, 17);
   EXPECT_EQ(wait.cursor.col, 1);
   EXPECT_EQ(hub.con.foreground(), 15);
@@ -221,32 +216,39 @@ TEST(MainMenu, OnlyTheKeysOneToSixChoose) {
     int choice;
     std::size_t keysLeft;
   };
-  const std::vector<Key> ignored = {"0",
-                                    "7",
-                                    "8",
-                                    "9",
-                                    "a",
-                                    "Z",
-                                    " ",
-                                    Key(1, keys::kEnter),
-                                    Key(1, keys::kEsc),
-                                    "-",
-                                    ".",
-                                    keys::extended(keys::kUp),
-                                    keys::extended(keys::kLeft),
-                                    keys::extended(keys::kF1),
-                                    keys::extended(keys::kF12),
-                                    Key{'\0', '3'}};
-  auto after = [&](Key key) {
+  const auto key = [](char c) { return Key::character(c); };
+  const std::vector<Key> ignored = {key('0'),
+                                    key('7'),
+                                    key('8'),
+                                    key('9'),
+                                    key('a'),
+                                    key('Z'),
+                                    key(' '),
+                                    Key::character(keys::kEnter),
+                                    Key::character(keys::kEsc),
+                                    key('-'),
+                                    key('.'),
+                                    Key::extended(keys::kUp),
+                                    Key::extended(keys::kLeft),
+                                    Key::extended(keys::kF1),
+                                    Key::extended(keys::kF12),
+                                    Key::extended('3')};
+  auto after = [&](Key last) {
     std::vector<Key> all = ignored;
-    all.push_back(key);
+    all.push_back(last);
     return all;
   };
   const Case cases[] = {
-      {{"1"}, 1, 0},           {{"2"}, 2, 0}, {{"3"}, 3, 0},      {{"4"}, 4, 0},
-      {{"5"}, 5, 0},           {{"6"}, 6, 0}, {after("5"), 5, 0}, {after("6"), 6, 0},
-      {{"3", "4"}, 3, 1},  // typed ahead: the next key waits for the next screen
-      {{"9", "1", "2"}, 1, 1},
+      {{key('1')}, 1, 0},
+      {{key('2')}, 2, 0},
+      {{key('3')}, 3, 0},
+      {{key('4')}, 4, 0},
+      {{key('5')}, 5, 0},
+      {{key('6')}, 6, 0},
+      {after(key('5')), 5, 0},
+      {after(key('6')), 6, 0},
+      {{key('3'), key('4')}, 3, 1},  // typed ahead: the next key waits for the next screen
+      {{key('9'), key('1'), key('2')}, 1, 1},
   };
   for (AdapterType adapter : {kCga, kEgaVga}) {
     for (const Case& c : cases) {
@@ -256,8 +258,8 @@ TEST(MainMenu, OnlyTheKeysOneToSixChoose) {
       EXPECT_EQ(hub.dev.keysLeft(), c.keysLeft);
       // An ignored key changes nothing: every wait shows the same picture, and nothing sounds.
       for (const auto& s : hub.dev.snapshots()) {
-        ASSERT_EQ(s.screen.cells(), hub.dev.snapshots().front().screen.cells());
-        ASSERT_EQ(s.screen.pixels(), hub.dev.snapshots().front().screen.pixels());
+        ASSERT_EQ(s.screen().cells(), hub.dev.snapshots().front().screen().cells());
+        ASSERT_EQ(s.screen().pixels(), hub.dev.snapshots().front().screen().pixels());
       }
       EXPECT_TRUE(hub.dev.tones().empty());
     }
@@ -271,8 +273,8 @@ TEST(SoundToggle, PlainLookOnMonochromeOnly) {
   hub.dev.type("1\r");
   showSoundToggle(hub.program);
   const auto& wait = hub.dev.snapshots().front();
-  EXPECT_EQ(screenText(wait.screen), kPlainSound);
-  EXPECT_TRUE(allCells(wait.screen, 7, 0)) << "no colour call";
+  EXPECT_EQ(screenText(wait.screen()), kPlainSound);
+  EXPECT_TRUE(allCells(wait.screen(), 7, 0)) << "no colour call";
   EXPECT_TRUE(wait.cursor.visible);
   EXPECT_EQ(wait.cursor.row, 14);
   EXPECT_EQ(wait.cursor.col, 44);
@@ -285,10 +287,10 @@ TEST(SoundToggle, ColourLookForEveryOtherAdapter) {
     hub.dev.type("2\r");
     showSoundToggle(hub.program);
     const auto& wait = hub.dev.snapshots().front();
-    EXPECT_EQ(screenText(wait.screen), kColourSound) << adapter;
-    EXPECT_EQ(colorMap(wait.screen, 8, 16), kColourSoundMap) << adapter;
-    EXPECT_EQ(wait.screen.cell(1, 1).bg, 1);
-    EXPECT_EQ(wait.screen.cell(25, 80).bg, adapter == 0 ? 0 : 1) << "the clear came first";
+    EXPECT_EQ(screenText(wait.screen()), kColourSound) << adapter;
+    EXPECT_EQ(colorMap(wait.screen(), 8, 16), kColourSoundMap) << adapter;
+    EXPECT_EQ(wait.screen().cell(1, 1).bg, 1);
+    EXPECT_EQ(wait.screen().cell(25, 80).bg, adapter == 0 ? 0 : 1) << "the clear came first";
     EXPECT_EQ(wait.cursor.row, 14);
     EXPECT_EQ(wait.cursor.col, 42);
     EXPECT_EQ(hub.con.foreground(), 15);
@@ -324,7 +326,7 @@ TEST(SoundToggle, RefusedEntryIsAskedAgain) {
   showSoundToggle(hub.program);
   EXPECT_EQ(hub.program.soundSetting, 2);
   // Each refusal starts a new row, says so, and asks again from column 1 of the next.
-  const ScreenBuffer& screen = hub.dev.last().screen;
+  const ScreenBuffer& screen = hub.dev.last().screen();
   EXPECT_EQ(screenText(screen, 15, 15).substr(0, 15), "Redo from start");
   EXPECT_EQ(screenText(screen, 16, 16).substr(0, 4), " 1,2");
   EXPECT_EQ(screenText(screen, 17, 17).substr(0, 15), "Redo from start");
