@@ -173,13 +173,6 @@ Picture colouredPicture(int seed = 0) {
   return p;
 }
 
-// A picture whose every pixel holds its own number.
-Picture numberedPicture() {
-  Picture p(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
-  for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint32_t>(i);
-  return p;
-}
-
 // The 8-bit channels of a pixel.
 std::array<int, 3> channels(std::uint32_t p) {
   return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
