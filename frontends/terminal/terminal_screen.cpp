@@ -32,7 +32,8 @@ constexpr const char kBufferRows[] = "100";
 constexpr const char kBufferColumns[] = "160";
 constexpr int kFallbackRows = 24;
 constexpr int kFallbackColumns = 80;
-constexpr const char* kNotice[] = {"Please make this terminal", "at least 80 x 25 to go on."};
+// Two short lines, so that even a terminal of 20 x 3 shows all of it.
+constexpr const char* kNotice[] = {"Please enlarge this", "terminal to 80 x 25."};
 
 // A terminfo capability without its padding ("$<5>"), or empty where the terminal lacks it.
 std::string capability(const char* name) {
@@ -72,6 +73,23 @@ class EnvironmentValue {
   std::optional<std::string> previous_;
 };
 
+// The console places every cell where it belongs; a terminal type that cannot move the cursor
+// (dumb, a printing terminal) would smear the pictures into one line. Asked before ncurses
+// takes the terminal, so a refused one is left exactly as it was.
+bool canPlaceCursor() {
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+  const bool placesCursor = !capability("cup").empty();
+  del_curterm(cur_term);
+  return placesCursor;
+}
+
+std::runtime_error unusableTerminal() {
+  const char* type = std::getenv("TERM");
+  return std::runtime_error(std::string("cannot use the terminal type \"") + (type ? type : "") +
+                            "\"");
+}
+
 }  // namespace
 
 TerminalScreen::TerminalScreen() {
@@ -83,12 +101,9 @@ TerminalScreen::TerminalScreen() {
   // a buffer that holds any picture; the real size follows at once.
   const EnvironmentValue pretendRows("LINES", kBufferRows);
   const EnvironmentValue pretendColumns("COLUMNS", kBufferColumns);
+  if (!canPlaceCursor()) throw unusableTerminal();
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") + (type ? type : "") +
-                             "\"");
-  }
+  if (screen_ == nullptr) throw unusableTerminal();
   SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
 
   raw();
