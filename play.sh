@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds Quarvelin Algebra and starts it in this terminal.
+# Builds Quarvelin Algebra and starts it in this terminal. Its build folder, build-play/, is
+# its own: the tests build in build/ with other settings, and neither reconfigures the other.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/scripts/packages.sh"
 "$here/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
-cmake -S "$here" -B "$here/build" -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$here/build" -j"$(nproc)" --target algebra algebra-window >/dev/null
-exec "$here/build/algebra" "$@"
+cmake -S "$here" -B "$here/build-play" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$here/build-play" -j"$(nproc)" --target algebra algebra-window >/dev/null
+exec "$here/build-play/algebra" "$@"

@@ -1,5 +1,7 @@
 // The PC console services that every screen uses: cursor, colours, printing, numbers, keys,
 // line entry, pauses, tones, random fractions and the settings file's sequential I/O.
+// Cursor, colours, printing and keys are in console.cpp; the number rules in number_text.cpp,
+// line entry in line_editor.cpp and the sequential file in sequential_file.cpp.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "console/device.h"
 #include "console/failure.h"
 #include "console/file_layer.h"
+#include "console/number_text.h"
 #include "console/random_source.h"
 #include "console/screen_buffer.h"
 
@@ -56,15 +59,11 @@ class Console {
   // Texts made of one code, and of `count` copies of one code.
   static std::string chr(int code) { return std::string(1, static_cast<char>(code)); }
   static std::string repeat(int count, int code);
-  // " 5 ", "-3 ", " 6.5 ": sign position, at most 7 significant digits, one space.
-  static std::string formatNumber(float value);
-  // The number format without its trailing space.
-  static std::string numberText(float value);
-  // The number at the start of the text, 0 if it does not start with one.
-  static float numberValue(std::string_view text);
-  // A whole entry as one number: blanks, sign, digits with an optional point, an optional
-  // exponent (E or D), blanks. Nothing else, and nothing outside single precision.
-  static std::optional<float> parseNumber(std::string_view text);
+  // The number rules of number_text.h, where the screens reach them.
+  static std::string formatNumber(float value) { return qa::formatNumber(value); }
+  static std::string numberText(float value) { return qa::numberText(value); }
+  static float numberValue(std::string_view text) { return qa::numberValue(text); }
+  static std::optional<float> parseNumber(std::string_view text) { return qa::parseNumber(text); }
 
   // Keys. `pollKey` returns at once; `waitKey` blocks until a key comes. Nothing is echoed.
   std::optional<Key> pollKey();

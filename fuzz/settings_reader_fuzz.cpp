@@ -4,22 +4,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "testing/memory_files.h"
-#include "testing/scripted_device.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string stored(reinterpret_cast<const char*>(data), size);
-  qa::ScriptedDevice dev;
-  dev.setKeepSnapshots(false);
-  qa::MemoryFiles files;
+  qa::ScriptedRun run;
+  run.dev.setKeepSnapshots(false);
+  qa::MemoryFiles& files = run.files;
   files.files[qa::kSettingsFile] = stored;
-  qa::MersenneRandom rnd;
-  qa::Console con(dev, files, rnd);
-  qa::Program program(con);
-  dev.type("2");
+  qa::Program& program = run.program;
+  run.type("2");
   qa::startUp(program);
   if (program.adapterType < 1 || program.adapterType > 3) std::abort();
   const std::string& after = files.files[qa::kSettingsFile];

@@ -14,10 +14,18 @@ void ScriptedDevice::pressAt(std::int64_t atMicros, const Key& key) {
 
 void ScriptedDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   ++presents_;
-  if (!keepSnapshots_ && !snapshots_.empty()) {
-    snapshots_.back() = Snapshot{screen, cursor, clock_};
+  std::shared_ptr<const ScreenBuffer> picture;
+  if (!snapshots_.empty() && lastSource_ == &screen && lastVersion_ == screen.version()) {
+    picture = snapshots_.back().picture;
   } else {
-    snapshots_.push_back(Snapshot{screen, cursor, clock_});
+    picture = std::make_shared<const ScreenBuffer>(screen);
+    lastSource_ = &screen;
+    lastVersion_ = screen.version();
+  }
+  if (!keepSnapshots_ && !snapshots_.empty()) {
+    snapshots_.back() = Snapshot{std::move(picture), cursor, clock_};
+  } else {
+    snapshots_.push_back(Snapshot{std::move(picture), cursor, clock_});
   }
 }
 

@@ -23,11 +23,13 @@ class ScriptedDevice : public Device {
     float ticks;
     std::int64_t atMicros;
   };
-  // What the learner saw when the program started to wait.
+  // What the learner saw when the program started to wait. Pictures in which nothing changed
+  // since the one before share one copy of the screen, so a long wait costs no memory.
   struct Snapshot {
-    ScreenBuffer screen;
+    std::shared_ptr<const ScreenBuffer> picture;
     CursorView cursor;
     std::int64_t atMicros;
+    const ScreenBuffer& screen() const { return *picture; }
   };
 
   // Each character of `text` is one key.
@@ -63,6 +65,8 @@ class ScriptedDevice : public Device {
   std::vector<Tone> tones_;
   std::vector<std::int64_t> sleeps_;
   std::vector<Snapshot> snapshots_;
+  const ScreenBuffer* lastSource_ = nullptr;
+  std::uint64_t lastVersion_ = 0;
   std::int64_t clock_ = 0;
   std::size_t presents_ = 0;
   bool graphics_ = true;

@@ -5,19 +5,15 @@
 #include <cfloat>
 #include <cmath>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
 #include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
 
-struct ConsoleFixture : ::testing::Test {
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-};
+struct ConsoleFixture : ::testing::Test, ScriptedRun {};
 
 // ---- Number format ----
 

@@ -6,12 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
-#include "state/program_state.h"
 #include "drills/drill.h"
+#include "state/program_state.h"
 #include "testing/fixed_random.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
@@ -60,7 +61,7 @@ std::vector<ScreenBuffer> pauseScreens(const ScriptedDevice& dev) {
   std::vector<ScreenBuffer> screens;
   const auto& shots = dev.snapshots();
   for (std::size_t i = 0; i + 1 < shots.size(); ++i) {
-    if (shots[i + 1].atMicros != shots[i].atMicros) screens.push_back(shots[i].screen);
+    if (shots[i + 1].atMicros != shots[i].atMicros) screens.push_back(shots[i].screen());
   }
   return screens;
 }
@@ -68,7 +69,7 @@ std::vector<ScreenBuffer> pauseScreens(const ScriptedDevice& dev) {
 // The problem line as the learner first sees it.
 std::string firstProblemLine(const ScriptedDevice& dev, int row) {
   for (const auto& shot : dev.snapshots()) {
-    const std::string line = rowText(shot.screen, row);
+    const std::string line = rowText(shot.screen(), row);
     if (!line.empty()) return line;
   }
   return {};
@@ -77,11 +78,11 @@ std::string firstProblemLine(const ScriptedDevice& dev, int row) {
 using ToneList = std::vector<std::pair<float, float>>;
 
 // A drill run on a console set up as start-up leaves it for the adapter.
-struct DrillRig {
+struct DrillRig : ScriptedRun {
   DrillRig(AdapterType adapter, std::vector<float> fractions, float sound = 0)
-      : rnd(std::move(fractions)) {
-    p.adapterType = adapter;
-    p.soundSetting = sound;
+      : ScriptedRun(std::move(fractions)) {
+    program.adapterType = adapter;
+    program.soundSetting = sound;
     if (adapter == kCga) con.color(3, 1);
     con.cls();
   }
@@ -93,11 +94,6 @@ struct DrillRig {
     }
     return list;
   }
-  ScriptedDevice dev;
-  MemoryFiles files;
-  FixedRandom rnd;
-  Console con{dev, files, rnd};
-  Program p{con};
 };
 
 float tallyTotal(const ResultTally& tally) {
@@ -243,10 +239,10 @@ TEST(DrillValues, RightOnEachTryCountsInThatColumn) {
       std::string script = "1\r";
       for (int wrong = 1; wrong < tryNumber; ++wrong) script += "999\r";
       rig.dev.type(script + c.right[tryNumber - 1] + "\rn\r");
-      runDrill(rig.p, c.kind);
+      runDrill(rig.program, c.kind);
       EXPECT_EQ(rig.dev.keysLeft(), 0u);
-      EXPECT_EQ(rig.p.tally.at(c.kind, tryNumber), 1);
-      EXPECT_EQ(tallyTotal(rig.p.tally), 1);
+      EXPECT_EQ(rig.program.tally.at(c.kind, tryNumber), 1);
+      EXPECT_EQ(tallyTotal(rig.program.tally), 1);
       EXPECT_EQ(firstProblemLine(rig.dev, problemRow(c.kind)), c.problemLine);
     }
   }
@@ -257,12 +253,12 @@ TEST(DrillValues, ThreeWrongAnswersShowTheRightValue) {
     SCOPED_TRACE(c.name);
     DrillRig rig(kCga, c.fractions, 1);
     rig.dev.type("1\r999\r999\r999\rn\r");
-    runDrill(rig.p, c.kind);
+    runDrill(rig.program, c.kind);
     const std::vector<ScreenBuffer> pauses = pauseScreens(rig.dev);
     ASSERT_EQ(pauses.size(), 3u);
     EXPECT_EQ(rowText(pauses[2], missedRow(c.kind)), c.missed);
-    EXPECT_EQ(rig.p.tally.at(c.kind, ResultTally::kMissed), 1);
-    EXPECT_EQ(tallyTotal(rig.p.tally), 1);
+    EXPECT_EQ(rig.program.tally.at(c.kind, ResultTally::kMissed), 1);
+    EXPECT_EQ(tallyTotal(rig.program.tally), 1);
     // Sound on: the two wrong tries buzz, the missed one is silent.
     EXPECT_EQ(rig.dev.tones().size(), 2u);
   }
@@ -272,8 +268,8 @@ TEST(DrillValues, ThreeWrongAnswersShowTheRightValue) {
 TEST(DrillValues, AnswerThatIsNoNumberIsAskedAgain) {
   DrillRig rig(kMonochrome, draws(DrillKind::Multiplication, 4, 7));
   rig.dev.type("1\rseven\r7\rn\r");
-  runDrill(rig.p, DrillKind::Multiplication);
-  EXPECT_EQ(rig.p.tally.at(DrillKind::Multiplication, 1), 1);
+  runDrill(rig.program, DrillKind::Multiplication);
+  EXPECT_EQ(rig.program.tally.at(DrillKind::Multiplication, 1), 1);
   const std::string screen = picture(pauseScreens(rig.dev).front());
   EXPECT_NE(
       screen.find("then what is B:seven\nRedo from start\nthen what is B:7\nYou are Correct!"),
@@ -323,8 +319,8 @@ TEST(DrillSounds, EachSettingGetsItsForm) {
     DrillRig rig(kCga, {0, 0}, c.setting);
     const std::string right = kSmallestRight[static_cast<int>(c.kind) - 1];
     rig.dev.type("1\r999\r" + right + "\rn\r");
-    runDrill(rig.p, c.kind);
-    EXPECT_EQ(rig.p.tally.at(c.kind, 2), 1);
+    runDrill(rig.program, c.kind);
+    EXPECT_EQ(rig.program.tally.at(c.kind, 2), 1);
     EXPECT_EQ(rig.tones(false), c.wrong);
     EXPECT_EQ(rig.tones(true), c.right);
     // Every answer is followed by the same pause.
@@ -349,7 +345,7 @@ TEST(DrillSounds, AdditionFeedbackPlaces) {
     SCOPED_TRACE(c.setting);
     DrillRig rig(kCga, draws(DrillKind::Addition, 2, 9), c.setting);
     rig.dev.type("1\r12\r11\rn\r");
-    runDrill(rig.p, DrillKind::Addition);
+    runDrill(rig.program, DrillKind::Addition);
     const std::vector<ScreenBuffer> pauses = pauseScreens(rig.dev);
     ASSERT_EQ(pauses.size(), 2u);
     if (c.wrongScreen.empty()) {
@@ -375,10 +371,10 @@ TEST(DrillCount, EntriesGiveTheNumberOfProblems) {
     std::string script = std::string(c.entry) + "\r";
     for (int i = 0; i < c.problems; ++i) script += "10\r";
     rig.dev.type(script + "n\r");
-    runDrill(rig.p, DrillKind::Addition);
+    runDrill(rig.program, DrillKind::Addition);
     EXPECT_EQ(rig.dev.keysLeft(), 0u);
-    EXPECT_EQ(rig.p.tally.at(DrillKind::Addition, 1), c.problems);
-    EXPECT_EQ(tallyTotal(rig.p.tally), c.problems);
+    EXPECT_EQ(rig.program.tally.at(DrillKind::Addition, 1), c.problems);
+    EXPECT_EQ(tallyTotal(rig.program.tally), c.problems);
     EXPECT_EQ(rig.dev.sleeps().size(), static_cast<std::size_t>(c.problems));
   }
 }
@@ -387,8 +383,8 @@ TEST(DrillCount, EntriesGiveTheNumberOfProblems) {
 TEST(DrillCount, ZeroGoesStraightToTheQuestion) {
   DrillRig rig(kMonochrome, {0.5f});
   rig.dev.type("0\rn\r");
-  EXPECT_FALSE(runDrill(rig.p, DrillKind::Addition));
-  EXPECT_EQ(picture(rig.dev.last().screen),
+  EXPECT_FALSE(runDrill(rig.program, DrillKind::Addition));
+  EXPECT_EQ(picture(rig.dev.last().screen()),
             "\nHow many problems do you want to try? 0\n\nDo you want to practice again? n");
 }
 
@@ -396,9 +392,9 @@ TEST(DrillCount, ZeroGoesStraightToTheQuestion) {
 TEST(DrillCount, HugeCountKeepsPosing) {
   DrillRig rig(kMonochrome, draws(DrillKind::Addition, 5, 5));
   rig.dev.type("1E30\r10\r10\r10\r");
-  EXPECT_THROW(runDrill(rig.p, DrillKind::Addition), ScriptExhausted);
-  EXPECT_EQ(rig.p.tally.at(DrillKind::Addition, 1), 3);
-  EXPECT_EQ(rowText(rig.dev.last().screen, 5), "Problem # 4");
+  EXPECT_THROW(runDrill(rig.program, DrillKind::Addition), ScriptExhausted);
+  EXPECT_EQ(rig.program.tally.at(DrillKind::Addition, 1), 3);
+  EXPECT_EQ(rowText(rig.dev.last().screen(), 5), "Problem # 4");
 }
 
 TEST(DrillCount, PromptOfEachDrillAndLook) {
@@ -423,8 +419,8 @@ TEST(DrillCount, PromptOfEachDrillAndLook) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " on " + std::to_string(c.adapter));
     DrillRig rig(c.adapter, {0});
     rig.dev.type("4");
-    EXPECT_THROW(runDrill(rig.p, c.kind), ScriptExhausted);
-    const ScreenBuffer& screen = rig.dev.last().screen;
+    EXPECT_THROW(runDrill(rig.program, c.kind), ScriptExhausted);
+    const ScreenBuffer& screen = rig.dev.last().screen();
     EXPECT_EQ(picture(screen), std::string(c.row - 1, '\n') + c.prompt);
     EXPECT_EQ(screen.cell(c.row, 1).fg, c.fg);
   }
@@ -441,7 +437,7 @@ TEST(DrillAgain, OnlyYAndLowerYPractiseAgain) {
     SCOPED_TRACE(c.answer);
     DrillRig rig(kCga, {0});
     rig.dev.type(std::string("0\r") + c.answer + "\r");
-    EXPECT_EQ(runDrill(rig.p, DrillKind::Division), c.again);
+    EXPECT_EQ(runDrill(rig.program, DrillKind::Division), c.again);
     EXPECT_EQ(rig.dev.keysLeft(), 0u);
   }
 }
@@ -450,10 +446,10 @@ TEST(DrillAgain, OnlyYAndLowerYPractiseAgain) {
 TEST(DrillTally, RunsAddUp) {
   DrillRig rig(kCga, draws(DrillKind::Addition, 5, 5), 2);
   rig.dev.type("3\r10\r10\r10\ry\r3\r10\r10\r10\rn\r");
-  EXPECT_TRUE(runDrill(rig.p, DrillKind::Addition));
-  EXPECT_FALSE(runDrill(rig.p, DrillKind::Addition));
-  EXPECT_EQ(rig.p.tally.at(DrillKind::Addition, 1), 6);
-  EXPECT_EQ(tallyTotal(rig.p.tally), 6);
+  EXPECT_TRUE(runDrill(rig.program, DrillKind::Addition));
+  EXPECT_FALSE(runDrill(rig.program, DrillKind::Addition));
+  EXPECT_EQ(rig.program.tally.at(DrillKind::Addition, 1), 6);
+  EXPECT_EQ(tallyTotal(rig.program.tally), 6);
 }
 
 // Colour look: the colour of what each drill writes, and the colours it leaves behind.
@@ -496,7 +492,7 @@ TEST(DrillColours, ColourLook) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     DrillRig rig(kCga, c.fractions);
     rig.dev.type("1\r999\r999\r999\rn\r");
-    runDrill(rig.p, c.kind);
+    runDrill(rig.program, c.kind);
     const ScreenBuffer first = pauseScreens(rig.dev).front();
     for (const Spot& s : c.spots) {
       EXPECT_NE(first.cell(s.row, s.col).code, ' ') << s.row << "," << s.col;
@@ -516,9 +512,9 @@ TEST(DrillColours, PlainLookMakesNoColourCall) {
     DrillRig rig(kMonochrome, {0, 0});
     rig.con.color(6, 0);
     rig.dev.type("2\r999\r999\r999\r999\r999\r999\rn\r");
-    runDrill(rig.p, kind);
+    runDrill(rig.program, kind);
     for (const auto& shot : rig.dev.snapshots()) {
-      for (const Cell& cell : shot.screen.cells()) {
+      for (const Cell& cell : shot.screen().cells()) {
         if (cell.code != ' ') {
           ASSERT_EQ(cell.fg, 6);
         }

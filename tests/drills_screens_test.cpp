@@ -5,13 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
+#include "drills/drill.h"
 #include "flow/settings.h"
 #include "state/program_state.h"
-#include "drills/drill.h"
 #include "testing/fixed_random.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
@@ -25,31 +26,21 @@ std::string picture(const ScreenBuffer& screen) {
   return text;
 }
 
-// The raw literals start with a line end after R"( so their rows line up in the source.
-std::string golden(const char* text) { return std::string(text).substr(1); }
-
 // The screen at every pause: the last picture before the clock moves on.
 std::vector<ScreenBuffer> pauseScreens(const ScriptedDevice& dev) {
   std::vector<ScreenBuffer> screens;
   const auto& shots = dev.snapshots();
   for (std::size_t i = 0; i + 1 < shots.size(); ++i) {
-    if (shots[i + 1].atMicros != shots[i].atMicros) screens.push_back(shots[i].screen);
+    if (shots[i + 1].atMicros != shots[i].atMicros) screens.push_back(shots[i].screen());
   }
   return screens;
 }
 
 // A drill run on a console set up as start-up leaves it for the adapter.
-struct DrillRig {
-  DrillRig(AdapterType adapter, std::vector<float> fractions) : rnd(std::move(fractions)) {
-    p.adapterType = adapter;
-    applyAdapterType(p);
-    con.cls();
+struct DrillRig : ScriptedRun {
+  DrillRig(AdapterType adapter, std::vector<float> fractions) : ScriptedRun(std::move(fractions)) {
+    startAs(adapter);
   }
-  ScriptedDevice dev;
-  MemoryFiles files;
-  FixedRandom rnd;
-  Console con{dev, files, rnd};
-  Program p{con};
 };
 
 constexpr const char* kAdditionColourTry1 = R"(
@@ -421,13 +412,13 @@ TEST(DrillScreens, EveryTryInBothLooks) {
     DrillRig rig(c.adapter, c.fractions);
     const std::string wrong = std::string(c.wrong) + "\r";
     rig.dev.type("2\r" + wrong + wrong + wrong + c.right + "\rn\r");
-    EXPECT_FALSE(runDrill(rig.p, c.kind));
+    EXPECT_FALSE(runDrill(rig.program, c.kind));
     const std::vector<ScreenBuffer> pauses = pauseScreens(rig.dev);
     ASSERT_EQ(pauses.size(), 4u);
     for (int t = 0; t < 3; ++t) {
       EXPECT_EQ(picture(pauses[t]), golden(c.tries[t])) << "try " << t + 1;
     }
-    EXPECT_EQ(picture(rig.dev.last().screen), golden(c.again));
+    EXPECT_EQ(picture(rig.dev.last().screen()), golden(c.again));
   }
 }
 
@@ -441,7 +432,7 @@ TEST(DrillScreens, EgaVgaShowsWhatCgaShows) {
     for (DrillRig* rig : {&cga, &ega}) {
       const std::string wrong = std::string(c.wrong) + "\r";
       rig->dev.type("2\r" + wrong + wrong + wrong + c.right + "\rn\r");
-      runDrill(rig->p, c.kind);
+      runDrill(rig->program, c.kind);
     }
     const std::vector<ScreenBuffer> a = pauseScreens(cga.dev);
     const std::vector<ScreenBuffer> b = pauseScreens(ega.dev);

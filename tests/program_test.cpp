@@ -1,34 +1,28 @@
 #include <gtest/gtest.h>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
 
-struct WholeRun : ::testing::Test {
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-};
+struct WholeRun : ::testing::Test, ScriptedRun {};
 
 TEST_F(WholeRun, ShortestWayThroughEndsWithStatusZeroOnTheClearedTextScreen) {
   for (AdapterType adapter : {kMonochrome, kCga, kEgaVga}) {
-    ScriptedDevice d;
-    MemoryFiles f;
-    f.files[kSettingsFile] = Console::formatNumber(adapter) + "\r\n";
-    Console k(d, f, rnd);
-    d.type("n\r6\r");
-    const ProgramResult result = runProgram(k);
+    ScriptedRun rig;
+    rig.files.files[kSettingsFile] = Console::formatNumber(adapter) + "\r\n";
+    rig.dev.type("n\r6\r");
+    const ProgramResult result = runProgram(rig.con);
     EXPECT_EQ(result.exitStatus, 0) << adapter;
     EXPECT_TRUE(result.report.empty());
-    EXPECT_EQ(d.keysLeft(), 0u);
-    EXPECT_EQ(k.screen().mode(), ScreenMode::Text);
-    EXPECT_EQ(screenText(k.screen()), std::string(24, '\n'));
+    EXPECT_EQ(rig.dev.keysLeft(), 0u);
+    EXPECT_EQ(rig.con.screen().mode(), ScreenMode::Text);
+    EXPECT_EQ(screenText(rig.con.screen()), std::string(24, '\n'));
   }
 }
 

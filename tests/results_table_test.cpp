@@ -7,16 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
-#include "state/program_state.h"
 #include "results/results.h"
+#include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
 
-constexpr const char* kSpecExample = R"(
+constexpr const char* kTwelveThreeAndOneMissed = R"(
                                    RESULTS
                                    -------
      ┌──────────────────╥───────────────────────────────────┬──────────┐
@@ -70,30 +71,23 @@ constexpr const char* kGraphicExample = R"(
 
          Press the <Enter/Return> key....)";
 
-std::string golden(const char* text) { return std::string(text).substr(1); }
-
 // A results screen after start-up left the console as it does for the adapter, and a drill
 // left its colours.
-struct ResultsRig {
+struct ResultsRig : ScriptedRun {
   explicit ResultsRig(AdapterType adapter) {
-    p.adapterType = adapter;
+    program.adapterType = adapter;
     if (adapter == kEgaVga) con.selectGraphicsScreen(0);
     if (adapter == kCga || adapter == kEgaVga) con.color(10, 1);
     con.cls();
   }
   void fill(DrillKind kind, int column, int count) {
-    for (int i = 0; i < count; ++i) p.tally.add(kind, column);
+    for (int i = 0; i < count; ++i) program.tally.add(kind, column);
   }
   // Shows the table and leaves it with Enter.
   void show() {
     dev.type("\r");
-    showResults(p);
+    showResults(program);
   }
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-  Program p{con};
 };
 
 TEST(TextResults, TheExampleCounts) {
@@ -102,7 +96,7 @@ TEST(TextResults, TheExampleCounts) {
   rig.fill(DrillKind::Addition, 2, 3);
   rig.fill(DrillKind::Addition, 4, 1);
   rig.show();
-  EXPECT_EQ(screenText(rig.con.screen(), 3, 18), golden(kSpecExample));
+  EXPECT_EQ(screenText(rig.con.screen(), 3, 18), golden(kTwelveThreeAndOneMissed));
   EXPECT_EQ(screenText(rig.con.screen(), 1, 2), "\n");
   EXPECT_EQ(screenText(rig.con.screen(), 19, 25), std::string(6, '\n'));
 }
@@ -187,7 +181,7 @@ TEST(TextResults, ColoursPauseAndKeys) {
     rig.dev.press(std::string(1, keys::kEsc));
     rig.dev.press(keys::extended(keys::kDown));
     rig.dev.type(" \n\rZ");
-    showResults(rig.p);
+    showResults(rig.program);
     // Enter leaves at once: the key after it is still waiting.
     EXPECT_EQ(rig.dev.keysLeft(), 1u);
     EXPECT_EQ(screenText(rig.con.screen(), 3, 18), golden(kAllZero));
@@ -200,7 +194,7 @@ TEST(TextResults, ColoursPauseAndKeys) {
     }
     EXPECT_EQ(rig.dev.sleeps(), std::vector<std::int64_t>{2000 * kPauseStepMicros});
     // The heading stands alone during the pause.
-    EXPECT_EQ(screenText(rig.dev.snapshots().front().screen, 1, 5),
+    EXPECT_EQ(screenText(rig.dev.snapshots().front().screen(), 1, 5),
               "\n\n" + std::string(35, ' ') + "RESULTS\n" + std::string(35, ' ') + "-------\n");
   }
 }
@@ -208,7 +202,7 @@ TEST(TextResults, ColoursPauseAndKeys) {
 TEST(TextResults, WaitsForEnter) {
   ResultsRig rig(kMonochrome);
   rig.dev.type("abc");
-  EXPECT_THROW(showResults(rig.p), ScriptExhausted);
+  EXPECT_THROW(showResults(rig.program), ScriptExhausted);
 }
 
 // The lines of the graphic grid, end points included.

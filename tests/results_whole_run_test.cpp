@@ -5,22 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
 
 // Always the middle of the range, so each drill poses the same problem every time:
 // 6 + 6, 15 - 2, 5 x 5 and 121 / 11.
-class MiddleRandom : public RandomSource {
- public:
-  void seed(std::uint64_t) override {}
-  float next() override { return 0.5f; }
-};
+constexpr float kMiddle = 0.5f;
 
 struct DrillScript {
   char menuKey;
@@ -61,20 +58,18 @@ constexpr const char* kGraphicRows[] = {
 TEST(WholeRunThroughDrills, EveryAdapter) {
   for (AdapterType adapter : {kMonochrome, kCga, kEgaVga}) {
     SCOPED_TRACE(adapter);
-    ScriptedDevice dev;
-    MemoryFiles files;
-    MiddleRandom rnd;
-    files.files[kSettingsFile] = Console::formatNumber(static_cast<float>(adapter)) + "\r\n";
-    Console con(dev, files, rnd);
+    ScriptedRun run({kMiddle});
+    ScriptedDevice& dev = run.dev;
+    run.files.files[kSettingsFile] = Console::formatNumber(static_cast<float>(adapter)) + "\r\n";
     dev.type(runScript());
-    const ProgramResult result = runProgram(con);
+    const ProgramResult result = runProgram(run.con);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(dev.keysLeft(), 0u);
 
     const ScreenBuffer* results = nullptr;
     for (const auto& shot : dev.snapshots()) {
-      if (screenText(shot.screen, 18, 18) == "         Press the <Enter/Return> key....") {
-        results = &shot.screen;
+      if (screenText(shot.screen(), 18, 18) == "         Press the <Enter/Return> key....") {
+        results = &shot.screen();
       }
     }
     ASSERT_NE(results, nullptr);
@@ -90,8 +85,8 @@ TEST(WholeRunThroughDrills, EveryAdapter) {
     EXPECT_EQ(dev.tones().size(), 3u * 4 + 4u * 3 + 5u * 1 + 6u * 4 + 4u * 5);
 
     // The farewell ends on the cleared text screen.
-    EXPECT_EQ(con.screen().mode(), ScreenMode::Text);
-    EXPECT_EQ(screenText(con.screen()), std::string(kRows - 1, '\n'));
+    EXPECT_EQ(run.con.screen().mode(), ScreenMode::Text);
+    EXPECT_EQ(screenText(run.con.screen()), std::string(kRows - 1, '\n'));
   }
 }
 

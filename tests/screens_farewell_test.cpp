@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
-#include "state/program_state.h"
 #include "screens/screens.h"
+#include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
@@ -70,13 +71,7 @@ fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7
 77777777777777777777777777777777777777777777777777777777777777777777777777777777)";
 
 // The console as the results table leaves it.
-struct Farewell {
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-  Program program{con};
-
+struct Farewell : ScriptedRun {
   Farewell(AdapterType adapter, int fg, int bg) {
     program.adapterType = adapter;
     if (adapter == kEgaVga) con.selectGraphicsScreen(0);
@@ -95,8 +90,8 @@ TEST(FarewellScreen, SamePictureInEveryLookThenAClearTextScreen) {
     showFarewell(f.program);
     ASSERT_EQ(f.dev.snapshots().size(), 1u) << "the only wait is the pause";
     const auto& wait = f.dev.snapshots().front();
-    EXPECT_EQ(screenText(wait.screen), kFarewell) << adapter;
-    EXPECT_EQ(wait.screen.mode(), adapter == kEgaVga ? ScreenMode::Graphics : ScreenMode::Text);
+    EXPECT_EQ(screenText(wait.screen()), kFarewell) << adapter;
+    EXPECT_EQ(wait.screen().mode(), adapter == kEgaVga ? ScreenMode::Graphics : ScreenMode::Text);
     EXPECT_EQ(f.dev.sleeps(), std::vector<std::int64_t>{4500 * kPauseStepMicros});
     EXPECT_EQ(f.dev.keysLeft(), 2u);
 
@@ -110,7 +105,7 @@ TEST(FarewellScreen, SamePictureInEveryLookThenAClearTextScreen) {
 TEST(FarewellScreen, CgaClearsInLightGreyAndDrawsInWhite) {
   Farewell f(kCga, 13, 1);
   showFarewell(f.program);
-  const ScreenBuffer& screen = f.dev.snapshots().front().screen;
+  const ScreenBuffer& screen = f.dev.snapshots().front().screen();
   EXPECT_EQ(colorMap(screen, 1, 25), kCgaFarewellMap);
   for (const Cell& cell : screen.cells()) ASSERT_EQ(cell.bg, 1) << "the background is kept";
 }
@@ -119,7 +114,7 @@ TEST(FarewellScreen, EgaVgaDrawsInWhiteOnTheBlueTheResultsLeft) {
   // No light grey first here: the clear keeps the colour the results table left.
   Farewell f(kEgaVga, 14, 1);
   showFarewell(f.program);
-  const ScreenBuffer& screen = f.dev.snapshots().front().screen;
+  const ScreenBuffer& screen = f.dev.snapshots().front().screen();
   std::string expected = kCgaFarewellMap;
   std::replace(expected.begin(), expected.end(), '7', 'e');
   EXPECT_EQ(colorMap(screen, 1, 25), expected);
@@ -130,7 +125,7 @@ TEST(FarewellScreen, PlainLookMakesNoColourCall) {
   for (AdapterType adapter : {0, kMonochrome}) {
     Farewell f(adapter, 14, 0);
     showFarewell(f.program);
-    for (const Cell& cell : f.dev.snapshots().front().screen.cells()) {
+    for (const Cell& cell : f.dev.snapshots().front().screen().cells()) {
       ASSERT_EQ(cell.fg, 14) << adapter;
       ASSERT_EQ(cell.bg, 0) << adapter;
     }

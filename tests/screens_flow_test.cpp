@@ -3,23 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
 #include "flow/flow.h"
 #include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
 
 // A whole run from start-up to the end, with the adapter already stored and every key typed
 // before the program starts, as a quick learner would type ahead.
-struct WholeRun {
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-  Program program{con};
+struct WholeRun : ScriptedRun {
   ProgramResult result;
 
   WholeRun(AdapterType adapter, const std::string& keys) {
@@ -39,15 +35,15 @@ struct WholeRun {
     std::vector<int> colours;
     bool inMenu = false;
     for (const auto& s : dev.snapshots()) {
-      const bool menu = isPlainMenu(s.screen);
-      if (menu && !inMenu) colours.push_back(s.screen.cell(1, 1).fg);
+      const bool menu = isPlainMenu(s.screen());
+      if (menu && !inMenu) colours.push_back(s.screen().cell(1, 1).fg);
       inMenu = menu;
     }
     return colours;
   }
   bool sawInstructions() const {
     for (const auto& s : dev.snapshots()) {
-      if (screenText(s.screen, 1, 1).find("Instructions ***") != std::string::npos) return true;
+      if (screenText(s.screen(), 1, 1).find("Instructions ***") != std::string::npos) return true;
     }
     return false;
   }
@@ -69,7 +65,7 @@ TEST(ScreensFlow, EveryRunEndsOnAClearTextScreen) {
     EXPECT_EQ(run.con.screen().mode(), ScreenMode::Text);
     EXPECT_EQ(screenText(run.con.screen()), std::string(24, '\n'));
     // The farewell box was the last thing the learner saw before the end.
-    EXPECT_NE(screenText(run.dev.last().screen, 11, 11).find("Thank-You for using"),
+    EXPECT_NE(screenText(run.dev.last().screen(), 11, 11).find("Thank-You for using"),
               std::string::npos);
   }
 }
@@ -114,8 +110,8 @@ TEST(ScreensFlow, PlainMenuOnCgaWearsTheColoursTheScreenBeforeLeft) {
     WholeRun run(kCga, c.keys);
     EXPECT_EQ(run.plainMenuColours(), c.colours) << c.keys;
     for (const auto& s : run.dev.snapshots()) {
-      if (WholeRun::isPlainMenu(s.screen)) {
-        ASSERT_EQ(s.screen.cell(12, 40).bg, 1);
+      if (WholeRun::isPlainMenu(s.screen())) {
+        ASSERT_EQ(s.screen().cell(12, 40).bg, 1);
       }
     }
   }
@@ -156,7 +152,7 @@ TEST(ScreensFlow, MenuIsDrawnAnewOnEveryVisit) {
                "6\r");
   std::vector<const ScreenBuffer*> visits;
   for (const auto& s : run.dev.snapshots()) {
-    if (WholeRun::isMenu(s.screen)) visits.push_back(&s.screen);
+    if (WholeRun::isMenu(s.screen())) visits.push_back(&s.screen());
   }
   ASSERT_EQ(visits.size(), 3u);
   EXPECT_EQ(visits[1]->cells(), visits[0]->cells());

@@ -2,35 +2,21 @@
 
 #include <string>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
 #include "flow/settings.h"
-#include "state/program_state.h"
 #include "screens/screens.h"
+#include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
 
-struct Instructions : ::testing::Test {
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-  Program program{con};
-
-  // The console as the title leaves it for each adapter.
-  void startAs(AdapterType adapter) {
-    program.adapterType = adapter;
-    applyAdapterType(program);
-    con.cls();
-  }
+struct Instructions : ::testing::Test, ScriptedRun {
   // The first picture the learner saw with the instructions on it.
   const ScriptedDevice::Snapshot* instructionsShown() const {
-    for (const auto& s : dev.snapshots()) {
-      if (screenText(s.screen, 1, 1).find("Instructions ***") != std::string::npos) return &s;
-    }
-    return nullptr;
+    return firstShowing("*** Instructions ***");
   }
 };
 
@@ -40,23 +26,19 @@ std::string run(int count, char color) { return std::string(count, color); }
 
 TEST_F(Instructions, ColourQuestionWaitsBehindTheBracket) {
   for (AdapterType adapter : {kCga, kEgaVga}) {
-    ScriptedDevice d;
-    Console c(d, files, rnd);
-    Program p(c);
-    p.adapterType = adapter;
-    applyAdapterType(p);
-    c.cls();
-    d.type("n\r");
-    showInstructions(p);
-    const auto& wait = d.snapshots().front();
+    ScriptedRun rig;
+    rig.startAs(adapter);
+    rig.dev.type("n\r");
+    showInstructions(rig.program);
+    const auto& wait = rig.dev.snapshots().front();
     EXPECT_EQ(
-        screenText(wait.screen),
+        screenText(wait.screen()),
         std::string(11, '\n') + "   Would you like Instructions[Y/N]?" + std::string(13, '\n'));
     EXPECT_TRUE(wait.cursor.visible);
     EXPECT_EQ(wait.cursor.row, 12);
     EXPECT_EQ(wait.cursor.col, 38);
     const char rest = adapter == kCga ? '3' : 'f';
-    EXPECT_EQ(colorMap(wait.screen, 12, 12),
+    EXPECT_EQ(colorMap(wait.screen(), 12, 12),
               run(3, rest) + run(27, 'a') + "b757b" + "bb" + run(43, rest));
   }
 }
@@ -66,9 +48,9 @@ TEST_F(Instructions, PlainQuestionHasSmallIAndASpaceBeforeTheBracket) {
   dev.type("n\r");
   showInstructions(program);
   const auto& wait = dev.snapshots().front();
-  EXPECT_EQ(screenText(wait.screen, 12, 12), "   Would you like instructions [Y/N]?");
+  EXPECT_EQ(screenText(wait.screen(), 12, 12), "   Would you like instructions [Y/N]?");
   EXPECT_EQ(wait.cursor.col, 39);
-  for (const Cell& cell : wait.screen.cells()) ASSERT_EQ(cell.fg, 7) << "no colour call";
+  for (const Cell& cell : wait.screen().cells()) ASSERT_EQ(cell.fg, 7) << "no colour call";
 }
 
 TEST_F(Instructions, OnlyNOrSmallNDeclines) {
@@ -82,19 +64,17 @@ TEST_F(Instructions, OnlyNOrSmallNDeclines) {
   };
   for (AdapterType adapter : {0, kMonochrome, kCga, kEgaVga}) {
     for (const Case& c : cases) {
-      ScriptedDevice d;
-      Console k(d, files, rnd);
-      Program p(k);
-      p.adapterType = adapter;
-      if (adapter == kEgaVga) k.selectGraphicsScreen(0);
-      d.type(std::string(c.answer) + "\r");
-      if (c.shown) d.type("\r");
+      ScriptedRun rig;
+      rig.program.adapterType = adapter;
+      if (adapter == kEgaVga) rig.con.selectGraphicsScreen(0);
+      rig.dev.type(std::string(c.answer) + "\r");
+      if (c.shown) rig.dev.type("\r");
       // The main menu's key: it must be left for the menu.
-      d.type("4");
-      showInstructions(p);
-      EXPECT_EQ(d.keysLeft(), 1u) << adapter << " '" << c.answer << "'";
+      rig.dev.type("4");
+      showInstructions(rig.program);
+      EXPECT_EQ(rig.dev.keysLeft(), 1u) << adapter << " '" << c.answer << "'";
       const bool sawInstructions =
-          screenText(d.last().screen, 1, 1).find("Instructions ***") != std::string::npos;
+          screenText(rig.dev.last().screen(), 1, 1).find("Instructions ***") != std::string::npos;
       EXPECT_EQ(sawInstructions, c.shown) << adapter << " '" << c.answer << "'";
     }
   }
@@ -108,7 +88,7 @@ TEST_F(Instructions, ColourScreenGoldenPicture) {
   showInstructions(program);
   const auto* shown = instructionsShown();
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(screenText(shown->screen), R"(                        *** Instructions ***
+  EXPECT_EQ(screenText(shown->screen()), R"(                        *** Instructions ***
 
 <1>Select the type of problems. There are four from the main menu.
 
@@ -134,7 +114,7 @@ PRESS THE ENTER KEY FOR THE MAIN MENU.
 
 )");
   // Stars, digits and texts in their colours; the rest was cleared in the question's light cyan.
-  EXPECT_EQ(colorMap(shown->screen, 1, 10),
+  EXPECT_EQ(colorMap(shown->screen(), 1, 10),
             R"(bbbbbbbbbbbbbbbbbbbbbbbba537777777777777735abbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 5b5fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffbbbbbbbbbbbbbb
@@ -155,7 +135,7 @@ TEST_F(Instructions, PlainScreenGoldenPicture) {
   showInstructions(program);
   const auto* shown = instructionsShown();
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(screenText(shown->screen), R"(                        *** Instructions ***
+  EXPECT_EQ(screenText(shown->screen()), R"(                        *** Instructions ***
 
 1. Select the type of problems. There are four from the main menu..
 
@@ -180,37 +160,35 @@ PRESS THE ENTER KEY FOR THE MAIN MENU.
 
 
 )");
-  for (const Cell& cell : shown->screen.cells()) ASSERT_EQ(cell.fg, 7) << "no colour call";
+  for (const Cell& cell : shown->screen().cells()) ASSERT_EQ(cell.fg, 7) << "no colour call";
 }
 
 TEST_F(Instructions, EveryKeyButEnterIsIgnored) {
   for (AdapterType adapter : {kMonochrome, kEgaVga}) {
-    ScriptedDevice d;
-    Console k(d, files, rnd);
-    Program p(k);
-    p.adapterType = adapter;
+    ScriptedRun rig;
+    rig.program.adapterType = adapter;
     if (adapter == kEgaVga) {
-      k.selectGraphicsScreen(0);
-      k.color(15, 1);
+      rig.con.selectGraphicsScreen(0);
+      rig.con.color(15, 1);
     }
-    k.cls();
-    d.type("y\r");
+    rig.con.cls();
+    rig.dev.type("y\r");
     for (const Key& key :
          {Key("a"), Key(" "), Key("1"), Key("6"), Key(1, keys::kEsc), Key(1, keys::kBackspace),
           keys::extended(keys::kUp), keys::extended(keys::kF1), Key(1, '\n')}) {
-      d.press(key);
+      rig.dev.press(key);
     }
-    d.type("\r5");
-    showInstructions(p);
-    EXPECT_EQ(d.keysLeft(), 1u) << "the first Enter ends the wait, the key after it stays";
+    rig.dev.type("\r5");
+    showInstructions(rig.program);
+    EXPECT_EQ(rig.dev.keysLeft(), 1u) << "the first Enter ends the wait, the key after it stays";
     // Each ignored key was one more wait on the same picture.
     std::size_t waits = 0;
-    const ScreenBuffer& first = d.last().screen;
-    for (const auto& s : d.snapshots()) {
-      if (screenText(s.screen, 1, 1).find("Instructions ***") == std::string::npos) continue;
+    const ScreenBuffer& first = rig.dev.last().screen();
+    for (const auto& s : rig.dev.snapshots()) {
+      if (screenText(s.screen(), 1, 1).find("Instructions ***") == std::string::npos) continue;
       ++waits;
-      EXPECT_EQ(s.screen.cells(), first.cells());
-      EXPECT_EQ(s.screen.pixels(), first.pixels());
+      EXPECT_EQ(s.screen().cells(), first.cells());
+      EXPECT_EQ(s.screen().pixels(), first.pixels());
     }
     EXPECT_EQ(waits, 10u) << adapter;
   }

@@ -3,23 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
-#include "state/program_state.h"
 #include "screens/screens.h"
+#include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
 
 // A console as the screen before would leave it: the adapter's mode, then any colours.
-struct Hub {
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-  Program program{con};
-
+struct Hub : ScriptedRun {
   Hub(AdapterType adapter, int fg, int bg) {
     program.adapterType = adapter;
     if (adapter == kEgaVga) con.selectGraphicsScreen(0);
@@ -190,8 +185,8 @@ TEST(MainMenu, PlainLookInTheColoursItFinds) {
     EXPECT_EQ(showMainMenu(hub.program), 1);
     ASSERT_EQ(hub.dev.snapshots().size(), 1u);
     const auto& wait = hub.dev.last();
-    EXPECT_EQ(screenText(wait.screen), kPlainMenu) << c.adapter;
-    EXPECT_TRUE(allCells(wait.screen, c.fg, c.bg)) << "no colour call on adapter " << c.adapter;
+    EXPECT_EQ(screenText(wait.screen()), kPlainMenu) << c.adapter;
+    EXPECT_TRUE(allCells(wait.screen(), c.fg, c.bg)) << "no colour call on adapter " << c.adapter;
     EXPECT_EQ(wait.cursor.row, 17);
     EXPECT_EQ(wait.cursor.col, 1);
   }
@@ -203,13 +198,13 @@ TEST(MainMenu, ColourLookOnTheGraphicsScreen) {
   hub.dev.type("2");
   EXPECT_EQ(showMainMenu(hub.program), 2);
   const auto& wait = hub.dev.last();
-  EXPECT_EQ(wait.screen.mode(), ScreenMode::Graphics);
-  EXPECT_EQ(screenText(wait.screen), kColourMenu);
-  EXPECT_EQ(colorMap(wait.screen, 3, 16), kColourMenuMap);
+  EXPECT_EQ(wait.screen().mode(), ScreenMode::Graphics);
+  EXPECT_EQ(screenText(wait.screen()), kColourMenu);
+  EXPECT_EQ(colorMap(wait.screen(), 3, 16), kColourMenuMap);
   const std::string white(80, 'f');
-  EXPECT_EQ(colorMap(wait.screen, 1, 2), white + "\n" + white);
-  EXPECT_EQ(colorMap(wait.screen, 24, 25), white + "\n" + white) << "cleared in white on blue";
-  for (const Cell& cell : wait.screen.cells()) ASSERT_EQ(cell.bg, 1);
+  EXPECT_EQ(colorMap(wait.screen(), 1, 2), white + "\n" + white);
+  EXPECT_EQ(colorMap(wait.screen(), 24, 25), white + "\n" + white) << "cleared in white on blue";
+  for (const Cell& cell : wait.screen().cells()) ASSERT_EQ(cell.bg, 1);
   EXPECT_EQ(wait.cursor.row, 17);
   EXPECT_EQ(wait.cursor.col, 1);
   EXPECT_EQ(hub.con.foreground(), 15);
@@ -256,8 +251,8 @@ TEST(MainMenu, OnlyTheKeysOneToSixChoose) {
       EXPECT_EQ(hub.dev.keysLeft(), c.keysLeft);
       // An ignored key changes nothing: every wait shows the same picture, and nothing sounds.
       for (const auto& s : hub.dev.snapshots()) {
-        ASSERT_EQ(s.screen.cells(), hub.dev.snapshots().front().screen.cells());
-        ASSERT_EQ(s.screen.pixels(), hub.dev.snapshots().front().screen.pixels());
+        ASSERT_EQ(s.screen().cells(), hub.dev.snapshots().front().screen().cells());
+        ASSERT_EQ(s.screen().pixels(), hub.dev.snapshots().front().screen().pixels());
       }
       EXPECT_TRUE(hub.dev.tones().empty());
     }
@@ -271,8 +266,8 @@ TEST(SoundToggle, PlainLookOnMonochromeOnly) {
   hub.dev.type("1\r");
   showSoundToggle(hub.program);
   const auto& wait = hub.dev.snapshots().front();
-  EXPECT_EQ(screenText(wait.screen), kPlainSound);
-  EXPECT_TRUE(allCells(wait.screen, 7, 0)) << "no colour call";
+  EXPECT_EQ(screenText(wait.screen()), kPlainSound);
+  EXPECT_TRUE(allCells(wait.screen(), 7, 0)) << "no colour call";
   EXPECT_TRUE(wait.cursor.visible);
   EXPECT_EQ(wait.cursor.row, 14);
   EXPECT_EQ(wait.cursor.col, 44);
@@ -285,10 +280,10 @@ TEST(SoundToggle, ColourLookForEveryOtherAdapter) {
     hub.dev.type("2\r");
     showSoundToggle(hub.program);
     const auto& wait = hub.dev.snapshots().front();
-    EXPECT_EQ(screenText(wait.screen), kColourSound) << adapter;
-    EXPECT_EQ(colorMap(wait.screen, 8, 16), kColourSoundMap) << adapter;
-    EXPECT_EQ(wait.screen.cell(1, 1).bg, 1);
-    EXPECT_EQ(wait.screen.cell(25, 80).bg, adapter == 0 ? 0 : 1) << "the clear came first";
+    EXPECT_EQ(screenText(wait.screen()), kColourSound) << adapter;
+    EXPECT_EQ(colorMap(wait.screen(), 8, 16), kColourSoundMap) << adapter;
+    EXPECT_EQ(wait.screen().cell(1, 1).bg, 1);
+    EXPECT_EQ(wait.screen().cell(25, 80).bg, adapter == 0 ? 0 : 1) << "the clear came first";
     EXPECT_EQ(wait.cursor.row, 14);
     EXPECT_EQ(wait.cursor.col, 42);
     EXPECT_EQ(hub.con.foreground(), 15);
@@ -324,7 +319,7 @@ TEST(SoundToggle, RefusedEntryIsAskedAgain) {
   showSoundToggle(hub.program);
   EXPECT_EQ(hub.program.soundSetting, 2);
   // Each refusal starts a new row, says so, and asks again from column 1 of the next.
-  const ScreenBuffer& screen = hub.dev.last().screen;
+  const ScreenBuffer& screen = hub.dev.last().screen();
   EXPECT_EQ(screenText(screen, 15, 15).substr(0, 15), "Redo from start");
   EXPECT_EQ(screenText(screen, 16, 16).substr(0, 4), " 1,2");
   EXPECT_EQ(screenText(screen, 17, 17).substr(0, 15), "Redo from start");

@@ -3,29 +3,19 @@
 #include <set>
 #include <string>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
 #include "flow/settings.h"
-#include "state/program_state.h"
 #include "screens/screens.h"
+#include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
 
 // A console set up as start-up leaves it for each adapter, ready to show the title.
-struct TitleScreen : ::testing::Test {
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-  Program program{con};
-
-  void startAs(AdapterType adapter) {
-    program.adapterType = adapter;
-    applyAdapterType(program);
-    con.cls();
-  }
+struct TitleScreen : ::testing::Test, ScriptedRun {
   int px(int x, int y) const { return con.screen().pixel(x, y); }
 };
 
@@ -57,16 +47,12 @@ constexpr const char* kTextTitle = R"(
 
 TEST_F(TitleScreen, TextLookIsTheSameFrameOnMonochromeAndCga) {
   for (AdapterType adapter : {kMonochrome, kCga}) {
-    ScriptedDevice d;
-    Console c(d, files, rnd);
-    Program p(c);
-    p.adapterType = adapter;
-    if (adapter == kCga) c.color(3, 1);
-    c.cls();
-    showTitle(p);
-    ASSERT_EQ(d.snapshots().size(), 1u) << "the title's only wait is its pause";
-    EXPECT_EQ(screenText(d.last().screen), kTextTitle) << adapter;
-    EXPECT_EQ(d.sleeps(), std::vector<std::int64_t>{3500 * kPauseStepMicros});
+    ScriptedRun run;
+    run.startAs(adapter);
+    showTitle(run.program);
+    ASSERT_EQ(run.dev.snapshots().size(), 1u) << "the title's only wait is its pause";
+    EXPECT_EQ(screenText(run.dev.last().screen()), kTextTitle) << adapter;
+    EXPECT_EQ(run.dev.sleeps(), std::vector<std::int64_t>{3500 * kPauseStepMicros});
   }
 }
 
@@ -74,11 +60,11 @@ TEST_F(TitleScreen, CgaFrameInCyanTextsInLightGreyThenCyanAgain) {
   startAs(kCga);
   showTitle(program);
   const std::string cyan(80, '3');
-  EXPECT_EQ(colorMap(dev.last().screen, 8, 11),
+  EXPECT_EQ(colorMap(dev.last().screen(), 8, 11),
             cyan + "\n" +  //
                 std::string(26, '3') + std::string(29, '7') + std::string(25, '3') + "\n" +
                 std::string(24, '3') + std::string(29, '7') + std::string(27, '3') + "\n" + cyan);
-  for (const Cell& cell : dev.last().screen.cells()) ASSERT_EQ(cell.bg, 1);
+  for (const Cell& cell : dev.last().screen().cells()) ASSERT_EQ(cell.bg, 1);
   EXPECT_EQ(con.foreground(), 3);
   EXPECT_EQ(con.background(), 1);
 }
@@ -88,7 +74,7 @@ TEST_F(TitleScreen, MonochromeMakesNoColourCall) {
   con.color(14, 4);
   startAs(kMonochrome);
   showTitle(program);
-  for (const Cell& cell : dev.last().screen.cells()) {
+  for (const Cell& cell : dev.last().screen().cells()) {
     ASSERT_EQ(cell.fg, 14);
     ASSERT_EQ(cell.bg, 4);
   }
@@ -106,8 +92,8 @@ struct GraphicTitle : TitleScreen {
 };
 
 TEST_F(GraphicTitle, TextsStandInTheirCells) {
-  EXPECT_EQ(dev.last().screen.mode(), ScreenMode::Graphics);
-  EXPECT_EQ(screenText(dev.last().screen, 7, 11),
+  EXPECT_EQ(dev.last().screen().mode(), ScreenMode::Graphics);
+  EXPECT_EQ(screenText(dev.last().screen(), 7, 11),
             "                         >>> Tarnel-Soft Presents <<<\n"
             "\n"
             "                       Q u a r v e l i n  A l g e b r a\n"
@@ -200,7 +186,7 @@ TEST_F(GraphicTitle, EachTextCellPaintsGlyphAndBlueBackground) {
       for (int y = (run.row - 1) * 14; y < run.row * 14; ++y) {
         for (int x = (col - 1) * 8; x < col * 8; ++x) seen.insert(px(x, y));
       }
-      const bool blank = dev.last().screen.cell(run.row, col).code == ' ';
+      const bool blank = dev.last().screen().cell(run.row, col).code == ' ';
       const std::set<int> wanted = blank ? std::set<int>{1} : std::set<int>{1, run.color};
       EXPECT_EQ(seen, wanted) << "row " << run.row << " col " << col;
     }

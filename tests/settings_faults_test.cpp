@@ -2,11 +2,12 @@
 // run ends with status 1 and a report, and whatever is left is a file the next run can read.
 #include <gtest/gtest.h>
 
-#include "testing/memory_files.h"
-#include "testing/scripted_device.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
@@ -41,27 +42,23 @@ TEST(SettingsFaults, EveryWriteThatFailsEndsCleanlyAndLeavesAReadableFile) {
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryFiles files;
+    ScriptedRun run;
+    MemoryFiles& files = run.files;
     if (c.stored) files.files[kSettingsFile] = *c.stored;
     files.readError = c.readError;
     files.createError = c.createError;
     files.appendError = c.appendError;
-    ScriptedDevice dev;
-    MersenneRandom rnd;
-    Console con(dev, files, rnd);
-    dev.type("2");
-    const ProgramResult result = runProgram(con);
+    run.type("2");
+    const ProgramResult result = runProgram(run.program);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_NE(result.report.find(c.report), std::string::npos) << result.report;
 
     // The next run, on a disk that works again, starts as usual with what was left.
-    files.readError = files.createError = files.appendError = 0;
-    ScriptedDevice next;
-    Console nextCon(next, files, rnd);
-    Program program(nextCon);
+    ScriptedRun next;
+    next.files.files = files.files;
     next.type("3");
-    EXPECT_NO_THROW(startUp(program));
-    EXPECT_GE(program.adapterType, 1);
+    EXPECT_NO_THROW(startUp(next.program));
+    EXPECT_GE(next.program.adapterType, 1);
   }
 }
 

@@ -9,12 +9,12 @@
 #include <deque>
 #include <random>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "state/program_state.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {

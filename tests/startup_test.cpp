@@ -3,13 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
-#include "testing/scripted_device.h"
 #include "flow/failure_trap.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "state/program_state.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace qa {
 namespace {
@@ -25,16 +26,11 @@ constexpr const char* kQuestion = R"(
 
               Please press the corresponding key for your setup.)";
 
-struct StartUp : ::testing::Test {
-  ScriptedDevice dev;
-  MemoryFiles files;
-  MersenneRandom rnd;
-  Console con{dev, files, rnd};
-  Program program{con};
-
+struct StartUp : ::testing::Test, ScriptedRun {
   bool questionShown() const {
     for (const auto& s : dev.snapshots()) {
-      if (screenText(s.screen).find("Choose the type of adapter") != std::string::npos) return true;
+      if (screenText(s.screen()).find("Choose the type of adapter") != std::string::npos)
+        return true;
     }
     return false;
   }
@@ -67,19 +63,16 @@ TEST_F(StartUp, SettingsFileCases) {
   };
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedDevice d;
-    MemoryFiles f;
-    if (c.stored) f.files[kSettingsFile] = *c.stored;
-    Console k(d, f, rnd);
-    Program p(k);
-    d.type(c.keys);
-    startUp(p);
-    EXPECT_EQ(d.keysLeft(), 0u);
-    EXPECT_EQ(p.adapterType, c.adapter);
-    EXPECT_EQ(p.settingsDirty, c.question);
-    EXPECT_EQ(f.files[kSettingsFile], c.fileAfter);
+    ScriptedRun rig;
+    if (c.stored) rig.files.files[kSettingsFile] = *c.stored;
+    rig.dev.type(c.keys);
+    startUp(rig.program);
+    EXPECT_EQ(rig.dev.keysLeft(), 0u);
+    EXPECT_EQ(rig.program.adapterType, c.adapter);
+    EXPECT_EQ(rig.program.settingsDirty, c.question);
+    EXPECT_EQ(rig.files.files[kSettingsFile], c.fileAfter);
     if (!c.question) {
-      EXPECT_EQ(f.creates, 0);  // a valid stored value is never rewritten
+      EXPECT_EQ(rig.files.creates, 0);  // a valid stored value is never rewritten
     }
   }
 }
@@ -96,20 +89,17 @@ TEST_F(StartUp, ScreenAndColoursFollowTheAdapter) {
       {"3", ScreenMode::Graphics, 15, 1},
   };
   for (const Case& c : cases) {
-    ScriptedDevice d;
-    MemoryFiles f;
-    Console k(d, f, rnd);
-    Program p(k);
-    d.type(c.key);
-    startUp(p);
-    EXPECT_EQ(k.screen().mode(), c.mode) << c.key;
-    EXPECT_EQ(k.foreground(), c.fg) << c.key;
-    EXPECT_EQ(k.background(), c.bg) << c.key;
+    ScriptedRun rig;
+    rig.dev.type(c.key);
+    startUp(rig.program);
+    EXPECT_EQ(rig.con.screen().mode(), c.mode) << c.key;
+    EXPECT_EQ(rig.con.foreground(), c.fg) << c.key;
+    EXPECT_EQ(rig.con.background(), c.bg) << c.key;
     // The screen starts cleared in those colours.
-    EXPECT_EQ(k.screen().cell(25, 80).bg, c.bg);
-    EXPECT_EQ(k.screen().pixel(639, 349), c.bg);
-    EXPECT_EQ(screenText(k.screen()), std::string(24, '\n'));
-    EXPECT_TRUE(k.keyLineHidden());
+    EXPECT_EQ(rig.con.screen().cell(25, 80).bg, c.bg);
+    EXPECT_EQ(rig.con.screen().pixel(639, 349), c.bg);
+    EXPECT_EQ(screenText(rig.con.screen()), std::string(24, '\n'));
+    EXPECT_TRUE(rig.con.keyLineHidden());
   }
 }
 
@@ -121,8 +111,8 @@ TEST_F(StartUp, AdapterQuestionIgnoresOtherKeysAndKeepsItsScreen) {
   // One picture per key wait, all the same question.
   std::vector<std::string> questions;
   for (const auto& s : dev.snapshots()) {
-    if (screenText(s.screen).find("Choose") != std::string::npos) {
-      questions.push_back(screenText(s.screen, 1, 10));
+    if (screenText(s.screen()).find("Choose") != std::string::npos) {
+      questions.push_back(screenText(s.screen(), 1, 10));
     }
   }
   ASSERT_EQ(questions.size(), 5u);
@@ -137,14 +127,13 @@ TEST_F(StartUp, FirstRunAsksAndWritesFiveBytesSecondRunAsksNothing) {
   EXPECT_EQ(files.files[kSettingsFile], " 3 \r\n");
   const int createsAfterFirstRun = files.creates;
 
-  ScriptedDevice second;
-  Console k(second, files, rnd);
-  Program p(k);
-  startUp(p);
-  EXPECT_EQ(p.adapterType, 3);
-  EXPECT_FALSE(p.settingsDirty);
-  EXPECT_EQ(files.creates, createsAfterFirstRun);
-  EXPECT_EQ(files.files[kSettingsFile], " 3 \r\n");
+  ScriptedRun second;
+  second.files = files;
+  startUp(second.program);
+  EXPECT_EQ(second.program.adapterType, 3);
+  EXPECT_FALSE(second.program.settingsDirty);
+  EXPECT_EQ(second.files.creates, createsAfterFirstRun);
+  EXPECT_EQ(second.files.files[kSettingsFile], " 3 \r\n");
 }
 
 TEST_F(StartUp, TallyStartsCleared) {

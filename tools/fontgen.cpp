@@ -270,7 +270,10 @@ Bitmap hollowBox() {
 std::string codeList(const std::vector<int>& codes) {
   if (codes.empty()) return "none";
   std::string out;
-  for (int code : codes) out += (out.empty() ? "" : " ") + std::to_string(code);
+  for (int code : codes) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(code);
+  }
   return out;
 }
 

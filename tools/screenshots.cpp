@@ -8,21 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "testing/memory_files.h"
 #include "console/picture.h"
 #include "console/raster.h"
-#include "testing/scripted_device.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
+#include "testing/harness.h"
+#include "testing/memory_files.h"
+#include "testing/scripted_device.h"
 
 namespace {
 
 // Every draw gives 0.5, so the addition problem is 6 + 6.
-class HalfRandom : public qa::RandomSource {
- public:
-  void seed(std::uint64_t) override {}
-  float next() override { return 0.5f; }
-};
+constexpr float kHalf = 0.5f;
 
 void putBigEndian(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
@@ -100,24 +97,22 @@ int main(int argc, char** argv) {
   const char* adapters[] = {"", "monochrome", "cga", "ega"};
   int written = 0;
   for (qa::AdapterType adapter : {qa::kMonochrome, qa::kCga, qa::kEgaVga}) {
-    qa::ScriptedDevice dev;
-    qa::MemoryFiles files;
-    files.files[qa::kSettingsFile] = qa::Console::formatNumber(adapter) + "\r\n";
-    HalfRandom rnd;
-    qa::Console con(dev, files, rnd);
+    qa::ScriptedRun run({kHalf});
+    const qa::ScriptedDevice& dev = run.dev;
+    run.files.files[qa::kSettingsFile] = qa::Console::formatNumber(adapter) + "\r\n";
     // Instructions, sound on, one addition problem answered right, one division problem
     // missed, the results and the end.
-    dev.type("y\r\r51\r11\r12\ry\r41\r0\r0\r0\rn\r\r");
-    const qa::ProgramResult result = qa::runProgram(con);
+    run.type("y\r\r51\r11\r12\ry\r41\r0\r0\r0\rn\r\r");
+    const qa::ProgramResult result = qa::runProgram(run.program);
     if (result.exitStatus != 0) {
       std::fprintf(stderr, "scripted run failed: %s\n", result.report.c_str());
       return 1;
     }
     for (const Shot& shot : kShots) {
       for (const auto& snap : dev.snapshots()) {
-        if (qa::screenText(snap.screen).find(shot.marker) == std::string::npos) continue;
+        if (qa::screenText(snap.screen()).find(shot.marker) == std::string::npos) continue;
         qa::ColorFrame colors;
-        qa::rasterize(snap.screen, colors);
+        qa::rasterize(snap.screen(), colors);
         const auto path = dir / (std::string(adapters[adapter]) + "-" + shot.name + ".png");
         if (!writePng(path, colors)) {
           std::fprintf(stderr, "cannot write %s\n", path.c_str());

@@ -24,6 +24,6 @@ if [ ! -f "$glyphs" ] || [ "$font" -nt "$glyphs" ] || [ "$host/fontgen" -nt "$gl
 fi
 
 out="$root/build-web"
-emcmake cmake -S "$web" -B "$out" -DALGEBRA_GLYPH_DATA="$glyphs" >/dev/null
+emcmake cmake -S "$web" -B "$out" -DALGEBRA_GLYPH_DATA="$glyphs" -DALGEBRA_WERROR="${ALGEBRA_WERROR:-OFF}" >/dev/null
 cmake --build "$out" -j"$(nproc)"
 echo "Page built in $out/page"

@@ -46,12 +46,15 @@ expect_pixels title "band beside the name" 9 446 112 447 125
 # Alt+Enter switches full screen and never reaches the program: the entry stays open.
 wait_for "Would you like Instructions[Y/N]? n"
 press alt+Return
-sleep 0.3
 press alt+Return
-sleep 0.3
-shot toggled
-"$probe" "$work/toggled.ppm" text | grep -qF "Would you like Instructions[Y/N]? n" ||
-  fail "Alt+Enter ended the instructions question"
+# Keys are taken in order: once a key typed after both switches shows in the entry, neither
+# Alt+Enter ended it.
+press BackSpace
+keys y
+wait_for "Would you like Instructions[Y/N]? y" 5
+press BackSpace
+keys n
+wait_for "Would you like Instructions[Y/N]? n" 5
 press Return
 
 wait_for "<1> Addition"
@@ -82,8 +85,14 @@ check_menu menu
 # (Moved to the corner first: a screenshot holds only what lies on the screen.)
 xdotool windowmove "$window" 0 0
 xdotool windowsize "$window" 1500 900
-sleep 0.5
-shot wide
+wait_size 1500 900
+# The picture is drawn anew at the new size; wait for its menu before looking closer.
+deadline=$((SECONDS + 5))
+until shot wide && "$probe" "$work/wide.ppm" text >"$work/wide.txt" &&
+  grep -qF "<6> End Program" "$work/wide.txt"; do
+  [ $SECONDS -le $deadline ] || fail "the resized window never showed the menu"
+  sleep 0.05
+done
 read -r width height < <(head -2 "$work/wide.ppm" | tail -1)
 [ "$width" = 1500 ] && [ "$height" = 900 ] || fail "the window did not resize (${width}x${height})"
 [ "$("$probe" "$work/wide.ppm" raw 5 450 1494 450 149 5)" = "$(printf '000000\n000000\n000000')" ] ||
@@ -101,8 +110,14 @@ wait_exit 5
 rm -rf "$work/run"
 mkdir -p "$work/run/ALGEBRA.CFG"
 start_program
-sleep 1
-shot report
+# The report goes to standard error once the window shows it.
+deadline=$((SECONDS + 5))
+until [ -s "$work/stderr" ]; do
+  [ $SECONDS -le $deadline ] || fail "no failure report on standard error"
+  sleep 0.05
+done
+wait_for "$(grep -o 'location [0-9]*' "$work/stderr" | head -1 | cut -d' ' -f2)"
+cp "$work/now.ppm" "$work/report.ppm"
 "$probe" "$work/report.ppm" text >"$work/report.txt"
 [ -s "$work/stderr" ] || fail "the failure report did not go to standard error"
 # The window shows the code and the location number, as the PC printed them at the cursor.

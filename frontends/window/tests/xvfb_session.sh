@@ -136,3 +136,17 @@ wait_exit() {
 }
 
 close() { "$close_window" "$window"; }
+
+# The window's size as "WIDTH HEIGHT".
+window_size() {
+  xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
+}
+
+# wait_size WIDTH HEIGHT [SECONDS]: until the window has that size.
+wait_size() {
+  local deadline=$((SECONDS + ${3:-5}))
+  until [ "$(window_size)" = "$1 $2" ]; do
+    [ $SECONDS -le "$deadline" ] || fail "the window is $(window_size), want $1 $2"
+    sleep 0.05
+  done
+}
