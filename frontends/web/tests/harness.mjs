@@ -40,9 +40,9 @@ export function launchBrowser() {
 }
 
 // A fresh visitor: empty local storage, a 1280x960 window (the monitor then fills it at 2x).
-export async function openPage(browser, url, {initScript, prepare} = {}) {
+export async function openPage(browser, url, {initScript, initArg, prepare} = {}) {
   const context = await browser.newContext({viewport: {width: 1280, height: 960}});
-  if (initScript) await context.addInitScript(initScript);
+  if (initScript) await context.addInitScript(initScript, initArg);
   if (prepare) await prepare(context);
   const page = await context.newPage();
   const errors = [];
