@@ -313,14 +313,23 @@ def run_case(pane, name):
 
 
 def measure(program):
-    """Runs the program as this process's child and reports its status, time and memory."""
+    """Runs the program and reports its status, time and peak memory. GNU time's child starts
+    from its small image; a child of this script would count the interpreter's memory as its
+    own peak until it execs, so without GNU time the figure is an upper bound."""
     start = time.monotonic()
-    pid = os.fork()
-    if pid == 0:
-        os.execv(program, [program])
-    _, status, usage = os.wait4(pid, 0)
+    if os.path.exists("/usr/bin/time"):
+        with tempfile.NamedTemporaryFile("r") as out:
+            status = subprocess.run(["/usr/bin/time", "-q", "-f", "%M", "-o", out.name,
+                                     program]).returncode
+            kb = int(out.read().split()[-1])
+    else:
+        pid = os.fork()
+        if pid == 0:
+            os.execv(program, [program])
+        _, wait_status, usage = os.wait4(pid, 0)
+        status, kb = os.waitstatus_to_exitcode(wait_status), usage.ru_maxrss
     ms = int((time.monotonic() - start) * 1000)
-    print(f"measured status={os.waitstatus_to_exitcode(status)} ms={ms} kb={usage.ru_maxrss}")
+    print(f"measured status={status} ms={ms} kb={kb}")
     return 0
 
 
