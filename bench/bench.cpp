@@ -5,12 +5,12 @@
 #include <deque>
 
 #include "console/console.h"
-#include "testing/memory_files.h"
-#include "state/program_state.h"
+#include "console/presenter.h"
 #include "drills/drill.h"
 #include "frontends/terminal/cell_choice.h"
-#include "frontends/terminal/frame_memory.h"
 #include "screens/screens.h"
+#include "state/program_state.h"
+#include "testing/memory_files.h"
 
 namespace qa {
 namespace {
@@ -21,7 +21,7 @@ class BenchDevice : public Device {
   std::deque<Key> keys;
   void present(const ScreenBuffer&, const CursorView&) override {}
   std::optional<Key> readKey(int) override {
-    if (keys.empty()) return Key(1, '\r');
+    if (keys.empty()) return Key::character('\r');
     Key k = keys.front();
     keys.pop_front();
     return k;
@@ -87,13 +87,18 @@ void TerminalChangedCells(benchmark::State& state) {
   b.con.color(15, 1);
   b.con.cls();
   fillShade(b.con);
-  term::FrameMemory memory;
-  memory.update(term::composeFrame(b.con.screen()));
+  Presenter presenter;
+  term::Frame frame{};
+  presenter.present(b.con.screen(), {});
   int n = 0;
   for (auto _ : state) {
     b.con.locate(14, 42);
     b.con.print(std::string(1, static_cast<char>('0' + (++n % 10))));
-    benchmark::DoNotOptimize(memory.update(term::composeFrame(b.con.screen())));
+    const ScreenBuffer& screen = b.con.screen();
+    for (int i : term::cellsToChoose(screen, presenter.present(screen, {}).cells)) {
+      frame[i] = term::chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
+    }
+    benchmark::DoNotOptimize(frame);
   }
 }
 BENCHMARK(TerminalChangedCells);
@@ -106,7 +111,7 @@ void OneAdditionProblem(benchmark::State& state) {
   b.con.color(15, 1);
   for (auto _ : state) {
     // One problem, answered right on the first try (6 + 6), then back to the menu.
-    for (char c : std::string("1\r12\ry\r")) b.dev.keys.push_back(Key(1, c));
+    for (char c : std::string("1\r12\ry\r")) b.dev.keys.push_back(Key::character(c));
     benchmark::DoNotOptimize(runDrill(program, DrillKind::Addition));
   }
   state.counters["tally"] = program.tally.at(DrillKind::Addition, 1);

@@ -4,38 +4,55 @@
 
 namespace qa {
 
+void rasterizeCell(const ScreenBuffer& screen, int row, int col, ColorFrame& out) {
+  const Cell& cell = screen.cell(row, col);
+  const Glyph& g = glyph(cell.code);
+  std::uint8_t* top = &out[(row - 1) * kCellHeight * kPixelWidth + (col - 1) * kCellWidth];
+  for (int y = 0; y < kCellHeight; ++y) {
+    std::uint8_t* line = top + y * kPixelWidth;
+    for (int x = 0; x < kCellWidth; ++x) line[x] = (g[y] & (0x80 >> x)) ? cell.fg : cell.bg;
+  }
+}
+
 void rasterize(const ScreenBuffer& screen, ColorFrame& out) {
   if (screen.mode() == ScreenMode::Graphics) {
     out = screen.pixels();
     return;
   }
   for (int row = 1; row <= kRows; ++row) {
-    for (int col = 1; col <= kColumns; ++col) {
-      const Cell& cell = screen.cell(row, col);
-      const Glyph& g = glyph(cell.code);
-      std::uint8_t* top = &out[(row - 1) * kCellHeight * kPixelWidth + (col - 1) * kCellWidth];
-      for (int y = 0; y < kCellHeight; ++y) {
-        std::uint8_t* line = top + y * kPixelWidth;
-        for (int x = 0; x < kCellWidth; ++x) line[x] = (g[y] & (0x80 >> x)) ? cell.fg : cell.bg;
-      }
-    }
+    for (int col = 1; col <= kColumns; ++col) rasterizeCell(screen, row, col, out);
   }
 }
 
-void drawCursor(const ScreenBuffer& screen, const CursorView& cursor, ColorFrame& out) {
+CursorMark markCursor(const ScreenBuffer& screen, const CursorView& cursor,
+                      const ColorFrame& picture) {
+  CursorMark mark;
   if (!cursor.visible || cursor.row < 1 || cursor.row > kRows || cursor.col < 1 ||
       cursor.col > kColumns) {
-    return;
+    return mark;
   }
-  const Cell& cell = screen.cell(cursor.row, cursor.col);
-  const int left = (cursor.col - 1) * kCellWidth;
-  const int top = (cursor.row - 1) * kCellHeight;
-  for (int y = kCursorTop; y <= kCursorBottom; ++y) {
+  mark.visible = true;
+  mark.row = cursor.row;
+  mark.col = cursor.col;
+  mark.area = {(cursor.col - 1) * kCellWidth, (cursor.row - 1) * kCellHeight + kCursorTop,
+               kCellWidth, kCursorRows};
+  const std::uint8_t text = screen.cell(cursor.row, cursor.col).fg & 15;
+  for (int y = 0; y < kCursorRows; ++y) {
     for (int x = 0; x < kCellWidth; ++x) {
-      std::uint8_t& p = out[(top + y) * kPixelWidth + left + x];
-      std::uint8_t color = cell.fg & 15;
-      if (screen.mode() == ScreenMode::Graphics && color == p) color ^= 15;
-      p = color;
+      const std::uint8_t under = picture[(mark.area.y + y) * kPixelWidth + mark.area.x + x];
+      std::uint8_t color = text;
+      if (screen.mode() == ScreenMode::Graphics && color == (under & 15)) color ^= 15;
+      mark.colors[y * kCellWidth + x] = color;
+    }
+  }
+  return mark;
+}
+
+void drawCursor(const CursorMark& mark, ColorFrame& out) {
+  if (!mark.visible) return;
+  for (int y = 0; y < kCursorRows; ++y) {
+    for (int x = 0; x < kCellWidth; ++x) {
+      out[(mark.area.y + y) * kPixelWidth + mark.area.x + x] = mark.colors[y * kCellWidth + x];
     }
   }
 }

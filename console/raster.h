@@ -1,7 +1,8 @@
-// The screen as a PC monitor shows it: one attribute colour per pixel, and the palette that
-// turns those colours into light.
+// The screen as a PC monitor shows it: one attribute colour per pixel, the palette that turns
+// those colours into light, and the line-entry cursor's underline.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -19,16 +20,58 @@ constexpr std::array<std::uint32_t, 16> kPalette = {
 // one, where the EGA put it in its 14-line cells.
 constexpr int kCursorTop = 11;
 constexpr int kCursorBottom = 12;
+constexpr int kCursorRows = kCursorBottom - kCursorTop + 1;
 
 using ColorFrame = std::array<std::uint8_t, kPixelWidth * kPixelHeight>;
+
+// A rectangle of picture pixels; empty when it has no width or no height.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// The smallest rectangle holding both.
+inline PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+  return {left, top, right - left, bottom - top};
+}
+
+// The pixels of the cell at `row`, `col` (counted from 1).
+inline PixelRect cellArea(int row, int col) {
+  return {(col - 1) * kCellWidth, (row - 1) * kCellHeight, kCellWidth, kCellHeight};
+}
+
+// The cursor as the monitor shows it: where its underline stands and the colour of each of
+// its pixels, left to right and top line first.
+struct CursorMark {
+  bool visible = false;
+  int row = 1;
+  int col = 1;
+  PixelRect area;
+  std::array<std::uint8_t, kCellWidth * kCursorRows> colors{};
+  bool operator==(const CursorMark&) const = default;
+};
 
 // Text screens are drawn cell by cell with the 8x14 glyphs; the graphics screen is its
 // framebuffer.
 void rasterize(const ScreenBuffer& screen, ColorFrame& out);
+// One text cell with its glyph.
+void rasterizeCell(const ScreenBuffer& screen, int row, int col, ColorFrame& out);
 
-// Paints the cursor, when it is visible, in the colour of its cell's text; on the graphics
-// screen, where that may be the colour already under it, in the opposite colour, so the
-// learner always sees where typing goes.
-void drawCursor(const ScreenBuffer& screen, const CursorView& cursor, ColorFrame& out);
+// The cursor takes the colour of its cell's text; on the graphics screen, where that may be
+// the colour already under it in `picture`, the opposite colour, so the learner always sees
+// where typing goes. Not visible when the cursor is hidden or off the screen.
+CursorMark markCursor(const ScreenBuffer& screen, const CursorView& cursor,
+                      const ColorFrame& picture);
+
+// Paints the underline, when it is visible, over the picture.
+void drawCursor(const CursorMark& mark, ColorFrame& out);
 
 }  // namespace qa

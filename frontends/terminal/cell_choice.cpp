@@ -1,5 +1,7 @@
 #include "frontends/terminal/cell_choice.h"
 
+#include <algorithm>
+
 namespace qa::term {
 
 namespace {
@@ -153,6 +155,24 @@ Frame composeFrame(const ScreenBuffer& screen) {
     }
   }
   return frame;
+}
+
+std::vector<int> cellsToChoose(const ScreenBuffer& screen, const std::vector<int>& changed) {
+  if (screen.mode() == ScreenMode::Text) return changed;
+  std::vector<bool> marked(kColumns * kRows, false);
+  for (int i : changed) {
+    const int row = i / kColumns, col = i % kColumns;
+    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, kRows - 1); ++r) {
+      for (int c = std::max(col - 1, 0); c <= std::min(col + 1, kColumns - 1); ++c) {
+        marked[r * kColumns + c] = true;
+      }
+    }
+  }
+  std::vector<int> cells;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    if (marked[i]) cells.push_back(i);
+  }
+  return cells;
 }
 
 }  // namespace qa::term

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "console/screen_buffer.h"
 
@@ -26,6 +27,11 @@ ShownCell chooseCell(const ScreenBuffer& screen, int row, int col);
 
 // Every cell of the screen.
 Frame composeFrame(const ScreenBuffer& screen);
+
+// The cells to choose anew after `changed` (indexes, row by row) changed. A cell of pixels
+// shows lines that run on across its edges, so on the graphics screen its neighbours are
+// chosen anew with it.
+std::vector<int> cellsToChoose(const ScreenBuffer& screen, const std::vector<int>& changed);
 
 // The box-drawing code for arms up, down, left and right, each 0 (none), 1 (single) or
 // 2 (double); a space when there are none.

@@ -5,21 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+
+#include "console/clock.h"
 
 namespace qa::term {
 
 namespace {
 
-// How long a lone Esc waits for the rest of a key's sequence before it counts as Esc.
-constexpr std::int64_t kEscapeDelayMicros = 40'000;
 // Status of a program ended by Ctrl+C, as a shell reports a break.
 constexpr int kInterruptStatus = 128 + SIGINT;
-
-std::int64_t steadyMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -27,14 +21,11 @@ TerminalDevice::TerminalDevice(TerminalScreen& screen, SignalWatch& signals)
     : screen_(screen), signals_(signals), decoder_(screen.unicode()) {}
 
 void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
-  const bool cursorSame =
-      cursor.visible == shownCursor_.visible &&
-      (!cursor.visible || (cursor.row == shownCursor_.row && cursor.col == shownCursor_.col));
-  if (shownAny_ && screen.version() == shownVersion_ && cursorSame) return;
-  shownAny_ = true;
-  shownVersion_ = screen.version();
-  shownCursor_ = cursor;
-  screen_.show(composeFrame(screen), cursor);
+  const Damage& damage = presenter_.present(screen, cursor);
+  if (damage.cells.empty() && !damage.cursorChanged) return;
+  const std::vector<int> cells = cellsToChoose(screen, damage.cells);
+  for (int i : cells) wanted_[i] = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
+  screen_.show(wanted_, cells, cursor);
 }
 
 std::optional<Key> TerminalDevice::readKey(int timeoutMs) {
@@ -75,15 +66,12 @@ void TerminalDevice::tone(float hz, float ticks) {
   if (toneSink_) toneSink_(hz, ticks);
 }
 
-std::int64_t TerminalDevice::nowMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
+std::int64_t TerminalDevice::nowMicros() { return wallClockMicros(); }
 
 void TerminalDevice::wait(std::int64_t timeoutMicros) {
   std::int64_t limit = timeoutMicros;
   if (decoder_.pending()) {
-    const std::int64_t escLeft = heldSince_ + kEscapeDelayMicros - steadyMicros();
+    const std::int64_t escLeft = decoder_.heldUntil() - steadyMicros();
     if (escLeft <= 0) {
       queue(decoder_.flush());
       return;
@@ -101,9 +89,7 @@ void TerminalDevice::wait(std::int64_t timeoutMicros) {
   const int ready = ppoll(fds, 2, spanPtr, nullptr);
   if (ready < 0) return;  // a signal: the caller looks at the flags
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) takeInput();
-  if (ready == 0 && decoder_.pending() && steadyMicros() - heldSince_ >= kEscapeDelayMicros) {
-    queue(decoder_.flush());
-  }
+  if (ready == 0) queue(decoder_.expire(steadyMicros()));
 }
 
 void TerminalDevice::takeInput() {
@@ -115,9 +101,7 @@ void TerminalDevice::takeInput() {
     throw ProgramQuit{128 + SIGHUP};
   }
   if (n < 0) return;
-  queue(decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n))));
-  // A sequence still coming in keeps waiting for its end from its latest byte.
-  if (decoder_.pending()) heldSince_ = steadyMicros();
+  queue(decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), steadyMicros()));
 }
 
 void TerminalDevice::queue(const std::vector<KeyEvent>& events) {

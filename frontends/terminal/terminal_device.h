@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "console/device.h"
+#include "console/presenter.h"
+#include "frontends/terminal/cell_choice.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/signal_watch.h"
 #include "frontends/terminal/terminal_screen.h"
@@ -44,11 +46,9 @@ class TerminalDevice : public Device {
   SignalWatch& signals_;
   KeyDecoder decoder_;
   std::deque<Key> keys_;
-  // When the bytes the decoder holds arrived, to end a lone Esc's wait.
-  std::int64_t heldSince_ = 0;
-  std::uint64_t shownVersion_ = 0;
-  bool shownAny_ = false;
-  CursorView shownCursor_{};
+  Presenter presenter_;
+  // The cells as the terminal is to show them, chosen anew where a picture changed.
+  Frame wanted_{};
   ToneSink toneSink_;
   int quitSignal_ = 0;
 };

@@ -4,11 +4,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "frontends/terminal/signal_watch.h"
 #include "frontends/terminal/term_style.h"
@@ -18,28 +19,19 @@
 #include <curses.h>
 #include <term.h>
 
-// ncurses' own buffered output of one character; exported by libtinfo with the screen
-// functions, though no public header declares it.
-extern "C" int _nc_outch_sp(SCREEN*, int);
-
 namespace qa::term {
 
 namespace {
 
-// A buffer of about 17 KB: three times the largest picture the program sends (a full
-// screen of coloured shades, 5.6 KB), while the pretend-size windows cost only 1.3 MB.
-constexpr const char kBufferRows[] = "100";
-constexpr const char kBufferColumns[] = "160";
 constexpr int kFallbackRows = 24;
 constexpr int kFallbackColumns = 80;
 // Two short lines, so that even a terminal of 20 x 3 shows all of it.
 constexpr const char* kNotice[] = {"Please enlarge this", "terminal to 80 x 25."};
 
-// A terminfo capability without its padding ("$<5>"), or empty where the terminal lacks it.
-std::string capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+// Removes terminfo's padding ("$<5>"): the program writes to terminals that need none.
+std::string withoutPadding(const char* value) {
   std::string out;
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return out;
   for (const char* p = value; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
       const char* end = std::strchr(p, '>');
@@ -53,36 +45,19 @@ std::string capability(const char* name) {
   return out;
 }
 
-// Sets an environment variable for as long as it lives, then puts back what was there.
-class EnvironmentValue {
- public:
-  EnvironmentValue(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value, 1);
-  }
-  ~EnvironmentValue() {
-    if (previous_) {
-      setenv(name_, previous_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
+// A capability without its padding, or empty where the terminal lacks it.
+std::string capability(const char* name) { return withoutPadding(tigetstr(name)); }
 
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+bool flag(const char* name) { return tigetflag(name) > 0; }
 
-// The console places every cell where it belongs; a terminal type that cannot move the cursor
-// (dumb, a printing terminal) would smear the pictures into one line. Asked before ncurses
-// takes the terminal, so a refused one is left exactly as it was.
-bool canPlaceCursor() {
-  int status = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
-  const bool placesCursor = !capability("cup").empty();
-  del_curterm(cur_term);
-  return placesCursor;
+// A capability with up to two numbers filled in.
+std::string filled(const std::string& pattern, long a, long b = 0) {
+  if (pattern.empty()) return {};
+  return withoutPadding(tparm(pattern.c_str(), a, b, 0L, 0L, 0L, 0L, 0L, 0L, 0L));
 }
+
+// The colours of setf and setb are numbered blue first, those of setaf and setab red first.
+int oldStyleColor(int color) { return (color & ~5) | ((color & 1) << 2) | ((color & 4) >> 2); }
 
 std::runtime_error unusableTerminal() {
   const char* type = std::getenv("TERM");
@@ -95,166 +70,168 @@ std::runtime_error unusableTerminal() {
 TerminalScreen::TerminalScreen() {
   tcgetattr(STDIN_FILENO, &shellModes_);
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  // ncurses sizes its output buffer once, from the screen size it starts with, and sends a
-  // picture in one write only when the picture fits that buffer: a full screen of coloured
-  // shades is larger than an 80x25 buffer holds. Starting it on a large pretend size gives
-  // a buffer that holds any picture; the real size follows at once.
-  const EnvironmentValue pretendRows("LINES", kBufferRows);
-  const EnvironmentValue pretendColumns("COLUMNS", kBufferColumns);
-  if (!canPlaceCursor()) throw unusableTerminal();
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) throw unusableTerminal();
-  SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) throw unusableTerminal();
+  // The console places every cell where it belongs; a terminal type that cannot move the
+  // cursor (dumb, a printing terminal) would smear the pictures into one line. Refused before
+  // anything is sent, so the terminal is left exactly as it was.
+  if (capability("cup").empty()) {
+    del_curterm(cur_term);
+    throw unusableTerminal();
+  }
 
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  // ncurses would look for typeahead between rows and flush before each look; a picture
-  // leaves in one write instead.
-  typeahead(-1);
-  // Until the terminal has been left once, ncurses flushes after every cursor move; leaving
-  // it once now, before anything is drawn, lets every picture leave in one write.
-  endwin();
-  // Every byte as it comes, eight bits wide; Ctrl+C, Ctrl+Z and Ctrl+S are keys to decode.
-  termios modes{};
-  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_iflag &= ~(ISTRIP | ICRNL | INLCR | IGNCR | IXON | IXOFF);
-    modes.c_lflag &= ~(ISIG | ICANON | ECHO | IEXTEN);
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-    def_prog_mode();
+  TerminalCaps caps;
+  const std::string cup = capability("cup");
+  caps.moveTo = [cup](int row, int col) { return filled(cup, row, col); };
+  std::string setaf = capability("setaf"), setab = capability("setab");
+  bool oldStyle = false;
+  if (setaf.empty() || setab.empty()) {
+    setaf = capability("setf");
+    setab = capability("setb");
+    oldStyle = true;
   }
-  if (has_colors() && start_color() == OK) {
-    paletteSize_ = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
-  }
+  caps.setForeground = [setaf, oldStyle](int c) {
+    return filled(setaf, oldStyle ? oldStyleColor(c) : c);
+  };
+  caps.setBackground = [setab, oldStyle](int c) {
+    return filled(setab, oldStyle ? oldStyleColor(c) : c);
+  };
+  const std::string ech = capability("ech");
+  if (!ech.empty()) caps.eraseChars = [ech](int n) { return filled(ech, n); };
+  caps.eraseLine = capability("el");
+  caps.erasesInBackground = flag("bce");
+  caps.resetAttributes = capability("sgr0");
+  caps.bold = capability("bold");
+  caps.reverse = capability("rev");
+  caps.clearScreen = capability("clear");
+  caps.cursorLeft = capability("cub1");
+  caps.cursorHidden = capability("civis");
+  caps.cursorShown = capability("cnorm");
+  caps.scrollsAtLastCell = flag("am") && !flag("xenl");
+  const int colors = tigetnum("colors");
+  if (!setaf.empty() && !setab.empty()) paletteSize_ = colors >= 16 ? 16 : (colors >= 8 ? 8 : 0);
+  caps.paletteSize = paletteSize_;
+
   // A CP437 character the locale cannot show one column wide gets its ASCII stand-in.
+  std::array<char32_t, 256> glyphs{};
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
     const char32_t wide = displayChar(c, unicode_);
-    glyphs_[code] =
+    glyphs[code] =
         (unicode_ && ::wcwidth(static_cast<wchar_t>(wide)) != 1) ? displayChar(c, false) : wide;
   }
-  resized();
+  writer_ = std::make_unique<FrameWriter>(std::move(caps), glyphs, unicode_);
+  enterSequence_ = capability("smcup");
+  SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
+
+  // Every byte as it comes, eight bits wide; Ctrl+C, Ctrl+Z and Ctrl+S are keys to decode.
+  programModes_ = shellModes_;
+  if (tcgetattr(STDIN_FILENO, &programModes_) == 0) {
+    programModes_.c_iflag &= ~(ISTRIP | ICRNL | INLCR | IGNCR | IXON | IXOFF);
+    programModes_.c_lflag &= ~(ISIG | ICANON | ECHO | IEXTEN);
+    programModes_.c_cc[VMIN] = 1;
+    programModes_.c_cc[VTIME] = 0;
+    modesKnown_ = true;
+  }
+  takeTerminal();
 }
 
 TerminalScreen::~TerminalScreen() {
-  setCursorVisible(true);
-  endwin();
-  delscreen(screen_);
+  giveBack();
   SignalWatch::clearCrashRestore();
+  del_curterm(cur_term);
 }
 
 std::string TerminalScreen::restoreSequence() const {
   return capability("sgr0") + capability("cnorm") + capability("rmcup");
 }
 
-void TerminalScreen::show(const Frame& frame, const CursorView& cursor) {
+void TerminalScreen::takeTerminal() {
+  if (modesKnown_) tcsetattr(STDIN_FILENO, TCSANOW, &programModes_);
+  // The alternate screen leaves with the first picture, in the same write.
+  unsent_ = enterSequence_;
+  resized();
+}
+
+void TerminalScreen::giveBack() {
+  send(restoreSequence());
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+}
+
+void TerminalScreen::show(const Frame& frame, const std::vector<int>& changed,
+                          const CursorView& cursor) {
   wanted_ = frame;
   cursor_ = cursor;
-  flush();
+  pictured_ = true;
+  flush(changed);
 }
 
 void TerminalScreen::resized() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resize_term(size.ws_row, size.ws_col);
-  } else if (LINES > kFallbackRows || COLS > kFallbackColumns) {
-    // No size from the terminal: the start-up's pretend size must not stay.
+    rows_ = size.ws_row;
+    cols_ = size.ws_col;
+  } else {
     const int rows = tigetnum("lines"), cols = tigetnum("cols");
-    resize_term(rows > 0 ? rows : kFallbackRows, cols > 0 ? cols : kFallbackColumns);
+    rows_ = rows > 0 ? rows : kFallbackRows;
+    cols_ = cols > 0 ? cols : kFallbackColumns;
   }
-  fits_ = LINES >= kRows && COLS >= kColumns;
+  fits_ = rows_ >= kRows && cols_ >= kColumns;
+  writer_->setLayout(rows_, cols_, 0, 0);
   redrawAll();
 }
 
 void TerminalScreen::redrawAll() {
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  shown_.forget();
-  cursorKnown_ = false;
+  writer_->forget();
   noticeShown_ = false;
-  flush();
+  flush({});
 }
 
 void TerminalScreen::suspend() {
-  setCursorVisible(true);
-  endwin();
+  giveBack();
   SignalWatch::stopProcess();
   // The shell may have left the cursor and the modes as it likes them.
-  cursorVisible_ = -1;
-  reset_prog_mode();
-  resized();
+  takeTerminal();
 }
 
-void TerminalScreen::flush() {
+void TerminalScreen::flush(const std::vector<int>& changed) {
   if (!fits_) {
     drawNotice();
     return;
   }
-  const std::vector<int> changed = shown_.update(wanted_);
-  for (int i : changed) {
-    const ShownCell& cell = wanted_[i];
-    const TerminalColors colors = mapColors(cell.fg, cell.bg, paletteSize_);
-    attr_t attrs = A_NORMAL;
-    if (colors.bold) attrs |= A_BOLD;
-    if (colors.reverse) attrs |= A_REVERSE;
-    const short pair = paletteSize_ > 0 ? pairFor(colors.fg, colors.bg) : 0;
-    const wchar_t text[2] = {static_cast<wchar_t>(glyphs_[cell.code]), L'\0'};
-    cchar_t shown;
-    setcchar(&shown, text, attrs, pair, nullptr);
-    // The bottom right cell reports an error for the scroll it cannot do; it is drawn anyway.
-    mvwadd_wch(stdscr, i / kColumns, i % kColumns, &shown);
-  }
-  const bool cursorMoved =
-      !cursorKnown_ || cursor_.visible != shownCursor_.visible ||
-      (cursor_.visible && (cursor_.row != shownCursor_.row || cursor_.col != shownCursor_.col));
-  if (changed.empty() && !cursorMoved) return;
-  shownCursor_ = cursor_;
-  cursorKnown_ = true;
-  setCursorVisible(cursor_.visible);
-  // A hidden cursor may stay wherever drawing left it, which saves moving it.
-  leaveok(stdscr, cursor_.visible ? FALSE : TRUE);
-  if (cursor_.visible) wmove(stdscr, cursor_.row - 1, cursor_.col - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
+  // Before the program's first picture there is nothing to show: the alternate screen is
+  // entered and cleared with it, in its write.
+  if (!pictured_) return;
+  std::string bytes;
+  writer_->draw(wanted_, changed, cursor_, bytes);
+  send(bytes);
 }
 
 void TerminalScreen::drawNotice() {
   if (noticeShown_) return;
-  werase(stdscr);
+  std::string bytes;
+  writer_->clear(bytes);
   int row = 0;
   for (const char* line : kNotice) {
-    if (row < LINES) mvwaddnstr(stdscr, row, 0, line, COLS);
+    if (row < rows_) writer_->writeLine(row, line, bytes);
     ++row;
   }
-  setCursorVisible(false);
-  leaveok(stdscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+  send(bytes);
   noticeShown_ = true;
   // Whatever the terminal showed of the console is gone.
-  shown_.forget();
-  cursorKnown_ = false;
+  writer_->forget();
 }
 
-void TerminalScreen::setCursorVisible(bool visible) {
-  if (cursorVisible_ == (visible ? 1 : 0)) return;
-  // Into the screen's own output buffer, so that it leaves in the same write as the picture
-  // (curs_set would send it at once, in a write of its own).
-  const std::string sequence = capability(visible ? "cnorm" : "civis");
-  if (!sequence.empty()) tputs_sp(screen_, sequence.c_str(), 1, _nc_outch_sp);
-  cursorVisible_ = visible ? 1 : 0;
-}
-
-short TerminalScreen::pairFor(short fg, short bg) {
-  short& pair = pairs_[(fg & 15) * 16 + (bg & 15)];
-  if (pair == 0 && nextPair_ < COLOR_PAIRS) {
-    init_pair(nextPair_, fg, bg);
-    pair = nextPair_++;
+void TerminalScreen::send(const std::string& picture) {
+  const std::string bytes = std::exchange(unsent_, {}) + picture;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A terminal that has gone away takes no picture; its hang-up ends the program.
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
   }
-  return pair;
 }
 
 }  // namespace qa::term

@@ -1,17 +1,17 @@
-// The terminal as the console's screen, through ncursesw: the console's 80x25 cells at the
-// top left, only the cells that changed sent, in one write per picture.
+// The terminal as the console's screen, through its terminfo entry: the console's 80x25 cells
+// at the top left, only the cells a picture changed sent, in one write per picture.
 #pragma once
 
 #include <termios.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "console/device.h"
 #include "frontends/terminal/cell_choice.h"
-#include "frontends/terminal/frame_memory.h"
-
-struct screen;
+#include "frontends/terminal/frame_writer.h"
 
 namespace qa::term {
 
@@ -24,8 +24,9 @@ class TerminalScreen {
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-  // Shows `frame` with the cursor; sends nothing when nothing changed.
-  void show(const Frame& frame, const CursorView& cursor);
+  // Shows `frame`, of which `changed` (indexes, row by row) differ from the last picture,
+  // with the cursor.
+  void show(const Frame& frame, const std::vector<int>& changed, const CursorView& cursor);
   // The terminal changed size, or its contents were lost: everything is drawn anew.
   void resized();
   void redrawAll();
@@ -38,29 +39,30 @@ class TerminalScreen {
   int paletteSize() const { return paletteSize_; }
 
  private:
-  void flush();
+  void takeTerminal();
+  void giveBack();
+  void flush(const std::vector<int>& changed);
   void drawNotice();
-  void setCursorVisible(bool visible);
-  short pairFor(short fg, short bg);
+  void send(const std::string& bytes);
   std::string restoreSequence() const;
 
-  ::screen* screen_ = nullptr;
   termios shellModes_{};
+  termios programModes_{};
+  bool modesKnown_ = false;
   bool unicode_ = false;
   int paletteSize_ = 0;
+  int rows_ = 24;
+  int cols_ = 80;
   bool fits_ = true;
   bool noticeShown_ = false;
-  // What the program wants shown, and what the terminal shows now (as far as this knows).
+  bool pictured_ = false;
+  std::string enterSequence_;
+  // Bytes that go out with the next picture.
+  std::string unsent_;
+  // What the program wants shown.
   Frame wanted_{};
-  FrameMemory shown_;
   CursorView cursor_{};
-  CursorView shownCursor_{};
-  bool cursorKnown_ = false;
-  int cursorVisible_ = -1;
-  // The character shown for each CP437 code.
-  std::array<char32_t, 256> glyphs_{};
-  std::array<short, 256> pairs_{};
-  short nextPair_ = 1;
+  std::unique_ptr<FrameWriter> writer_;
 };
 
 }  // namespace qa::term

@@ -1,13 +1,11 @@
-// What the canvas shows: the screen as 640x350 RGBA pixels, remembered between pictures so that
-// only the pixel rows that changed are sent to the canvas.
+// What the canvas shows: the monitor's picture as 640x350 RGBA pixels, brought up to date row by
+// row where a picture changed, and the cursor's underline, which the page blinks by itself.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "console/device.h"
 #include "console/raster.h"
 #include "console/screen_buffer.h"
 
@@ -20,28 +18,24 @@ struct RowSpan {
   bool empty() const { return first >= end; }
 };
 
+// The rows a changed area of the picture lies in.
+inline RowSpan rowsOf(const PixelRect& area) {
+  return area.empty() ? RowSpan{} : RowSpan{area.y, area.y + area.h};
+}
+
 class Frame {
  public:
   Frame();
 
-  // Draws the screen as the monitor shows it (text cells with their glyphs, or the graphics
-  // framebuffer) and returns the rows that differ from the previous picture; the first picture
-  // is all rows.
-  RowSpan update(const ScreenBuffer& screen);
+  // Takes `rows` of the monitor's colours.
+  void update(const ColorFrame& colors, RowSpan rows);
 
   // 640x350 pixels, four bytes each (red, green, blue, 255), top row first.
   const std::uint8_t* rgba() const { return rgba_.data(); }
-  // The attribute colour shown at a pixel.
-  std::uint8_t colorAt(int x, int y) const { return shown_[y * kPixelWidth + x]; }
 
  private:
-  std::unique_ptr<ColorFrame> colors_;
-  std::vector<std::uint8_t> shown_;
   std::vector<std::uint8_t> rgba_;
-  bool anyShown_ = false;
 };
-
-constexpr int kCursorRows = kCursorBottom - kCursorTop + 1;
 
 // The cursor's pixels as RGBA bytes, left to right and top row first.
 struct CursorPicture {
@@ -51,8 +45,6 @@ struct CursorPicture {
   bool operator==(const CursorPicture&) const = default;
 };
 
-// The cursor takes the colour of its cell's text; on the graphics screen, where that may be the
-// colour already under it, the opposite colour, so the learner always sees where typing goes.
-CursorPicture drawCursor(const ScreenBuffer& screen, const Frame& frame, const CursorView& cursor);
+CursorPicture drawCursor(const CursorMark& mark);
 
 }  // namespace qa::web

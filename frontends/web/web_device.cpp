@@ -1,7 +1,6 @@
 #include "frontends/web/web_device.h"
 
-#include <chrono>
-
+#include "console/clock.h"
 #include "console/console.h"
 #include "frontends/web/page_bridge.h"
 
@@ -12,29 +11,31 @@ namespace {
 std::optional<Key> keyFromPage(int code) {
   if (code == page::kNoKey) return std::nullopt;
   if (code >= page::kExtendedKey) {
-    return keys::extended(static_cast<std::uint8_t>(code - page::kExtendedKey));
+    return Key::extended(static_cast<std::uint8_t>(code - page::kExtendedKey));
   }
-  return Key(1, static_cast<char>(code));
+  return Key::character(static_cast<unsigned char>(code));
 }
 
 }  // namespace
 
 void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
-  if (!anyShown_ || &screen != lastSource_ || screen.version() != lastVersion_) {
+  const Damage& damage = presenter_.present(screen, cursor);
+  if (!damage.cells.empty() || !damage.area.empty()) {
     shown_ = screen;
-    lastSource_ = &screen;
-    lastVersion_ = screen.version();
-    page::show(frame_, frame_.update(shown_));
-    anyShown_ = true;
+    const RowSpan rows = rowsOf(damage.area);
+    frame_.update(presenter_.picture(), rows);
+    page::show(frame_, rows);
+    speakNewWords();
   }
-  const CursorPicture picture =
-      cursor.visible ? drawCursor(shown_, frame_, cursor) : CursorPicture{};
-  if (cursor.visible != cursor_.visible || cursor.row != cursor_.row || cursor.col != cursor_.col ||
-      !(picture == cursorPicture_)) {
-    cursor_ = cursor;
-    cursorPicture_ = picture;
-    page::showCursor(cursor, picture);
+  if (damage.cursorChanged) {
+    const CursorMark& mark = presenter_.cursor();
+    page::showCursor(CursorView{mark.visible, mark.row, mark.col}, drawCursor(mark));
   }
+}
+
+void WebDevice::speakNewWords() {
+  const std::string lines = spoken_.update(shown_);
+  if (!lines.empty()) page::speak(lines);
 }
 
 std::optional<Key> WebDevice::readKey(int timeoutMs) {
@@ -55,11 +56,7 @@ void WebDevice::tone(float hz, float ticks) {
   page::tone(hz, static_cast<double>(ticks) / kClockTicksPerSecond);
 }
 
-std::int64_t WebDevice::nowMicros() {
-  // The time of day, which seeds the random problems differently on every visit.
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+// The time of day, which seeds the random problems differently on every visit.
+std::int64_t WebDevice::nowMicros() { return wallClockMicros(); }
 
 }  // namespace qa::web

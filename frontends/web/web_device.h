@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "console/device.h"
+#include "console/presenter.h"
 #include "console/screen_buffer.h"
 #include "frontends/web/frame.h"
+#include "frontends/web/spoken_lines.h"
 
 namespace qa::web {
 
@@ -23,13 +25,13 @@ class WebDevice : public Device {
   const ScreenBuffer& shown() const { return shown_; }
 
  private:
+  // Hands the rows whose words changed to the page's live region.
+  void speakNewWords();
+
+  Presenter presenter_;
   Frame frame_;
   ScreenBuffer shown_;
-  const ScreenBuffer* lastSource_ = nullptr;
-  std::uint64_t lastVersion_ = 0;
-  bool anyShown_ = false;
-  CursorView cursor_;
-  CursorPicture cursorPicture_;
+  SpokenLines spoken_;
 };
 
 }  // namespace qa::web

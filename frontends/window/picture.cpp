@@ -7,30 +7,28 @@ namespace qa::window {
 void drawPicture(const ScreenBuffer& screen, const CursorView& cursor, Picture& out) {
   ColorFrame frame;
   rasterize(screen, frame);
-  drawCursor(screen, cursor, frame);
-  out.resize(frame.size());
-  for (std::size_t i = 0; i < frame.size(); ++i) out[i] = kPalette[frame[i] & 15];
+  const CursorMark mark = markCursor(screen, cursor, frame);
+  updatePicture(frame, &mark, {0, 0, kPixelWidth, kPixelHeight}, out);
 }
 
-Rect changedArea(const Picture& a, const Picture& b) {
-  const std::size_t whole = static_cast<std::size_t>(kPixelWidth) * kPixelHeight;
-  if (a.size() != whole || b.size() != whole) return {0, 0, kPixelWidth, kPixelHeight};
-  int left = kPixelWidth, right = -1, top = -1, bottom = -1;
-  for (int y = 0; y < kPixelHeight; ++y) {
-    const std::uint32_t* rowA = a.data() + y * kPixelWidth;
-    const std::uint32_t* rowB = b.data() + y * kPixelWidth;
-    if (std::equal(rowA, rowA + kPixelWidth, rowB)) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    int first = 0;
-    while (rowA[first] == rowB[first]) ++first;
-    int last = kPixelWidth - 1;
-    while (rowA[last] == rowB[last]) --last;
-    left = std::min(left, first);
-    right = std::max(right, last);
+void updatePicture(const ColorFrame& colors, const CursorMark* litCursor, const PixelRect& area,
+                   Picture& out) {
+  out.resize(colors.size());
+  const int left = std::max(area.x, 0), right = std::min(area.x + area.w, kPixelWidth);
+  const int top = std::max(area.y, 0), bottom = std::min(area.y + area.h, kPixelHeight);
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      out[y * kPixelWidth + x] = kPalette[colors[y * kPixelWidth + x] & 15];
+    }
   }
-  if (top < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
+  if (litCursor == nullptr || !litCursor->visible) return;
+  const PixelRect& mark = litCursor->area;
+  for (int y = std::max(top, mark.y); y < std::min(bottom, mark.y + mark.h); ++y) {
+    for (int x = std::max(left, mark.x); x < std::min(right, mark.x + mark.w); ++x) {
+      out[y * kPixelWidth + x] =
+          kPalette[litCursor->colors[(y - mark.y) * kCellWidth + x - mark.x]];
+    }
+  }
 }
 
 }  // namespace qa::window

@@ -17,8 +17,11 @@ using Picture = std::vector<std::uint32_t>;
 // Draws the whole screen into `out` (resized to 640x350), and the cursor if it is visible.
 void drawPicture(const ScreenBuffer& screen, const CursorView& cursor, Picture& out);
 
-// The smallest rectangle of picture pixels that holds every pixel where `a` and `b` differ;
-// empty when they are the same, the whole picture when one of them is not a whole picture.
-Rect changedArea(const Picture& a, const Picture& b);
+// Brings `area` of `out` up to date from the monitor's colours, with the cursor's underline
+// over them where `litCursor` (the cursor while it is on; null while it is off) stands.
+void updatePicture(const ColorFrame& colors, const CursorMark* litCursor, const PixelRect& area,
+                   Picture& out);
+
+inline Rect toRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 }  // namespace qa::window

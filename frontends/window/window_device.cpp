@@ -1,9 +1,9 @@
 #include "frontends/window/window_device.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
+#include "console/clock.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/letterbox.h"
 
@@ -14,12 +14,6 @@ namespace {
 constexpr char kTitle[] = "Quarvelin Algebra";
 // The PC's cursor changed between on and off about every 16 frames of its 60 Hz screen.
 constexpr std::int64_t kBlinkHalfPeriodMicros = 267'000;
-
-std::int64_t steadyMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -70,26 +64,13 @@ WindowDevice::~WindowDevice() {
 }
 
 void WindowDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
-  const bool pictureChanged =
-      !anyPicture_ || &screen != lastScreen_ || screen.version() != lastVersion_;
-  const bool cursorMoved =
-      cursor.visible != cursor_.visible || cursor.row != cursor_.row || cursor.col != cursor_.col;
-  if (pictureChanged) {
-    drawPicture(screen, CursorView{}, base_);
-    lastScreen_ = &screen;
-    lastVersion_ = screen.version();
-    anyPicture_ = true;
-  }
-  if (pictureChanged || cursorMoved) {
-    drawPicture(screen, cursor, withCursor_);
-    needsRedraw_ = true;
-  }
-  if (cursorMoved) {
-    cursor_ = cursor;
-    // The cursor shows at once where the next character goes, and blinks from there.
-    blinkStart_ = steadyMicros();
-  }
-  if (needsRedraw_) redraw();
+  const Damage& damage = presenter_.present(screen, cursor);
+  if (anyPicture_ && damage.empty()) return;
+  anyPicture_ = true;
+  stale_ = unite(stale_, unite(damage.area, damage.cursorArea));
+  // The cursor shows at once where the next character goes, and blinks from there.
+  if (damage.cursorChanged) blinkStart_ = steadyMicros();
+  redraw();
 }
 
 std::optional<Key> WindowDevice::readKey(int timeoutMs) {
@@ -110,12 +91,8 @@ void WindowDevice::sleepMicros(std::int64_t micros) {
 
 void WindowDevice::tone(float hz, float ticks) { speaker_.play(hz, ticks); }
 
-std::int64_t WindowDevice::nowMicros() {
-  // The time of day, so every run draws other problems.
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+// The time of day, so every run draws other problems.
+std::int64_t WindowDevice::nowMicros() { return wallClockMicros(); }
 
 void WindowDevice::waitForDismissal() {
   keys_.clear();
@@ -129,12 +106,13 @@ bool WindowDevice::pumpEvents(std::int64_t deadline, bool stopAtKey) {
     if (closed_) return false;
     if (stopAtKey && !keys_.empty()) return true;
     const std::int64_t now = steadyMicros();
-    if (cursor_.visible && cursorOn(now) != cursorShownOn_) needsRedraw_ = true;
+    const bool cursorVisible = presenter_.cursor().visible;
+    if (cursorVisible && cursorOn(now) != cursorShownOn_) needsRedraw_ = true;
     if (needsRedraw_) redraw();
     if (deadline >= 0 && now >= deadline) return true;
 
     std::int64_t wake = deadline;
-    if (cursor_.visible) {
+    if (cursorVisible) {
       const std::int64_t blink = nextBlinkChange(now);
       wake = wake < 0 ? blink : std::min(wake, blink);
     }
@@ -197,26 +175,30 @@ std::int64_t WindowDevice::nextBlinkChange(std::int64_t now) const {
 void WindowDevice::redraw() {
   needsRedraw_ = false;
   if (!anyPicture_) return;
-  const bool on = cursor_.visible && cursorOn(steadyMicros());
+  const CursorMark& cursor = presenter_.cursor();
+  const bool on = cursor.visible && cursorOn(steadyMicros());
+  if (cursor.visible && on != cursorShownOn_) stale_ = unite(stale_, cursor.area);
   cursorShownOn_ = on;
+  updatePicture(presenter_.picture(), on ? &cursor : nullptr, stale_, shown_);
+  Rect area = toRect(stale_);
+  stale_ = {};
   // Resizing and full screen give the window new pixels; SDL hands them out here.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
+  if (!surface) {
+    wholeRedraw_ = true;
+    return;
+  }
   if (surface != surface_ || !canvas_ || surface->w != scaler_.width() ||
       surface->h != scaler_.height()) {
     surface_ = surface;
     if (!fitCanvas(surface->w, surface->h)) return;
   }
-  const Picture& picture = on ? withCursor_ : base_;
-  Rect area{0, 0, kPixelWidth, kPixelHeight};
   if (wholeRedraw_) {
     SDL_FillRect(canvas_, nullptr, 0);  // the black bars
-  } else {
-    area = changedArea(shown_, picture);
+    area = {0, 0, kPixelWidth, kPixelHeight};
   }
-  scaler_.paint(picture, area, static_cast<std::uint32_t*>(canvas_->pixels),
+  scaler_.paint(shown_, area, static_cast<std::uint32_t*>(canvas_->pixels),
                 canvas_->pitch / static_cast<int>(sizeof(std::uint32_t)));
-  shown_ = picture;
   const Rect sent = wholeRedraw_ ? Rect{0, 0, surface->w, surface->h} : scaler_.cover(area);
   wholeRedraw_ = false;
   if (sent.w <= 0 || sent.h <= 0) return;

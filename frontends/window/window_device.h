@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/device.h"
+#include "console/presenter.h"
 #include "frontends/speaker/speaker.h"
 #include "frontends/window/picture.h"
 #include "frontends/window/picture_scaler.h"
@@ -75,16 +76,12 @@ class WindowDevice : public Device {
   // The window lost its contents or changed its size: paint and send all of it.
   bool wholeRedraw_ = true;
 
-  // What the window shows: the screen as last presented, and the same with the cursor on it.
-  Picture base_;
-  Picture withCursor_;
-  // The picture the canvas holds, so a redraw paints and sends only where the next differs;
+  Presenter presenter_;
+  // The picture the canvas holds, and the part of it that changed since the canvas took it;
   // for a blink that is the cursor's underline.
   Picture shown_;
-  const ScreenBuffer* lastScreen_ = nullptr;
-  std::uint64_t lastVersion_ = 0;
+  PixelRect stale_;
   bool anyPicture_ = false;
-  CursorView cursor_;
   bool cursorShownOn_ = false;
   std::int64_t blinkStart_ = 0;
   bool fullScreen_ = false;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontends/terminal/frame_memory.h"
+#include "console/presenter.h"
 
 namespace qa::term {
 namespace {
@@ -165,17 +165,32 @@ TEST(BoxCode, OneStylePerDirectionAndLoneArms) {
   }
 }
 
-TEST(FrameMemory, SendsOnlyWhatChanged) {
-  FrameMemory memory;
+// On the graphics screen a cell's lines run on into its neighbours, so a change chooses them
+// anew too; text cells stand alone.
+TEST(CellChoice, GraphicsChangesChooseTheNeighboursAnew) {
+  ScreenBuffer screen = blueGraphics();
+  EXPECT_EQ(cellsToChoose(screen, {kColumns + 4}),
+            (std::vector<int>{3, 4, 5, kColumns + 3, kColumns + 4, kColumns + 5, 2 * kColumns + 3,
+                              2 * kColumns + 4, 2 * kColumns + 5}));
+  EXPECT_EQ(cellsToChoose(screen, {0}), (std::vector<int>{0, 1, kColumns, kColumns + 1}));
+  EXPECT_EQ(cellsToChoose(ScreenBuffer{}, {kColumns + 4}), (std::vector<int>{kColumns + 4}));
+}
+
+// A line drawn across a cell boundary changes the character the cell beyond it shows, which
+// the terminal learns only by choosing it again.
+TEST(CellChoice, ChangedCellsAndTheirNeighboursGiveTheWholeFrame) {
+  ScreenBuffer screen = blueGraphics();
+  Presenter presenter;
   Frame frame{};
-  EXPECT_EQ(memory.update(frame).size(), static_cast<std::size_t>(kColumns * kRows));
-  EXPECT_TRUE(memory.update(frame).empty());
-  frame[kColumns + 4].code = 'a';
-  frame[kColumns * kRows - 1].bg = 1;
-  EXPECT_EQ(memory.update(frame), (std::vector<int>{kColumns + 4, kColumns * kRows - 1}));
-  EXPECT_TRUE(memory.update(frame).empty());
-  memory.forget();
-  EXPECT_EQ(memory.update(frame).size(), static_cast<std::size_t>(kColumns * kRows));
+  for (int i : cellsToChoose(screen, presenter.present(screen, {}).cells)) {
+    frame[i] = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
+  }
+  screen.line(100, 100, 300, 100, kWhite);
+  screen.box(20, 20, 200, 60, kGreen);
+  for (int i : cellsToChoose(screen, presenter.present(screen, {}).cells)) {
+    frame[i] = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
+  }
+  EXPECT_EQ(frame, composeFrame(screen));
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+#include "frontends/terminal/frame_writer.h"
+
+#include <utility>
+
+namespace qa::term {
+
+namespace {
+
+// Colours after a reset of the attributes: the terminal's own, none of the palette's.
+constexpr TerminalColors kDefaultColors{-1, -1, false, false};
+
+void appendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+FrameWriter::FrameWriter(TerminalCaps caps, const std::array<char32_t, 256>& glyphs, bool unicode)
+    : caps_(std::move(caps)), glyphs_(glyphs), unicode_(unicode) {}
+
+void FrameWriter::setLayout(int rows, int cols, int originRow, int originCol) {
+  rows_ = rows;
+  cols_ = cols;
+  originRow_ = originRow;
+  originCol_ = originCol;
+  forget();
+}
+
+void FrameWriter::forget() {
+  known_ = false;
+  row_ = col_ = -1;
+  colorsKnown_ = false;
+  cursorVisible_ = -1;
+}
+
+void FrameWriter::draw(const Frame& frame, const std::vector<int>& cells, const CursorView& cursor,
+                       std::string& out) {
+  if (!known_) {
+    drawWhole(frame, cursor, out);
+    return;
+  }
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const int i = cells[k];
+    const int row = originRow_ + i / kColumns, col = originCol_ + i % kColumns;
+    if (row >= rows_ || col >= cols_) continue;
+    if (caps_.scrollsAtLastCell && row == rows_ - 1 && col == cols_ - 1) continue;
+    const ShownCell& cell = frame[i];
+    moveTo(row, col, out);
+    setColors(mapColors(cell.fg, cell.bg, caps_.paletteSize), out);
+    if (const int run = erasableRun(frame, cells, k); run > 0) {
+      // The erase leaves the cursor where it stands.
+      out += col + run == cols_ ? caps_.eraseLine : caps_.eraseChars(run);
+      k += static_cast<std::size_t>(run) - 1;
+      continue;
+    }
+    putGlyph(glyphs_[cell.code], out);
+    // After the last column the terminal waits to wrap: where its cursor stands is its own.
+    col_ = col + 1 < cols_ ? col + 1 : -1;
+    if (col_ < 0) row_ = -1;
+  }
+  setCursorVisible(cursor.visible, out);
+  if (cursor.visible) moveTo(originRow_ + cursor.row - 1, originCol_ + cursor.col - 1, out);
+}
+
+int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
+                             std::size_t k) const {
+  if (!caps_.eraseChars) return 0;
+  const ShownCell& first = frame[cells[k]];
+  const TerminalColors colors = mapColors(first.fg, first.bg, caps_.paletteSize);
+  const bool defaultColors = colors.fg < 0 && colors.bg < 0;
+  if (glyphs_[first.code] != U' ' || colors.reverse ||
+      !(caps_.erasesInBackground || defaultColors)) {
+    return 0;
+  }
+  const int row = cells[k] / kColumns;
+  std::size_t end = k + 1;
+  while (end < cells.size() && cells[end] == cells[end - 1] + 1 && cells[end] / kColumns == row &&
+         glyphs_[frame[cells[end]].code] == U' ' && frame[cells[end]].bg == first.bg &&
+         mapColors(frame[cells[end]].fg, first.bg, caps_.paletteSize) == colors) {
+    ++end;
+  }
+  const int run = static_cast<int>(end - k);
+  const int col = originCol_ + cells[k] % kColumns;
+  if (col + run == cols_ && !caps_.eraseLine.empty()) {
+    return static_cast<int>(caps_.eraseLine.size()) < run ? run : 0;
+  }
+  // After an erase the cursor stands at the run's start: a cell right after it needs a move.
+  std::size_t cost = caps_.eraseChars(run).size();
+  if (end < cells.size() && cells[end] == cells[end - 1] + 1) {
+    cost += caps_.moveTo(originRow_ + row, col + run).size();
+  }
+  return cost < static_cast<std::size_t>(run) ? run : 0;
+}
+
+void FrameWriter::drawWhole(const Frame& frame, const CursorView& cursor, std::string& out) {
+  clear(out);
+  known_ = true;
+  std::vector<int> all(frame.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  draw(frame, all, cursor, out);
+}
+
+void FrameWriter::writeLine(int row, const std::string& text, std::string& out) {
+  moveTo(row, 0, out);
+  setColors(kDefaultColors, out);
+  const std::string shown = text.substr(0, static_cast<std::size_t>(cols_));
+  out += shown;
+  col_ = static_cast<int>(shown.size()) < cols_ ? static_cast<int>(shown.size()) : -1;
+  if (col_ < 0) row_ = -1;
+}
+
+void FrameWriter::clear(std::string& out) {
+  // The reset first, so the cleared screen takes the terminal's own colours.
+  out += caps_.resetAttributes;
+  colors_ = kDefaultColors;
+  colorsKnown_ = true;
+  setCursorVisible(false, out);
+  out += caps_.clearScreen;
+  row_ = col_ = 0;
+  known_ = false;
+}
+
+void FrameWriter::moveTo(int row, int col, std::string& out) {
+  if (row == row_ && col == col_) return;
+  if (row == row_ && col == col_ - 1 && !caps_.cursorLeft.empty()) {
+    out += caps_.cursorLeft;
+  } else {
+    out += caps_.moveTo(row, col);
+  }
+  row_ = row;
+  col_ = col;
+}
+
+void FrameWriter::setColors(const TerminalColors& want, std::string& out) {
+  if (colorsKnown_ && want == colors_) return;
+  // Bold and reverse end only with a reset of all attributes, colours with them.
+  if (!colorsKnown_ || (colors_.bold && !want.bold) || (colors_.reverse && !want.reverse) ||
+      (want.fg < 0 && colors_.fg >= 0) || (want.bg < 0 && colors_.bg >= 0)) {
+    out += caps_.resetAttributes;
+    colors_ = kDefaultColors;
+  }
+  if (want.bold && !colors_.bold) out += caps_.bold;
+  if (want.reverse && !colors_.reverse) out += caps_.reverse;
+  if (want.fg >= 0 && want.fg != colors_.fg) out += caps_.setForeground(want.fg);
+  if (want.bg >= 0 && want.bg != colors_.bg) out += caps_.setBackground(want.bg);
+  colors_ = want;
+  colorsKnown_ = true;
+}
+
+void FrameWriter::setCursorVisible(bool visible, std::string& out) {
+  if (cursorVisible_ == (visible ? 1 : 0)) return;
+  out += visible ? caps_.cursorShown : caps_.cursorHidden;
+  cursorVisible_ = visible ? 1 : 0;
+}
+
+void FrameWriter::putGlyph(char32_t c, std::string& out) {
+  if (unicode_) {
+    appendUtf8(c, out);
+  } else {
+    out.push_back(static_cast<char>(c < 0x80 ? c : U'?'));
+  }
+}
+
+}  // namespace qa::term
