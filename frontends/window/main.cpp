@@ -1,4 +1,6 @@
 // Quarvelin Algebra in a desktop window.
+#include <signal.h>
+
 #include <cstdio>
 
 #include "console/console.h"
@@ -35,6 +37,8 @@ int runInWindow() {
 }  // namespace
 
 int main(int, char**) {
+  // A file size limit makes saving the settings fail with its code, not end the program.
+  signal(SIGXFSZ, SIG_IGN);
   try {
     return runInWindow();
   } catch (const qa::window::WindowUnavailable& e) {

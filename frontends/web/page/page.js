@@ -296,21 +296,19 @@ const algebraPage = (() => {
     }
   }
 
-  function createFile(name) {
+  function storageUsable() {
     try {
-      storage().setItem(kStoragePrefix + name, '');
+      storage();
       return kDone;
     } catch (error) {
       return failureOf(error);
     }
   }
 
-  function appendFile(name, bytes) {
+  // One storage write holds the whole file, so a write that fails leaves the old one.
+  function writeFile(name, bytes) {
     try {
-      const store = storage();
-      const before = store.getItem(kStoragePrefix + name);
-      if (before === null) return kMissing;
-      store.setItem(kStoragePrefix + name, before + bytes);
+      storage().setItem(kStoragePrefix + name, bytes);
       return kDone;
     } catch (error) {
       return failureOf(error);
@@ -437,8 +435,8 @@ const algebraPage = (() => {
     waitKey,
     tone,
     readFile,
-    createFile,
-    appendFile,
+    storageUsable,
+    writeFile,
     programEnded,
     waitForRestart,
     fail,

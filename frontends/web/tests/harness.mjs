@@ -45,9 +45,9 @@ export const kPhone = {viewport: {width: 390, height: 844}, isMobile: true, hasT
 
 // A fresh visitor: empty local storage, a 1280x960 window (the monitor then fills it at 2x), or
 // the device given.
-export async function openPage(browser, url, {initScript, prepare, device} = {}) {
+export async function openPage(browser, url, {initScript, initArg, prepare, device} = {}) {
   const context = await browser.newContext(device ?? {viewport: {width: 1280, height: 960}});
-  if (initScript) await context.addInitScript(initScript);
+  if (initScript) await context.addInitScript(initScript, initArg);
   if (prepare) await prepare(context);
   const page = await context.newPage();
   const errors = [];

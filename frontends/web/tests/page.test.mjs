@@ -318,6 +318,8 @@ const kStorageFailures = [
     },
     keys: '3',
     screen: /^ 61 {12}\d+$/m,
+    // The storage write that failed was the only one: the old record is still there.
+    kept: ' 0 \r\n',
   },
   {
     what: 'full storage when a missing file is repaired',
@@ -349,6 +351,44 @@ describe('a settings file that cannot be kept', () => {
         // The report stays on the screen for the learner to read.
         await page.waitForTimeout(300);
         assert.match(await screenText(page), failure.screen);
+        if (failure.kept !== undefined) {
+          assert.equal(
+              await page.evaluate((key) => localStorage.getItem(key), kSettingsKey), failure.kept);
+        }
+        assert.deepEqual(visit.errors, []);
+      } finally {
+        await visit.context.close();
+      }
+    });
+  }
+});
+
+describe('a stored record the page did not write', () => {
+  // Local storage holds text: a character above U+00FF is no byte of a record, and must not
+  // read as its low byte ("\u0132" as "2").
+  for (const stored of ['\u0132', ' \u0133 \r\n', '\u0131.5']) {
+    it(`reads ${JSON.stringify(stored)} as no number and asks the question`, async () => {
+      const visit = await openPage(browser, server.url, {
+        initScript: (record) => {
+          localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', record);
+          // Every storage write from here on, to see that a save is one write of the record.
+          window.storageWrites = [];
+          const setItem = Storage.prototype.setItem;
+          Storage.prototype.setItem = function(key, value) {
+            window.storageWrites.push([key, value]);
+            return setItem.call(this, key, value);
+          };
+        },
+        initArg: stored,
+      });
+      try {
+        const {page} = visit;
+        await waitForScreen(page, kQuestion);
+        await type(page, '2');
+        await waitForScreen(page, kInstructionsQuestion);
+        // The trap's 0, then the answer: each one write of the whole record.
+        assert.deepEqual(await page.evaluate(() => window.storageWrites),
+                         [[kSettingsKey, ' 0 \r\n'], [kSettingsKey, ' 2 \r\n']]);
         assert.deepEqual(visit.errors, []);
       } finally {
         await visit.context.close();
