@@ -84,7 +84,7 @@ void showInstructions(Program& program) {
   if (!wantsInstructions(program.con, look)) return;
   drawInstructions(program.con, look);
   // Only Enter leads on; every other key is taken and forgotten.
-  while (program.con.waitKey() != Key(1, keys::kEnter)) {
+  while (program.con.waitKey() != Key::character(keys::kEnter)) {
   }
 }
 

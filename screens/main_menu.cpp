@@ -79,7 +79,7 @@ void drawMenu(Console& con, const MenuLook& menu) {
 // forgotten; the menu just goes on waiting.
 int readChoice(Console& con) {
   for (;;) {
-    const float value = Console::numberValue(con.waitKey());
+    const float value = Console::numberValue(con.waitKey().text());
     if (value >= 1 && value <= 6) return static_cast<int>(std::lround(value));
   }
 }

@@ -11,9 +11,9 @@ namespace {
 std::optional<Key> keyFromPage(int code) {
   if (code == page::kNoKey) return std::nullopt;
   if (code >= page::kExtendedKey) {
-    return keys::extended(static_cast<std::uint8_t>(code - page::kExtendedKey));
+    return Key::extended(static_cast<std::uint8_t>(code - page::kExtendedKey));
   }
-  return Key(1, static_cast<char>(code));
+  return Key::character(static_cast<unsigned char>(code));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frontends/window/key_map.h"
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace qa::window {
 
@@ -45,40 +46,18 @@ constexpr ScanKey kKeypadKeys[] = {
     {SDLK_KP_PERIOD, keys::kDelete},
 };
 
-// The code point at the start of `text`, and how many bytes it took; a broken sequence gives
-// U+FFFD for its first byte.
-char32_t nextCodePoint(std::string_view text, std::size_t& used) {
-  const auto b0 = static_cast<unsigned char>(text[0]);
-  int length = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (length == 0 || static_cast<std::size_t>(length) > text.size()) {
-    used = 1;
-    return 0xFFFD;
-  }
-  char32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) != 0x80) {
-      used = 1;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  used = static_cast<std::size_t>(length);
-  return cp;
-}
-
 }  // namespace
 
 std::optional<Key> keyForPress(SDL_Keycode code, Uint16 mods) {
   for (const auto& k : kCharacterKeys) {
-    if (k.code == code) return Key(1, k.character);
+    if (k.code == code) return Key::character(k.character);
   }
   for (const auto& k : kScanKeys) {
-    if (k.code == code) return keys::extended(k.scan);
+    if (k.code == code) return Key::extended(k.scan);
   }
   if (!(mods & KMOD_NUM)) {
     for (const auto& k : kKeypadKeys) {
-      if (k.code == code) return keys::extended(k.scan);
+      if (k.code == code) return Key::extended(k.scan);
     }
   }
   return std::nullopt;
@@ -91,11 +70,11 @@ bool isFullScreenToggle(SDL_Keycode code, Uint16 mods) {
 std::vector<Key> keysForText(std::string_view utf8) {
   std::vector<Key> out;
   while (!utf8.empty()) {
-    std::size_t used = 1;
-    const char32_t cp = nextCodePoint(utf8, used);
-    utf8.remove_prefix(used);
-    const int code = unicodeToCp437(cp);
-    if (code > 0) out.push_back(Key(1, static_cast<char>(code)));
+    const Utf8Char c = firstUtf8Char(utf8);
+    utf8.remove_prefix(c.length);
+    if (c.kind != Utf8Char::Kind::Valid) continue;
+    const int code = unicodeToCp437(c.codePoint);
+    if (code > 0) out.push_back(Key::character(static_cast<unsigned char>(code)));
   }
   return out;
 }
