@@ -88,13 +88,14 @@ launch() {
   wait_for "Choose the type of adapter you are using"
   keys 3
   local settings="$where/quarvelin-algebra/ALGEBRA.CFG"
+  # The failure trap writes 0 there before the question; the answer replaces it.
   local deadline=$((SECONDS + 5))
-  until [ -s "$settings" ]; do
-    [ $SECONDS -le $deadline ] || fail "$name: no settings file in $where/quarvelin-algebra"
+  until [ "$(od -An -c "$settings" 2>/dev/null | tr -s ' ')" = " 3 \r \n" ]; do
+    [ -e "$settings" ] || [ $SECONDS -le $deadline ] ||
+      fail "$name: no settings file in $where/quarvelin-algebra"
+    [ $SECONDS -le $deadline ] || fail "$name: settings file holds '$(od -An -c "$settings")'"
     sleep 0.05
   done
-  [ "$(od -An -c "$settings" | tr -s ' ')" = " 3 \r \n" ] ||
-    fail "$name: settings file holds '$(od -An -c "$settings")'"
   [ ! -e "$home/ALGEBRA.CFG" ] || fail "$name: a settings file loose in the home folder"
 }
 
