@@ -69,6 +69,13 @@ export async function waitForScreen(page, pattern, {unless = null, timeout = 150
   return screenText(page);
 }
 
+// Resolves once the browser has drawn two frames: a resize reaches the monitor through a
+// ResizeObserver, whose callbacks run with the next frame.
+export function nextFrames(page) {
+  return page.evaluate(
+      () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
 // Types a text key by key, as a learner would.
 export async function type(page, text) {
   for (const ch of text) await page.keyboard.press(ch === '\n' ? 'Enter' : ch);

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {canvasColours, launchBrowser, litRowHeights, openPage, screenshotColours, screenText, startServer, type, waitForScreen} from './harness.mjs';
+import {canvasColours, launchBrowser, litRowHeights, nextFrames, openPage, screenshotColours, screenText, startServer, type, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kGraphicTitle = /Q u a r v e l i n {2}A l g e b r a/;
@@ -196,6 +196,7 @@ describe('on a CGA display', () => {
     const {page} = visit;
     for (const [width, height, expected] of [[800, 1000, [800, 600]], [1000, 450, [600, 450]]]) {
       await page.setViewportSize({width, height});
+      await nextFrames(page);
       const box = await page.locator('#monitor').boundingBox();
       assert.deepEqual([box.width, box.height], expected);
     }
@@ -244,9 +245,7 @@ describe('on a CGA display', () => {
     assert.notDeepEqual(lit, dark);
     for (const [width, height] of [[640, 480], [1280, 960]]) {
       await page.setViewportSize({width, height});
-      // The monitor is fitted on the resize; two frames later the browser has drawn it.
-      await page.evaluate(
-          () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      await nextFrames(page);
       const heights = await litRowHeights(page, {x: 0, first: 0, last: 23 * 14 - 1, lit, dark});
       const low = Math.min(...heights), high = Math.max(...heights);
       const what = `${width}x${height}: ${heights.length} lit rows, ${low.toFixed(2)} to ${

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {kPhone, launchBrowser, openPage, screenText, startServer, tap, waitForScreen} from './harness.mjs';
+import {kPhone, launchBrowser, nextFrames, openPage, screenText, startServer, tap, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kInstructionsQuestion = /Would you like Instructions/;
@@ -198,6 +198,7 @@ describe('a desktop with a mouse', () => {
       const {page} = visit;
       await waitForScreen(page, kQuestion);
       assert.ok(await page.locator('#keypad').isHidden());
+      await nextFrames(page);
       assert.deepEqual(await page.locator('#monitor').boundingBox(),
                        {x: 0, y: 0, width: 1280, height: 960});
       await page.locator('#keypad-show').click();
@@ -207,6 +208,7 @@ describe('a desktop with a mouse', () => {
       assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
       await page.locator('#keypad-hide').click();
       assert.ok(await page.locator('#keypad').isHidden());
+      await nextFrames(page);
       assert.deepEqual(await page.locator('#monitor').boundingBox(),
                        {x: 0, y: 0, width: 1280, height: 960});
     } finally {
