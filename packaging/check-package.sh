@@ -56,12 +56,9 @@ grep -q ' \./usr/share/man/man6/algebra-window\.6\.gz -> algebra\.6\.gz$' <<<"$l
   fail "algebra-window(6) is no link to algebra(6)"
 description="$(dpkg-deb -f "$deb" Description)"
 grep -q '^ ' <<<"$description" || fail "the package has no long description"
-depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libc6 libncursesw6 libsdl2-2.0-0 libstdc++6; do
-  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
-done
 echo "files: both programs in /usr/games, manuals, copyright, changelog, desktop entry, listing"
 
+depends="$(dpkg-deb -f "$deb" Depends)"
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
@@ -69,15 +66,27 @@ for program in algebra algebra-window; do
   elf="$unpacked/usr/games/$program"
   # Read whole first: grep -q would stop reading early, and pipefail would count that a failure.
   header="$(readelf -h "$elf")" segments="$(readelf -lW "$elf")" dynamic="$(readelf -dW "$elf")"
-  symbols="$(readelf --dyn-syms -W "$elf")" sections="$(readelf -SW "$elf")"
+  symbols="$(readelf --dyn-syms -W "$elf")" sections="$(readelf -SW "$elf")" loads="$(ldd "$elf")"
   grep -q 'Type:.*DYN' <<<"$header" || fail "$program is no position-independent executable"
   grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocations"
   grep -qE 'FLAGS.*\bNOW\b|BIND_NOW' <<<"$dynamic" || fail "$program binds lazily"
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
   grep -qE '__[a-z]+_chk\b' <<<"$symbols" || fail "$program has no fortified calls"
   if grep -qE '\.(symtab|debug_info)' <<<"$sections"; then fail "$program is not stripped"; fi
+  # Every library the binary loads comes from a package that Depends names.
+  for library in $(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic"); do
+    path="$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3}' <<<"$loads")"
+    owner=
+    for candidate in "$path" "${path#/usr}" "/usr$path"; do
+      owner="$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)" && [ -n "$owner" ] && break
+    done
+    [ -n "$owner" ] || fail "$program loads $library, which no installed package holds"
+    sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | grep -qxF "$owner" ||
+      fail "Depends lacks $owner for $library: $depends"
+  done
 done
 echo "binaries: PIE, RELRO, BIND_NOW, stack protector, FORTIFY_SOURCE, stripped"
+echo "Depends, from the binaries: $depends"
 
 desktop-file-validate "$unpacked/usr/share/applications/quarvelin-algebra.desktop" ||
   fail "desktop-file-validate rejects the desktop entry"
@@ -114,13 +123,15 @@ for f in /usr/games/algebra /usr/games/algebra-window /usr/share/man/man6/algebr
   [ -e "$root$f" ] || [ -e "$root${f%.gz}" ] || fail "missing after install: $f"
 done
 python3 - "$root" <<'PY'
-import os, pty, select, sys, time
+import fcntl, os, pty, select, struct, sys, termios, time
 root = sys.argv[1]
 pid, fd = pty.fork()
 if pid == 0:
+    # A terminal of the PC's 80 x 25; a new pseudo-terminal has no size at all.
+    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     os.environ.update(TERM="xterm", LANG="C.UTF-8")
     os.execvp("chroot", ["chroot", root, "sh", "-c",
-                         "mkdir -p /tmp/run && cd /tmp/run && exec /usr/games/algebra"])
+                         "rm -rf /tmp/run && mkdir /tmp/run && cd /tmp/run && exec /usr/games/algebra"])
 def wait_for(text, limit=10):
     got = b""
     end = time.time() + limit
