@@ -11,6 +11,7 @@
 #include "console/file_layer.h"
 #include "console/random_source.h"
 #include "flow/flow.h"
+#include "frontends/command_line.h"
 #include "frontends/speaker/speaker.h"
 #include "frontends/terminal/signal_watch.h"
 #include "frontends/terminal/terminal_device.h"
@@ -26,7 +27,11 @@ namespace {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = qa::answerCommandLine(
+          argc, argv, "algebra", "An algebra drill for beginners, in this terminal.")) {
+    return *status;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("algebra: standard input and output must be a terminal\n", stderr);
     return 1;

@@ -5,6 +5,7 @@
 #include "console/file_layer.h"
 #include "console/random_source.h"
 #include "flow/flow.h"
+#include "frontends/command_line.h"
 #include "frontends/window/window_device.h"
 
 namespace {
@@ -34,7 +35,11 @@ int runInWindow() {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  if (const auto status = qa::answerCommandLine(
+          argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.")) {
+    return *status;
+  }
   try {
     return runInWindow();
   } catch (const qa::window::WindowUnavailable& e) {
