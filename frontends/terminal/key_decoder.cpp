@@ -1,5 +1,6 @@
 #include "frontends/terminal/key_decoder.h"
 
+#include "console/alt_keys.h"
 #include "console/cp437.h"
 
 namespace qa::term {
@@ -210,7 +211,15 @@ KeyDecoder::Parse KeyDecoder::decodeEscape(std::string_view in, bool final,
     }
     return Parse::Done;
   }
-  if (in[1] != '[') return loneEsc();  // Alt+key arrives as Esc, then the key
+  if (in[1] != '[') {
+    // Alt+key arrives as Esc, then the key; with a digit or a letter it is a key of its own.
+    if (const std::uint8_t scan = keys::altScanCode(static_cast<unsigned char>(in[1])); scan != 0) {
+      used = 2;
+      out.push_back(scanKey(scan));
+      return Parse::Done;
+    }
+    return loneEsc();
+  }
 
   // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
   if (in.size() >= 3 && in[2] == '[') {
