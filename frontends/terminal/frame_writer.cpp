@@ -40,6 +40,16 @@ void FrameWriter::setLayout(int rows, int cols, int originRow, int originCol) {
   forget();
 }
 
+void FrameWriter::setMonochromeMonitor(bool monochrome) {
+  if (monochrome == monochromeMonitor_) return;
+  monochromeMonitor_ = monochrome;
+  forget();
+}
+
+TerminalColors FrameWriter::colorsOf(const ShownCell& cell) const {
+  return mapColors(cell.fg, cell.bg, caps_.paletteSize, monochromeMonitor_);
+}
+
 void FrameWriter::forget() {
   known_ = false;
   row_ = col_ = -1;
@@ -56,11 +66,11 @@ void FrameWriter::draw(const Frame& frame, const std::vector<int>& cells, const 
   for (std::size_t k = 0; k < cells.size(); ++k) {
     const int i = cells[k];
     const int row = originRow_ + i / kColumns, col = originCol_ + i % kColumns;
-    if (row >= rows_ || col >= cols_) continue;
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) continue;
     if (caps_.scrollsAtLastCell && row == rows_ - 1 && col == cols_ - 1) continue;
     const ShownCell& cell = frame[i];
     moveTo(row, col, out);
-    setColors(mapColors(cell.fg, cell.bg, caps_.paletteSize), out);
+    setColors(colorsOf(cell), out);
     if (const int run = erasableRun(frame, cells, k); run > 0) {
       // The erase leaves the cursor where it stands.
       out += col + run == cols_ ? caps_.eraseLine : caps_.eraseChars(run);
@@ -72,15 +82,18 @@ void FrameWriter::draw(const Frame& frame, const std::vector<int>& cells, const 
     col_ = col + 1 < cols_ ? col + 1 : -1;
     if (col_ < 0) row_ = -1;
   }
-  setCursorVisible(cursor.visible, out);
-  if (cursor.visible) moveTo(originRow_ + cursor.row - 1, originCol_ + cursor.col - 1, out);
+  const int cursorRow = originRow_ + cursor.row - 1, cursorCol = originCol_ + cursor.col - 1;
+  const bool cursorShown =
+      cursor.visible && cursorRow >= 0 && cursorRow < rows_ && cursorCol >= 0 && cursorCol < cols_;
+  setCursorVisible(cursorShown, out);
+  if (cursorShown) moveTo(cursorRow, cursorCol, out);
 }
 
 int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
                              std::size_t k) const {
   if (!caps_.eraseChars) return 0;
   const ShownCell& first = frame[cells[k]];
-  const TerminalColors colors = mapColors(first.fg, first.bg, caps_.paletteSize);
+  const TerminalColors colors = colorsOf(first);
   const bool defaultColors = colors.fg < 0 && colors.bg < 0;
   if (glyphs_[first.code] != U' ' || colors.reverse ||
       !(caps_.erasesInBackground || defaultColors)) {
@@ -90,7 +103,7 @@ int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
   std::size_t end = k + 1;
   while (end < cells.size() && cells[end] == cells[end - 1] + 1 && cells[end] / kColumns == row &&
          glyphs_[frame[cells[end]].code] == U' ' && frame[cells[end]].bg == first.bg &&
-         mapColors(frame[cells[end]].fg, first.bg, caps_.paletteSize) == colors) {
+         colorsOf(frame[cells[end]]) == colors) {
     ++end;
   }
   const int run = static_cast<int>(end - k);
@@ -109,9 +122,13 @@ int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
 void FrameWriter::drawWhole(const Frame& frame, const CursorView& cursor, std::string& out) {
   clear(out);
   known_ = true;
-  std::vector<int> all(frame.size());
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-  draw(frame, all, cursor, out);
+  // The cleared screen already shows blanks in the terminal's own colours.
+  constexpr TerminalColors kOwn{-1, -1, false, false};
+  std::vector<int> cells;
+  for (int i = 0; i < static_cast<int>(frame.size()); ++i) {
+    if (glyphs_[frame[i].code] != U' ' || !(colorsOf(frame[i]) == kOwn)) cells.push_back(i);
+  }
+  draw(frame, cells, cursor, out);
 }
 
 void FrameWriter::writeLine(int row, const std::string& text, std::string& out) {

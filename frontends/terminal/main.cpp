@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -49,9 +50,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<qa::Speaker> speaker;
     qa::term::TerminalScreen screen;
     qa::term::TerminalDevice device(screen, signals);
-    device.setToneSink([&speaker](float hz, float ticks) {
+    // In a remote session the sound device is the far machine's, not the learner's.
+    const bool remote =
+        std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
+    device.setToneSink([&speaker, remote](float hz, float ticks) {
+      if (remote) return false;
       if (!speaker) speaker = std::make_unique<qa::Speaker>();
+      if (!speaker->available()) return false;
       speaker->play(hz, ticks);
+      return true;
     });
     qa::DiskFiles files;
     qa::MersenneRandom random;

@@ -25,7 +25,10 @@ namespace {
 
 constexpr int kFallbackRows = 24;
 constexpr int kFallbackColumns = 80;
-constexpr const char* kNotice[] = {"Please make this terminal", "at least 80 x 25 to go on."};
+constexpr const char* kNotice[] = {"Please make this terminal", "at least 80 x 24 to go on."};
+// No screen writes the bottom row in normal use (the function-key line is hidden), so a
+// terminal one row short shows rows 1 to 24, and rows 2 to 25 while the bottom one holds text.
+constexpr int kShortRows = kRows - 1;
 
 // Removes terminfo's padding ("$<5>"): the program writes to terminals that need none.
 std::string withoutPadding(const char* value) {
@@ -100,6 +103,10 @@ TerminalScreen::TerminalScreen() {
   caps.scrollsAtLastCell = flag("am") && !flag("xenl");
   const int colors = tigetnum("colors");
   if (!setaf.empty() && !setab.empty()) paletteSize_ = colors >= 16 ? 16 : (colors >= 8 ? 8 : 0);
+  // Whoever sets NO_COLOR gets the screens as a terminal without colours shows them.
+  if (const char* noColor = std::getenv("NO_COLOR"); noColor != nullptr && *noColor != '\0') {
+    paletteSize_ = 0;
+  }
   caps.paletteSize = paletteSize_;
 
   // A CP437 character the locale cannot show one column wide gets its ASCII stand-in.
@@ -112,6 +119,8 @@ TerminalScreen::TerminalScreen() {
   }
   writer_ = std::make_unique<FrameWriter>(std::move(caps), glyphs, unicode_);
   enterSequence_ = capability("smcup");
+  bell_ = capability("bel");
+  if (bell_.empty()) bell_ = "\a";
   SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
 
   // Every byte as it comes, eight bits wide; Ctrl+C, Ctrl+Z and Ctrl+S are keys to decode.
@@ -166,8 +175,10 @@ void TerminalScreen::resized() {
     rows_ = rows > 0 ? rows : kFallbackRows;
     cols_ = cols > 0 ? cols : kFallbackColumns;
   }
-  fits_ = rows_ >= kRows && cols_ >= kColumns;
-  writer_->setLayout(rows_, cols_, 0, 0);
+  fits_ = rows_ >= kShortRows && cols_ >= kColumns;
+  originRow_ = rows_ >= kRows ? (rows_ - kRows) / 2 : bottomRowInUse() ? -1 : 0;
+  originCol_ = cols_ > kColumns ? (cols_ - kColumns) / 2 : 0;
+  writer_->setLayout(rows_, cols_, originRow_, originCol_);
   redrawAll();
 }
 
@@ -192,9 +203,31 @@ void TerminalScreen::flush(const std::vector<int>& changed) {
   // Before the program's first picture there is nothing to show: the alternate screen is
   // entered and cleared with it, in its write.
   if (!pictured_) return;
+  if (rows_ < kRows) {
+    const int origin = bottomRowInUse() ? -1 : 0;
+    if (origin != originRow_) {
+      originRow_ = origin;
+      writer_->setLayout(rows_, cols_, originRow_, originCol_);
+    }
+  }
   std::string bytes;
   writer_->draw(wanted_, changed, cursor_, bytes);
   send(bytes);
+}
+
+bool TerminalScreen::bottomRowInUse() const {
+  if (cursor_.visible && cursor_.row == kRows) return true;
+  for (int col = 0; col < kColumns; ++col) {
+    if (displayChar(wanted_[(kRows - 1) * kColumns + col].code, false) != U' ') return true;
+  }
+  return false;
+}
+
+void TerminalScreen::ringBell() { send(bell_); }
+
+void TerminalScreen::setMonochromeMonitor(bool monochrome) {
+  writer_->setMonochromeMonitor(monochrome);
+  flush({});
 }
 
 void TerminalScreen::drawNotice() {

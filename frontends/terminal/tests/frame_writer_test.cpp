@@ -43,6 +43,7 @@ class Writing : public ::testing::Test {
   explicit Writing(TerminalCaps caps = xtermCaps())
       : writer(std::move(caps), asciiGlyphs(), false) {
     writer.setLayout(25, 80, 0, 0);
+    writer.setMonochromeMonitor(false);
     std::string ignored;
     writer.drawWhole(frame, {}, ignored);
   }
@@ -119,6 +120,7 @@ TEST_F(WritingWithoutBackgroundErase, BlanksInColourAreSpaces) {
 TEST(FrameWriter, WholePictureStartsFromAClearedScreenInDefaultColours) {
   FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
   writer.setLayout(25, 80, 0, 0);
+  writer.setMonochromeMonitor(false);
   EXPECT_TRUE(writer.needsWholePicture());
   Frame frame{};
   frame[at(1, 1)] = {'Q', 15, 1};
@@ -136,6 +138,7 @@ TEST(FrameWriter, BottomRightCellIsLeftAloneWhereItWouldScroll) {
   caps.scrollsAtLastCell = true;
   FrameWriter writer(caps, asciiGlyphs(), false);
   writer.setLayout(25, 80, 0, 0);
+  writer.setMonochromeMonitor(false);
   Frame frame{};
   std::string out;
   writer.drawWhole(frame, {}, out);
@@ -144,6 +147,34 @@ TEST(FrameWriter, BottomRightCellIsLeftAloneWhereItWouldScroll) {
   out.clear();
   writer.draw(frame, {at(25, 79), at(25, 80)}, {}, out);
   EXPECT_EQ(out, "\by");  // the whole picture left the cursor after the cell before
+}
+
+// On a monochrome monitor the cleared screen is the picture: only what is written shows.
+TEST(FrameWriter, MonochromeBlanksAreTheClearedScreen) {
+  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+  writer.setLayout(25, 80, 0, 0);
+  Frame frame{};
+  frame[at(5, 20)] = {'1', 7, 0};
+  std::string out;
+  writer.drawWhole(frame, {}, out);
+  EXPECT_EQ(out, "<sgr0><civis><clear>\x1b[5;20H1");
+}
+
+// A larger terminal shows the console in its middle; a terminal one row short shows the rows
+// the layout puts on it, and nothing of the others.
+TEST(FrameWriter, LayoutPlacesTheConsole) {
+  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+  Frame frame{};
+  frame[at(1, 1)] = {'a', 7, 0};
+  frame[at(25, 1)] = {'z', 7, 0};
+  std::string out;
+  writer.setLayout(40, 120, 7, 20);
+  writer.drawWhole(frame, {true, 2, 1}, out);
+  EXPECT_EQ(out, "<sgr0><civis><clear>\x1b[8;21Ha\x1b[32;21Hz<cnorm>\x1b[9;21H");
+  out.clear();
+  writer.setLayout(24, 80, -1, 0);
+  writer.drawWhole(frame, {true, 1, 5}, out);
+  EXPECT_EQ(out, "<sgr0><civis><clear>\x1b[24;1Hz");
 }
 
 }  // namespace
