@@ -1,5 +1,6 @@
 #include "frontends/terminal/frame_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qa::term {
@@ -69,6 +70,7 @@ void FrameWriter::draw(const Frame& frame, const std::vector<int>& cells, const 
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) continue;
     if (caps_.scrollsAtLastCell && row == rows_ - 1 && col == cols_ - 1) continue;
     const ShownCell& cell = frame[i];
+    bridgeGap(frame, row, col, out);
     moveTo(row, col, out);
     setColors(colorsOf(cell), out);
     if (const int run = erasableRun(frame, cells, k); run > 0) {
@@ -120,13 +122,29 @@ int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
 }
 
 void FrameWriter::drawWhole(const Frame& frame, const CursorView& cursor, std::string& out) {
-  clear(out);
+  // Where the console covers the whole terminal and erasing paints the background, the screen
+  // is cleared in the colours of the commonest blank; elsewhere the cleared screen keeps the
+  // terminal's own colours around the console.
+  TerminalColors blank{-1, -1, false, false};
+  const bool coversTerminal =
+      originRow_ <= 0 && originCol_ == 0 && cols_ == kColumns && rows_ <= kRows - originRow_;
+  if (coversTerminal && caps_.erasesInBackground) {
+    std::array<int, 256> counts{};
+    for (const ShownCell& cell : frame) {
+      if (glyphs_[cell.code] == U' ') ++counts[(cell.fg & 15) * 16 + (cell.bg & 15)];
+    }
+    const auto commonest =
+        static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    const TerminalColors colors = mapColors(static_cast<std::uint8_t>(commonest / 16),
+                                            static_cast<std::uint8_t>(commonest % 16),
+                                            caps_.paletteSize, monochromeMonitor_);
+    if (counts[commonest] > 0 && !colors.reverse) blank = colors;
+  }
+  clearIn(blank, out);
   known_ = true;
-  // The cleared screen already shows blanks in the terminal's own colours.
-  constexpr TerminalColors kOwn{-1, -1, false, false};
   std::vector<int> cells;
   for (int i = 0; i < static_cast<int>(frame.size()); ++i) {
-    if (glyphs_[frame[i].code] != U' ' || !(colorsOf(frame[i]) == kOwn)) cells.push_back(i);
+    if (glyphs_[frame[i].code] != U' ' || !(colorsOf(frame[i]) == blank)) cells.push_back(i);
   }
   draw(frame, cells, cursor, out);
 }
@@ -140,15 +158,33 @@ void FrameWriter::writeLine(int row, const std::string& text, std::string& out) 
   if (col_ < 0) row_ = -1;
 }
 
-void FrameWriter::clear(std::string& out) {
-  // The reset first, so the cleared screen takes the terminal's own colours.
+void FrameWriter::clear(std::string& out) { clearIn(kDefaultColors, out); }
+
+void FrameWriter::clearIn(const TerminalColors& colors, std::string& out) {
+  // The reset first, so the cleared screen takes the terminal's own colours or `colors`.
   out += caps_.resetAttributes;
   colors_ = kDefaultColors;
   colorsKnown_ = true;
   setCursorVisible(false, out);
+  setColors(colors, out);
   out += caps_.clearScreen;
   row_ = col_ = 0;
   known_ = false;
+}
+
+void FrameWriter::bridgeGap(const Frame& frame, int row, int col, std::string& out) {
+  if (row != row_ || col <= col_ || col_ < 0) return;
+  // Cells the terminal shows already, written again in the colours in force, cost less than a
+  // move over them when they are few.
+  std::string gap;
+  for (int c = col_; c < col; ++c) {
+    const ShownCell& cell = frame[(row - originRow_) * kColumns + (c - originCol_)];
+    if (!(colorsOf(cell) == colors_)) return;
+    putGlyph(glyphs_[cell.code], gap);
+  }
+  if (gap.size() >= caps_.moveTo(row, col).size()) return;
+  out += gap;
+  col_ = col;
 }
 
 void FrameWriter::moveTo(int row, int col, std::string& out) {

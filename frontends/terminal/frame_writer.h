@@ -67,7 +67,9 @@ class FrameWriter {
   void clear(std::string& out);
 
  private:
+  void clearIn(const TerminalColors& colors, std::string& out);
   void moveTo(int row, int col, std::string& out);
+  void bridgeGap(const Frame& frame, int row, int col, std::string& out);
   void setColors(const TerminalColors& want, std::string& out);
   void setCursorVisible(bool visible, std::string& out);
   void putGlyph(char32_t c, std::string& out);

@@ -31,6 +31,12 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
   screen_.show(wanted_, cells, cursor);
 }
 
+void TerminalDevice::setMonochromeMonitor(bool monochrome) {
+  screen_.setMonochromeMonitor(monochrome);
+  // Every cell comes anew in the display's colours, even one the next picture leaves as it is.
+  presenter_.forget();
+}
+
 std::optional<Key> TerminalDevice::readKey(int timeoutMs) {
   const std::int64_t deadline = timeoutMs < 0 ? -1 : steadyMicros() + timeoutMs * 1000LL;
   bool first = true;

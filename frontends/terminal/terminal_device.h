@@ -28,7 +28,7 @@ class TerminalDevice : public Device {
   void sleepMicros(std::int64_t micros) override;
   void tone(float hz, float ticks) override;
   std::int64_t nowMicros() override;
-  void setMonochromeMonitor(bool monochrome) override { screen_.setMonochromeMonitor(monochrome); }
+  void setMonochromeMonitor(bool monochrome) override;
 
   // Where the speaker plugs in. Without one, or where it cannot be heard, each tune and each
   // buzz rings the terminal's bell once instead.

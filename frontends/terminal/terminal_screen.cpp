@@ -226,8 +226,8 @@ bool TerminalScreen::bottomRowInUse() const {
 void TerminalScreen::ringBell() { send(bell_); }
 
 void TerminalScreen::setMonochromeMonitor(bool monochrome) {
+  // The next picture, which the new display's colours bring, is drawn whole.
   writer_->setMonochromeMonitor(monochrome);
-  flush({});
 }
 
 void TerminalScreen::drawNotice() {

@@ -117,8 +117,8 @@ TEST_F(WritingWithoutBackgroundErase, BlanksInColourAreSpaces) {
   EXPECT_EQ(draw(row, {}), "\x1b[5;1H<bg4>" + std::string(kColumns, ' '));
 }
 
-TEST(FrameWriter, WholePictureStartsFromAClearedScreenInDefaultColours) {
-  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+TEST(FrameWriter, WholePictureStartsFromAClearedScreen) {
+  FrameWriter writer(xtermCaps(false), asciiGlyphs(), false);
   writer.setLayout(25, 80, 0, 0);
   writer.setMonochromeMonitor(false);
   EXPECT_TRUE(writer.needsWholePicture());
@@ -128,8 +128,25 @@ TEST(FrameWriter, WholePictureStartsFromAClearedScreenInDefaultColours) {
   writer.draw(frame, {at(1, 1)}, {}, out);
   EXPECT_EQ(out.rfind("<sgr0><civis><clear><fg15><bg4>Q", 0), 0u) << out;
   EXPECT_FALSE(writer.needsWholePicture());
-  // Every row of the console is drawn: the grey on black blanks as erased lines.
-  EXPECT_NE(out.find("\x1b[25;1H<el>"), std::string::npos) << out;
+  // Every row of the console is drawn: the grey on black blanks as spaces.
+  EXPECT_NE(out.find("Q<fg7><bg0>" + std::string(79, ' ')), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[25;1H" + std::string(80, ' ')), std::string::npos) << out;
+}
+
+// Where erasing paints the background and the console fills the terminal, the screen is
+// cleared in the commonest blank's colours and only the rest is drawn; a short gap between
+// two words is written over rather than moved across.
+TEST(FrameWriter, WholePictureClearsInTheCommonestBlank) {
+  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+  writer.setLayout(25, 80, 0, 0);
+  writer.setMonochromeMonitor(false);
+  Frame frame{};
+  for (ShownCell& cell : frame) cell = {' ', 3, 1};
+  frame[at(9, 30)] = {'a', 3, 1};
+  frame[at(9, 32)] = {'b', 3, 1};
+  std::string out;
+  writer.drawWhole(frame, {}, out);
+  EXPECT_EQ(out, "<sgr0><civis><fg6><bg4><clear>\x1b[9;30Ha b");
 }
 
 // Writing the bottom right cell of a terminal that moves on at once would scroll the screen.
