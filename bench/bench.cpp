@@ -21,7 +21,7 @@ class BenchDevice : public Device {
   std::deque<Key> keys;
   void present(const ScreenBuffer&, const CursorView&) override {}
   std::optional<Key> readKey(int) override {
-    if (keys.empty()) return Key(1, '\r');
+    if (keys.empty()) return Key::character('\r');
     Key k = keys.front();
     keys.pop_front();
     return k;
@@ -111,7 +111,7 @@ void OneAdditionProblem(benchmark::State& state) {
   b.con.color(15, 1);
   for (auto _ : state) {
     // One problem, answered right on the first try (6 + 6), then back to the menu.
-    for (char c : std::string("1\r12\ry\r")) b.dev.keys.push_back(Key(1, c));
+    for (char c : std::string("1\r12\ry\r")) b.dev.keys.push_back(Key::character(c));
     benchmark::DoNotOptimize(runDrill(program, DrillKind::Addition));
   }
   state.counters["tally"] = program.tally.at(DrillKind::Addition, 1);

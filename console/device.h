@@ -3,29 +3,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
+#include "console/key.h"
 #include "console/screen_buffer.h"
 
 namespace qa {
-
-// A key as the program sees it: one character (its CP437 code; Enter 13, Backspace 8, Tab 9,
-// Esc 27) or two, 0 and the scan code, for keys without a character.
-using Key = std::string;
-
-namespace keys {
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
-constexpr char kTab = 9;
-constexpr char kEsc = 27;
-// Scan codes of the keys without a character.
-constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-constexpr std::uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
-constexpr std::uint8_t kInsert = 82, kDelete = 83;
-constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
-constexpr std::uint8_t kF11 = 133, kF12 = 134;
-inline Key extended(std::uint8_t scan) { return Key{'\0', static_cast<char>(scan)}; }
-}  // namespace keys
 
 // Where the blinking cursor stands; it is visible only while the learner types a line.
 struct CursorView {

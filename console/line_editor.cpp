@@ -18,8 +18,8 @@ std::string Console::readLine() {
   for (;;) {
     present();
     std::optional<Key> key = device_.readKey(-1);
-    if (!key || key->size() != 1) continue;  // two-character keys are ignored while typing
-    const auto c = static_cast<unsigned char>((*key)[0]);
+    if (!key || key->isExtended()) continue;  // keys without a character are ignored while typing
+    const unsigned char c = key->code();
     if (c == static_cast<unsigned char>(keys::kEnter)) break;
     if (c == static_cast<unsigned char>(keys::kBackspace)) {
       if (line.empty()) continue;

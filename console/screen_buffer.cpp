@@ -8,7 +8,12 @@
 
 namespace qa {
 
-ScreenBuffer::ScreenBuffer() { clear(0); }
+ScreenBuffer::ScreenBuffer() : pixels_(std::make_shared<Pixels>()) { clear(0); }
+
+ScreenBuffer::Pixels& ScreenBuffer::ownPixels() {
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<Pixels>(*pixels_);
+  return *pixels_;
+}
 
 void ScreenBuffer::setMode(ScreenMode mode) {
   mode_ = mode;
@@ -32,8 +37,9 @@ void ScreenBuffer::paintCell(int row, int col) {
   const Glyph& g = glyph(c.code);
   const int x0 = (col - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
+  Pixels& pixels = ownPixels();
   for (int gy = 0; gy < kCellHeight; ++gy) {
-    std::uint8_t* line = &pixels_[(y0 + gy) * kPixelWidth + x0];
+    std::uint8_t* line = &pixels[(y0 + gy) * kPixelWidth + x0];
     for (int gx = 0; gx < kCellWidth; ++gx) {
       line[gx] = (g[gy] & (0x80 >> gx)) ? c.fg : c.bg;
     }
@@ -42,7 +48,7 @@ void ScreenBuffer::paintCell(int row, int col) {
 
 void ScreenBuffer::setPixel(int x, int y, std::uint8_t color) {
   if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return;
-  std::uint8_t& p = pixels_[y * kPixelWidth + x];
+  std::uint8_t& p = ownPixels()[y * kPixelWidth + x];
   p = color & 15;
   Cell& c = cells_[index(y / kCellHeight + 1, x / kCellWidth + 1)];
   if (c.hasText) c.covered = true;
@@ -50,7 +56,7 @@ void ScreenBuffer::setPixel(int x, int y, std::uint8_t color) {
 }
 
 void ScreenBuffer::clear(std::uint8_t bg, std::uint8_t fg) {
-  pixels_.fill(bg & 15);
+  ownPixels().fill(bg & 15);
   cells_.fill(Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15),
                    false, false});
   ++version_;
@@ -62,8 +68,9 @@ void ScreenBuffer::scrollUp(std::uint8_t bg, std::uint8_t fg) {
             Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15), false,
                  false});
   const int rowPixels = kCellHeight * kPixelWidth;
-  std::copy(pixels_.begin() + rowPixels, pixels_.end(), pixels_.begin());
-  std::fill(pixels_.end() - rowPixels, pixels_.end(), bg & 15);
+  Pixels& pixels = ownPixels();
+  std::copy(pixels.begin() + rowPixels, pixels.end(), pixels.begin());
+  std::fill(pixels.end() - rowPixels, pixels.end(), bg & 15);
   ++version_;
 }
 
@@ -107,7 +114,7 @@ void ScreenBuffer::fill(int x, int y, std::uint8_t fillColor, std::uint8_t borde
   std::vector<bool> seen(kPixelWidth * kPixelHeight, false);
   auto open = [&](int px, int py) {
     const int i = py * kPixelWidth + px;
-    return !seen[i] && pixels_[i] != border;
+    return !seen[i] && (*pixels_)[i] != border;
   };
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace qa {
 
@@ -29,6 +30,8 @@ struct Cell {
 
 class ScreenBuffer {
  public:
+  using Pixels = std::array<std::uint8_t, kPixelWidth * kPixelHeight>;
+
   ScreenBuffer();
 
   ScreenMode mode() const { return mode_; }
@@ -40,7 +43,7 @@ class ScreenBuffer {
   // Writes one character; on the graphics screen it also paints the whole 8x14 cell.
   void putChar(int row, int col, std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
 
-  std::uint8_t pixel(int x, int y) const { return pixels_[y * kPixelWidth + x]; }
+  std::uint8_t pixel(int x, int y) const { return (*pixels_)[y * kPixelWidth + x]; }
   // Points outside the screen are clipped.
   void setPixel(int x, int y, std::uint8_t color);
 
@@ -54,7 +57,7 @@ class ScreenBuffer {
   // Paints the region connected to (x, y) that is bounded by pixels of `border`.
   void fill(int x, int y, std::uint8_t fillColor, std::uint8_t border);
 
-  const std::array<std::uint8_t, kPixelWidth * kPixelHeight>& pixels() const { return pixels_; }
+  const Pixels& pixels() const { return *pixels_; }
   const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
 
   // Grows with every change, so a front-end can tell that nothing changed since it last looked.
@@ -66,7 +69,12 @@ class ScreenBuffer {
 
   ScreenMode mode_ = ScreenMode::Text;
   std::array<Cell, kColumns * kRows> cells_{};
-  std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
+  // The pixels to change, first made this buffer's own if a copy still shares them.
+  Pixels& ownPixels();
+
+  // Copies of a buffer share its pixels until one of them draws, so keeping a picture of a
+  // text screen, whose pixels rarely change, costs its cells only.
+  std::shared_ptr<Pixels> pixels_;
   std::uint64_t version_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drills/variant.h"
+#include "screens/frame.h"
 
 namespace qa {
 
@@ -16,7 +17,6 @@ constexpr int kTries = 3;
 constexpr int kFeedbackPause = 2500;
 constexpr int kLabelColor = 13;
 constexpr int kNumberColor = 14;
-constexpr int kDoubleRule = 205;
 // The colours the addition and division drills set before the practice-again question.
 constexpr int kAgainFg = 3;
 constexpr int kAgainBg = 1;
@@ -66,18 +66,18 @@ void writeProblemScreen(Program& program, const DrillVariant& v, float problemNu
   const bool colour = colourLook(program);
   con.cls();
   if (colour || v.header.inPlainLook) {
+    const std::string number = Console::formatNumber(problemNumber);
+    const frame::Piece header[] = {{kLabelColor, v.header.label}, {kNumberColor, number}};
     con.locate(v.header.place.row, v.header.place.col);
-    if (colour) con.color(kLabelColor);
-    con.print(v.header.label);
-    if (colour) con.color(kNumberColor);
-    con.printNumberLine(problemNumber);
+    frame::printPieces(con, header, colour ? frame::kColourLook : frame::kPlainLook);
+    con.printLine();
   }
   if (v.heading.text) {
     if (colour && v.heading.color != kNoColor) con.color(v.heading.color);
     locateAt(con, colour ? v.heading.colourPlace : v.heading.plainPlace);
     con.printLine(v.heading.text);
     locateAt(con, v.heading.underline);
-    con.printLine(Console::repeat(static_cast<int>(std::strlen(v.heading.text)), kDoubleRule));
+    con.printLine(Console::repeat(static_cast<int>(std::strlen(v.heading.text)), frame::kRule));
   }
   if (v.beforeTry) v.beforeTry(problem);
   const ProblemLine& line = colour ? v.lines.colourLine : v.lines.plainLine;

@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A byte 0 and the next byte make one two-character key, as the keyboard sends them.
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] == 0 && i + 1 < size) {
-      dev.press(qa::keys::extended(data[++i]));
+      dev.press(qa::Key::extended(data[++i]));
     } else {
-      dev.press(qa::Key(1, static_cast<char>(data[i])));
+      dev.press(qa::Key::character(data[i]));
     }
   }
   if (size > 0) con.locate(1 + data[0] % 25, 1 + data[size - 1] % 80);

@@ -68,7 +68,7 @@ void showResults(Program& program) {
   con.locate(kPromptRow, kPromptCol);
   con.printLine(kPrompt);
   // Only Enter leaves; Escape, letters and arrow keys are dropped without a word.
-  while (con.waitKey() != Key(1, keys::kEnter)) {
+  while (con.waitKey() != Key::character(keys::kEnter)) {
   }
 }
 

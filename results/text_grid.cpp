@@ -2,21 +2,23 @@
 #include <span>
 
 #include "results/results.h"
+#include "screens/frame.h"
 
 namespace qa {
 
 namespace {
 
-// Code page 437 box pieces: single lines, double lines, and where the two meet.
-constexpr int kH = 196, kV = 179;
-constexpr int kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
-constexpr int kTeeDown = 194, kTeeUp = 193, kTeeLeft = 180, kTeeRight = 195, kCross = 197;
-constexpr int kDH = 205, kDV = 186;
-constexpr int kDVTeeDown = 210, kDVTeeUp = 208, kDVTeeRight = 199, kDVCross = 215;
-constexpr int kDHTeeRight = 198, kDHTeeLeft = 181, kDHCross = 216, kDCross = 206;
+// Single lines, double lines, and where the two meet.
+using frame::kRule, frame::kWall, frame::kCross;
+using frame::kThinRule, frame::kThinWall, frame::kThinTopLeft, frame::kThinTopRight,
+    frame::kThinBottomLeft, frame::kThinBottomRight, frame::kThinTeeDown, frame::kThinTeeUp,
+    frame::kThinTeeLeft, frame::kThinTeeRight, frame::kThinCross;
+using frame::kWallTeeDown, frame::kWallTeeUp, frame::kWallTeeRight, frame::kWallCross,
+    frame::kRuleTeeRight, frame::kRuleTeeLeft, frame::kRuleCross;
 
-// At column `col` the character `code`, then `runLength` copies of `runCode`.
-struct Piece {
+// At column `col` the character `code`, then `runLength` copies of `runCode`: a corner or a
+// joint, and the rule that leads from it to the next one.
+struct Joint {
   int col;
   int code;
   int runLength = 0;
@@ -24,30 +26,35 @@ struct Piece {
 };
 
 struct GridRow {
-  int row;  // 0: follows the row above, its pieces reached by tabs
-  std::span<const Piece> pieces;
+  int row;  // 0: follows the row above, its joints reached by tabs
+  std::span<const Joint> joints;
   bool endsLine = true;
 };
 
-constexpr Piece kTopEdge[] = {
-    {6, kTopLeft, 18, kH}, {25, kDVTeeDown, 35, kH}, {61, kTeeDown, 10, kH}, {72, kTopRight}};
-constexpr Piece kHeadingRow[] = {{6, kV}, {25, kDV}, {61, kV}, {72, kV}};
+constexpr Joint kTopEdge[] = {{6, kThinTopLeft, 18, kThinRule},
+                              {25, kWallTeeDown, 35, kThinRule},
+                              {61, kThinTeeDown, 10, kThinRule},
+                              {72, kThinTopRight}};
+constexpr Joint kHeadingRow[] = {{6, kThinWall}, {25, kWall}, {61, kThinWall}, {72, kThinWall}};
 // Splits the heading "CORRECT ANSWERS" from the three try columns below it.
-constexpr Piece kTryRule[] = {{6, kV},
-                              {25, kDVTeeRight, 11, kH},
-                              {37, kTeeDown, 11, kH},
-                              {49, kTeeDown, 11, kH},
-                              {61, kTeeLeft},
-                              {72, kV}};
-constexpr Piece kDataRow[] = {{6, kV}, {25, kDV}, {37, kV}, {49, kV}, {61, kV}, {72, kV}};
-constexpr Piece kHeadingRule[] = {{6, kDHTeeRight, 18, kDH}, {25, kDCross, 11, kDH},
-                                  {37, kDHCross, 11, kDH},   {49, kDHCross, 11, kDH},
-                                  {61, kDHCross, 10, kDH},   {72, kDHTeeLeft}};
-constexpr Piece kRowRule[] = {{6, kTeeRight, 18, kH}, {25, kDVCross, 11, kH}, {37, kCross, 11, kH},
-                              {49, kCross, 11, kH},   {61, kCross, 10, kH},   {72, kTeeLeft}};
-constexpr Piece kBottomEdge[] = {{6, kBottomLeft, 18, kH}, {25, kDVTeeUp, 11, kH},
-                                 {37, kTeeUp, 11, kH},     {49, kTeeUp, 11, kH},
-                                 {61, kTeeUp, 10, kH},     {72, kBottomRight}};
+constexpr Joint kTryRule[] = {{6, kThinWall},
+                              {25, kWallTeeRight, 11, kThinRule},
+                              {37, kThinTeeDown, 11, kThinRule},
+                              {49, kThinTeeDown, 11, kThinRule},
+                              {61, kThinTeeLeft},
+                              {72, kThinWall}};
+constexpr Joint kDataRow[] = {{6, kThinWall},  {25, kWall},     {37, kThinWall},
+                              {49, kThinWall}, {61, kThinWall}, {72, kThinWall}};
+constexpr Joint kHeadingRule[] = {{6, kRuleTeeRight, 18, kRule}, {25, kCross, 11, kRule},
+                                  {37, kRuleCross, 11, kRule},   {49, kRuleCross, 11, kRule},
+                                  {61, kRuleCross, 10, kRule},   {72, kRuleTeeLeft}};
+constexpr Joint kRowRule[] = {{6, kThinTeeRight, 18, kThinRule}, {25, kWallCross, 11, kThinRule},
+                              {37, kThinCross, 11, kThinRule},   {49, kThinCross, 11, kThinRule},
+                              {61, kThinCross, 10, kThinRule},   {72, kThinTeeLeft}};
+constexpr Joint kBottomEdge[] = {
+    {6, kThinBottomLeft, 18, kThinRule}, {25, kWallTeeUp, 11, kThinRule},
+    {37, kThinTeeUp, 11, kThinRule},     {49, kThinTeeUp, 11, kThinRule},
+    {61, kThinTeeUp, 10, kThinRule},     {72, kThinBottomRight}};
 
 // Rows 5 to 17. Row 7 leaves the cursor behind its last line, so the first tab of row 8 moves
 // down a row.
@@ -71,11 +78,11 @@ constexpr int kWhite = 15;
 constexpr int kHeadingPause = 2000;
 
 void writeRow(Console& con, const GridRow& row) {
-  if (row.row != 0) con.locate(row.row, row.pieces.front().col);
-  for (const Piece& piece : row.pieces) {
-    con.tab(piece.col);
-    con.print(Console::chr(piece.code));
-    con.print(Console::repeat(piece.runLength, piece.runCode));
+  if (row.row != 0) con.locate(row.row, row.joints.front().col);
+  for (const Joint& joint : row.joints) {
+    con.tab(joint.col);
+    con.print(Console::chr(joint.code));
+    con.print(Console::repeat(joint.runLength, joint.runCode));
   }
   if (row.endsLine) con.printLine();
 }

@@ -1,5 +1,3 @@
-#include <string_view>
-
 #include "screens/frame.h"
 #include "screens/screens.h"
 
@@ -7,34 +5,35 @@ namespace qa {
 
 namespace {
 
-constexpr int kFarewellPause = 4500;
+using frame::kKeep;
+using frame::Piece;
 
-// The box: rows 9 to 14, columns 24 to 55, 30 wide inside.
-constexpr int kInside = 30;
+constexpr int kFarewellPause = 4500;
 
 // The two message rows: blanks after the wall, then the text in its own colour, padded so the
 // right wall stands at column 55.
-struct Message {
-  int row;
-  int lead;
-  int color;
-  std::string_view text;
-};
-constexpr Message kMessages[] = {
-    {11, 5, 3, "Thank-You for using      "},
-    {12, 6, 11, "Quarvelin Algebra       "},
-};
+constexpr Piece kThanks[] = {{kKeep, "     "}, {3, "Thank-You for using      "}};
+constexpr Piece kProgramName[] = {{kKeep, "      "}, {11, "Quarvelin Algebra       "}};
 
-void drawEdge(Console& con, int row, int left, int right) {
-  frame::drawEdge(con, row, 24, left, kInside, frame::kRule, right);
-  con.printLine();
+// The box: rows 9 to 14, columns 24 to 55, 30 wide inside. Its shadow comes after it.
+void drawBox(Console& con, frame::Look look) {
+  const frame::Box box(con, 24, 30, look);
+  box.edge(9, frame::kTop);
+  box.blankRow(10);
+  box.row(11, kThanks);
+  box.row(12, kProgramName);
+  box.blankRow(13);
+  box.edge(14, frame::kBottom);
 }
 
-void drawBlankRow(Console& con, int row) {
-  con.locate(row, 24);
-  con.print(Console::chr(frame::kWall));
-  con.spaces(kInside);
-  con.printLine(Console::chr(frame::kWall));
+// A band two columns wide down the right side, then a row under the box.
+void drawShadow(Console& con) {
+  for (int row = 10; row <= 15; ++row) {
+    con.locate(row, 56);
+    con.print(frame::shadow(2));
+  }
+  con.locate(15, 25);
+  con.print(frame::shadow(31));
 }
 
 }  // namespace
@@ -47,28 +46,8 @@ void showFarewell(Program& program) {
   con.cls();
   if (colour) con.color(15);
   fillShade(con);
-
-  drawEdge(con, 9, frame::kTopLeft, frame::kTopRight);
-  drawBlankRow(con, 10);
-  for (const Message& message : kMessages) {
-    con.locate(message.row, 24);
-    con.print(Console::chr(frame::kWall));
-    con.spaces(message.lead);
-    if (colour) con.color(message.color);
-    con.print(message.text);
-    if (colour) con.color(15);
-    con.printLine(Console::chr(frame::kWall));
-  }
-  drawBlankRow(con, 13);
-  drawEdge(con, 14, frame::kBottomLeft, frame::kBottomRight);
-
-  // A band two columns wide down the right side, then a row under the box.
-  for (int row = 10; row <= 15; ++row) {
-    con.locate(row, 56);
-    con.print(frame::shadow(2));
-  }
-  con.locate(15, 25);
-  con.print(frame::shadow(31));
+  drawBox(con, colour ? frame::colourLook(15) : frame::kPlainLook);
+  drawShadow(con);
 
   con.pause(kFarewellPause);
   // The learner is left on a clear text screen, out of the graphics mode.

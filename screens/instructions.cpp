@@ -1,15 +1,19 @@
-#include <span>
 #include <string>
 #include <string_view>
 
+#include "screens/frame.h"
 #include "screens/screens.h"
 
 namespace qa {
 
 namespace {
 
-// The three steps of a session. The plain texts carry their own numbers, and their odd
-// spellings (two full stops, "Main Menu") are what a monochrome learner has always read.
+using frame::kKeep;
+using frame::Piece;
+
+// The three steps of a session. The colour look numbers them "<1>" in its own colours; the
+// plain texts carry their own numbers, and their odd spellings (two full stops, "Main Menu")
+// are what a monochrome learner has always read.
 struct Item {
   int row;
   std::string_view digit;
@@ -25,86 +29,62 @@ constexpr Item kItems[] = {
      "3. Return to the Main Menu for another selection or to end the tutorial."},
 };
 
-constexpr std::string_view kClosing = "PRESS THE ENTER KEY FOR THE MAIN MENU.";
-
-// Colour look of the question: each piece in its own colour, the bracket right after the
-// word. The answer is echoed in the last colour, light cyan.
-struct Piece {
-  int color;
-  std::string_view text;
-};
+// The question: each piece in its own colour, the bracket right after the word. The answer is
+// echoed in the last colour, light cyan.
 constexpr Piece kColourQuestion[] = {
     {10, "Would you like Instructions"}, {11, "["}, {7, "Y"}, {5, "/"}, {7, "N"}, {11, "]"},
 };
-constexpr std::string_view kPlainQuestion = "Would you like instructions [Y/N]";
+constexpr Piece kPlainQuestion[] = {{kKeep, "Would you like instructions [Y/N]"}};
 
 // The heading's stars: light green, magenta, cyan from the outside in.
-constexpr Piece kColourHeading[] = {
+constexpr Piece kHeading[] = {
     {10, "*"}, {5, "*"}, {3, "*"}, {7, " Instructions "}, {3, "*"}, {5, "*"}, {10, "*"},
 };
-constexpr std::string_view kPlainHeading = "*** Instructions ***";
+constexpr Piece kClosing[] = {{13, "PRESS THE ENTER KEY FOR THE MAIN MENU."}};
 
-void printPieces(Console& con, std::span<const Piece> pieces) {
-  for (const Piece& piece : pieces) {
-    con.color(piece.color);
-    con.print(piece.text);
-  }
-}
+// What sets the two looks apart besides the colours: the question's text and the closing's row.
+struct InstructionsLook {
+  frame::Look look;
+  frame::Pieces question;
+  int closingRow;
+};
+constexpr InstructionsLook kColourInstructions = {frame::kColourLook, kColourQuestion, 10};
+constexpr InstructionsLook kPlainInstructions = {frame::kPlainLook, kPlainQuestion, 15};
 
-bool wantsInstructions(Program& program, bool colour) {
-  Console& con = program.con;
+bool wantsInstructions(Console& con, const InstructionsLook& look) {
   con.cls();
   con.locate(12, 4);
-  if (colour) {
-    printPieces(con, kColourQuestion);
-  } else {
-    con.print(kPlainQuestion);
-  }
+  frame::printPieces(con, look.question, look.look);
   const std::string answer = con.inputText("");
   return answer != "N" && answer != "n";
 }
 
-void drawColourInstructions(Console& con) {
+void drawInstructions(Console& con, const InstructionsLook& look) {
   con.cls();
   con.locate(1, 25);
-  printPieces(con, kColourHeading);
+  frame::printPieces(con, kHeading, look.look);
   con.printLine();
   for (const Item& item : kItems) {
     con.locate(item.row, 1);
-    const Piece number[] = {{5, "<"}, {11, item.digit}, {5, ">"}};
-    printPieces(con, number);
-    con.color(15);
-    con.printLine(item.colourText);
+    const Piece colourItem[] = {{5, "<"}, {11, item.digit}, {5, ">"}, {15, item.colourText}};
+    const Piece plainItem[] = {{kKeep, item.plainText}};
+    frame::printPieces(con, look.look.colour ? frame::Pieces(colourItem) : plainItem, look.look);
+    con.printLine();
   }
-  con.locate(10, 1);
-  con.color(13);
-  con.printLine(kClosing);
-}
-
-void drawPlainInstructions(Console& con) {
-  con.cls();
-  con.locate(1, 25);
-  con.printLine(kPlainHeading);
-  for (const Item& item : kItems) {
-    con.locate(item.row, 1);
-    con.printLine(item.plainText);
-  }
-  con.locate(15, 1);
-  con.printLine(kClosing);
+  con.locate(look.closingRow, 1);
+  frame::printPieces(con, kClosing, look.look);
+  con.printLine();
 }
 
 }  // namespace
 
 void showInstructions(Program& program) {
   const bool colour = program.adapterType == kCga || program.adapterType == kEgaVga;
-  if (!wantsInstructions(program, colour)) return;
-  if (colour) {
-    drawColourInstructions(program.con);
-  } else {
-    drawPlainInstructions(program.con);
-  }
+  const InstructionsLook& look = colour ? kColourInstructions : kPlainInstructions;
+  if (!wantsInstructions(program.con, look)) return;
+  drawInstructions(program.con, look);
   // Only Enter leads on; every other key is taken and forgotten.
-  while (program.con.waitKey() != Key(1, keys::kEnter)) {
+  while (program.con.waitKey() != Key::character(keys::kEnter)) {
   }
 }
 

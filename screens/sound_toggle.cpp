@@ -1,4 +1,3 @@
-#include <string>
 #include <string_view>
 
 #include "screens/frame.h"
@@ -8,106 +7,64 @@ namespace qa {
 
 namespace {
 
-// The box stands where the main menu's item box stands: corners in columns 28 and 52,
-// rows 8 to 15, 23 wide inside, its shadow on row 16.
-constexpr int kInside = 23;
+using frame::kKeep;
+using frame::Piece;
 
-// The two choices on rows 11 and 12. The plain texts are 22 wide, one short of the rules, so
-// the plain look's walls stand one column inside its corners.
+// The two choices on rows 11 and 12. The plain look puts one blank before the digit and four
+// after it, 22 wide in all, one short of the rules, so its walls stand one column inside its
+// corners.
 struct Choice {
   int row;
   std::string_view digit;
   std::string_view colourLabel;
-  std::string_view plainText;
+  std::string_view plainLabel;
 };
 constexpr Choice kChoices[] = {
-    {11, "1", "   Sound ON         ", " <1>    Sound ON      "},
-    {12, "2", "   Sound OFF        ", " <2>    Sound OFF     "},
+    {11, "1", "   Sound ON         ", "    Sound ON      "},
+    {12, "2", "   Sound OFF        ", "    Sound OFF     "},
 };
 
-constexpr std::string_view kColourHeading = "     Sound Toggle      ";
+constexpr Piece kColourHeading[] = {{13, "     Sound Toggle      "}};
 // Two wider than the box, so the plain heading's wall and shadow stand two columns out.
-constexpr std::string_view kPlainHeading = "     Sound Toggle        ";
-constexpr std::string_view kChooseOne = " Choose One:           ";
+constexpr Piece kPlainHeading[] = {{kKeep, "     Sound Toggle        "}};
+constexpr Piece kChooseOne[] = {{kKeep, " Choose One:           "}};
 
-using frame::shadow;
+// What sets the two looks apart besides the colours. The plain look has no line of its own on
+// row 14: the entry stands on the shade.
+struct ToggleLook {
+  frame::Look look;
+  frame::Pieces heading;
+  std::string_view choiceLead;
+  bool chooseOneRow;
+};
+constexpr ToggleLook kColourToggle = {frame::colourLook(15), kColourHeading, "", true};
+constexpr ToggleLook kPlainToggle = {frame::kPlainLook, kPlainHeading, " ", false};
 
-void drawEdge(Console& con, int row, int left, int rule, int right) {
-  frame::drawEdge(con, row, 28, left, kInside, rule, right);
-}
-
-void drawColourBox(Console& con) {
+// The box stands where the main menu's item box stands: corners in columns 28 and 52, rows 8
+// to 15, 23 wide inside, its shadow on row 16. The colour look clears in the colours the screen
+// before left and shades in white on blue; the plain look sets no colour at all.
+void drawToggle(Console& con, const ToggleLook& toggle) {
+  const bool colour = toggle.look.colour;
   con.cls();
-  con.color(15, 1);
-  fillShade(con);
-  con.color(15, 1);
-
-  drawEdge(con, 8, frame::kTopLeft, frame::kRule, frame::kTopRight);
-  con.printLine();
-  con.locate(9, 28);
-  con.print(Console::chr(frame::kWall));
-  con.color(13);
-  con.print(kColourHeading);
-  con.color(15);
-  con.print(Console::chr(frame::kWall));
-  con.printLine(shadow(2));
-  drawEdge(con, 10, frame::kDividerLeft, frame::kDividerRule, frame::kDividerRight);
-  con.printLine(shadow(2));
-  for (const Choice& choice : kChoices) {
-    con.locate(choice.row, 28);
-    con.print(Console::chr(frame::kWall));
-    con.color(5);
-    con.print("<");
-    con.color(15);
-    con.print(choice.digit);
-    con.color(5);
-    con.print(">");
-    con.color(15);
-    con.print(choice.colourLabel);
-    con.print(Console::chr(frame::kWall));
-    con.printLine(shadow(2));
-  }
-  drawEdge(con, 13, frame::kDividerLeft, frame::kDividerRule, frame::kDividerRight);
-  con.printLine(shadow(2));
-  con.locate(14, 28);
-  con.print(Console::chr(frame::kWall));
-  con.print(kChooseOne);
-  con.print(Console::chr(frame::kWall));
-  con.printLine(shadow(2));
-  drawEdge(con, 15, frame::kBottomLeft, frame::kRule, frame::kBottomRight);
-  con.printLine(shadow(2));
-  con.locate(16, 29);
-  con.printLine(shadow(26));
-}
-
-// No colour call: the monochrome screen keeps its own colours. Row 14 has no line of its own;
-// the entry stands on the shade.
-void drawPlainBox(Console& con) {
-  con.cls();
+  if (colour) con.color(15, 1);
   fillShade(con);
 
-  drawEdge(con, 8, frame::kTopLeft, frame::kRule, frame::kTopRight);
-  con.printLine();
-  con.locate(9, 28);
-  con.print(Console::chr(frame::kWall));
-  con.print(kPlainHeading);
-  con.print(Console::chr(frame::kWall));
-  con.printLine(shadow(2));
-  drawEdge(con, 10, frame::kDividerLeft, frame::kDividerRule, frame::kDividerRight);
-  con.printLine(shadow(2));
+  const frame::Box box(con, 28, 23, toggle.look);
+  box.edge(8, frame::kTop);
+  box.row(9, toggle.heading, 2);
+  box.edge(10, frame::kDivider, 2);
   for (const Choice& choice : kChoices) {
-    con.locate(choice.row, 28);
-    con.print(Console::chr(frame::kWall));
-    con.print(choice.plainText);
-    con.print(Console::chr(frame::kWall));
-    con.printLine(shadow(2));
+    const Piece item[] = {{kKeep, toggle.choiceLead},
+                          {5, "<"},
+                          {15, choice.digit},
+                          {5, ">"},
+                          {15, colour ? choice.colourLabel : choice.plainLabel}};
+    box.row(choice.row, item, 2);
   }
-  drawEdge(con, 13, frame::kDividerLeft, frame::kDividerRule, frame::kDividerRight);
-  con.printLine(shadow(2));
-  drawEdge(con, 15, frame::kBottomLeft, frame::kRule, frame::kBottomRight);
-  con.printLine(shadow(2));
-  con.locate(16, 29);
-  con.printLine(shadow(26));
+  box.edge(13, frame::kDivider, 2);
+  if (toggle.chooseOneRow) box.row(14, kChooseOne, 2);
+  box.edge(15, frame::kBottom, 2);
+  frame::shadowRow(con, 16, 29, 26);
 }
 
 }  // namespace
@@ -115,11 +72,7 @@ void drawPlainBox(Console& con) {
 void showSoundToggle(Program& program) {
   Console& con = program.con;
   const bool plain = program.adapterType == kMonochrome;
-  if (plain) {
-    drawPlainBox(con);
-  } else {
-    drawColourBox(con);
-  }
+  drawToggle(con, plain ? kPlainToggle : kColourToggle);
   // The entry follows "Choose One:" on row 14. Any number is kept as typed, even outside 1
   // and 2; the console refuses what is not a number and asks again.
   con.locate(14, 41);

@@ -13,7 +13,8 @@ constexpr int kTitlePause = 3500;
 constexpr std::string_view kCredit = "   Drills for the beginner   ";
 static_assert(kCredit.size() == 29);
 
-// The text look: the program name in a double frame, rows 8 to 11, columns 22 to 59.
+// The text look: the program name in a double frame, rows 8 to 11, columns 22 to 59, drawn in
+// the colours in force.
 constexpr int kFrameInside = 36;
 constexpr std::string_view kTextTitle = " >>>>> Quarvelin Algebra<<<<<";
 static_assert(kTextTitle.size() == 29);
@@ -22,23 +23,11 @@ void showTextTitle(Program& program) {
   Console& con = program.con;
   const bool cga = program.adapterType == kCga;
 
-  // The bottom edge is drawn first, then the top and the sides between them.
-  con.locate(11, 22);
-  con.print(Console::chr(frame::kBottomLeft));
-  con.print(Console::repeat(kFrameInside, frame::kRule));
-  con.printLine(Console::chr(frame::kBottomRight));
-  con.locate(8, 22);
-  con.print(Console::chr(frame::kTopLeft));
-  con.print(Console::repeat(kFrameInside, frame::kRule));
-  con.printLine(Console::chr(frame::kTopRight));
-  con.locate(9, 22);
-  con.print(Console::chr(frame::kWall));
-  con.tab(59);
-  con.print(Console::chr(frame::kWall));
-  con.locate(10, 22);
-  con.print(Console::chr(frame::kWall));
-  con.tab(59);
-  con.printLine(Console::chr(frame::kWall));
+  const frame::Box box(con, 22, kFrameInside);
+  box.edge(8, frame::kTop);
+  box.blankRow(9);
+  box.blankRow(10);
+  box.edge(11, frame::kBottom);
 
   // On CGA the texts stand out in light grey from the cyan frame; a monochrome screen keeps
   // its own colours throughout.
@@ -52,15 +41,13 @@ void showTextTitle(Program& program) {
 }
 
 // The graphic look: three nested frames with a shadow, filled in bands.
-struct Rect {
-  int x1, y1, x2, y2;
-};
-constexpr Rect kInnerBox{180, 80, 444, 160};
-constexpr Rect kMiddleBox{170, 70, 454, 170};
-constexpr Rect kOuterBox{160, 60, 464, 180};
+using frame::Corners;
+constexpr Corners kInnerBox{180, 80, 444, 160};
+constexpr Corners kMiddleBox{170, 70, 454, 170};
+constexpr Corners kOuterBox{160, 60, 464, 180};
 
 // With the outer box's bottom and right edges these close an L-shaped strip.
-constexpr Rect kShadowLines[] = {
+constexpr Corners kShadowLines[] = {
     {175, 180, 175, 195},
     {175, 195, 479, 195},
     {479, 195, 479, 75},
@@ -78,11 +65,7 @@ constexpr Fill kFills[] = {
 };
 
 // Row 7 from column 26: the chevrons in light green, yellow and red, outside in.
-struct Piece {
-  int color;
-  std::string_view text;
-};
-constexpr Piece kPresents[] = {
+constexpr frame::Piece kPresents[] = {
     {10, ">"}, {14, ">"}, {4, ">"}, {13, " Tarnel-Soft Presents "}, {4, "<"}, {14, "<"}, {10, "<"},
 };
 
@@ -92,15 +75,12 @@ static_assert(kGraphicTitle.size() == 32);
 void showGraphicTitle(Program& program) {
   Console& con = program.con;
   con.cls();
-  for (const Rect& r : {kInnerBox, kMiddleBox, kOuterBox}) con.box(r.x1, r.y1, r.x2, r.y2);
-  for (const Rect& l : kShadowLines) con.line(l.x1, l.y1, l.x2, l.y2);
+  for (const Corners& r : {kInnerBox, kMiddleBox, kOuterBox}) con.box(r.x1, r.y1, r.x2, r.y2);
+  frame::drawLines(con, kShadowLines);
   for (const Fill& f : kFills) con.fill(f.x, f.y, f.color, kBorder);
 
   con.locate(7, 26);
-  for (const Piece& piece : kPresents) {
-    con.color(piece.color);
-    con.print(piece.text);
-  }
+  frame::printPieces(con, kPresents, frame::kColourLook);
   con.printLine();
   con.locate(9, 24);
   con.color(15);

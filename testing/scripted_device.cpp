@@ -3,7 +3,7 @@
 namespace qa {
 
 void ScriptedDevice::type(const std::string& text) {
-  for (char c : text) press(Key(1, c));
+  for (char c : text) press(Key::character(c));
 }
 
 void ScriptedDevice::press(const Key& key) { keys_.push_back({0, key}); }

@@ -301,10 +301,10 @@ TEST_F(ConsoleFixture, TextOnTheGraphicsScreenPaintsWholeCells) {
 
 TEST_F(ConsoleFixture, KeysTypedAheadAreTakenInOrder) {
   dev.type("ab");
-  dev.press(keys::extended(keys::kUp));
-  EXPECT_EQ(con.waitKey(), "a");
-  EXPECT_EQ(con.pollKey(), std::optional<Key>("b"));
-  EXPECT_EQ(con.pollKey(), std::optional<Key>(keys::extended(keys::kUp)));
+  dev.press(Key::extended(keys::kUp));
+  EXPECT_EQ(con.waitKey(), Key::character('a'));
+  EXPECT_EQ(con.pollKey(), std::optional<Key>(Key::character('b')));
+  EXPECT_EQ(con.pollKey(), std::optional<Key>(Key::extended(keys::kUp)));
   EXPECT_EQ(con.pollKey(), std::nullopt);
 }
 
@@ -314,7 +314,7 @@ TEST_F(ConsoleFixture, PauseWaitsOnTheClockAndKeepsKeysQueued) {
   ASSERT_EQ(dev.sleeps().size(), 1u);
   EXPECT_EQ(dev.sleeps()[0], 2500 * kPauseStepMicros);
   EXPECT_EQ(dev.keysLeft(), 1u);
-  EXPECT_EQ(con.waitKey(), "x");
+  EXPECT_EQ(con.waitKey(), Key::character('x'));
 }
 
 TEST_F(ConsoleFixture, LineEntryEchoesEditsAndTrims) {
@@ -345,8 +345,8 @@ TEST_F(ConsoleFixture, LineEntryEchoesEditsAndTrims) {
 
 TEST_F(ConsoleFixture, LineEntryIgnoresKeysWithoutACharacter) {
   dev.type("a");
-  dev.press(keys::extended(keys::kUp));
-  dev.press(keys::extended(keys::kF12));
+  dev.press(Key::extended(keys::kUp));
+  dev.press(Key::extended(keys::kF12));
   dev.type("b\r");
   EXPECT_EQ(con.inputText(""), "ab");
 }

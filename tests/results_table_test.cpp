@@ -178,8 +178,8 @@ TEST(TextResults, ColoursPauseAndKeys) {
     ResultsRig rig(c.adapter);
     if (c.adapter != kCga) rig.con.color(6, 0);
     rig.dev.type("x");
-    rig.dev.press(std::string(1, keys::kEsc));
-    rig.dev.press(keys::extended(keys::kDown));
+    rig.dev.press(Key::character(keys::kEsc));
+    rig.dev.press(Key::extended(keys::kDown));
     rig.dev.type(" \n\rZ");
     showResults(rig.program);
     // Enter leaves at once: the key after it is still waiting.

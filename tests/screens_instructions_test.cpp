@@ -174,8 +174,9 @@ TEST_F(Instructions, EveryKeyButEnterIsIgnored) {
     rig.con.cls();
     rig.dev.type("y\r");
     for (const Key& key :
-         {Key("a"), Key(" "), Key("1"), Key("6"), Key(1, keys::kEsc), Key(1, keys::kBackspace),
-          keys::extended(keys::kUp), keys::extended(keys::kF1), Key(1, '\n')}) {
+         {Key::character('a'), Key::character(' '), Key::character('1'), Key::character('6'),
+          Key::character(keys::kEsc), Key::character(keys::kBackspace), Key::extended(keys::kUp),
+          Key::extended(keys::kF1), Key::character('\n')}) {
       rig.dev.press(key);
     }
     rig.dev.type("\r5");

@@ -216,32 +216,39 @@ TEST(MainMenu, OnlyTheKeysOneToSixChoose) {
     int choice;
     std::size_t keysLeft;
   };
-  const std::vector<Key> ignored = {"0",
-                                    "7",
-                                    "8",
-                                    "9",
-                                    "a",
-                                    "Z",
-                                    " ",
-                                    Key(1, keys::kEnter),
-                                    Key(1, keys::kEsc),
-                                    "-",
-                                    ".",
-                                    keys::extended(keys::kUp),
-                                    keys::extended(keys::kLeft),
-                                    keys::extended(keys::kF1),
-                                    keys::extended(keys::kF12),
-                                    Key{'\0', '3'}};
-  auto after = [&](Key key) {
+  const auto key = [](char c) { return Key::character(c); };
+  const std::vector<Key> ignored = {key('0'),
+                                    key('7'),
+                                    key('8'),
+                                    key('9'),
+                                    key('a'),
+                                    key('Z'),
+                                    key(' '),
+                                    Key::character(keys::kEnter),
+                                    Key::character(keys::kEsc),
+                                    key('-'),
+                                    key('.'),
+                                    Key::extended(keys::kUp),
+                                    Key::extended(keys::kLeft),
+                                    Key::extended(keys::kF1),
+                                    Key::extended(keys::kF12),
+                                    Key::extended('3')};
+  auto after = [&](Key last) {
     std::vector<Key> all = ignored;
-    all.push_back(key);
+    all.push_back(last);
     return all;
   };
   const Case cases[] = {
-      {{"1"}, 1, 0},           {{"2"}, 2, 0}, {{"3"}, 3, 0},      {{"4"}, 4, 0},
-      {{"5"}, 5, 0},           {{"6"}, 6, 0}, {after("5"), 5, 0}, {after("6"), 6, 0},
-      {{"3", "4"}, 3, 1},  // typed ahead: the next key waits for the next screen
-      {{"9", "1", "2"}, 1, 1},
+      {{key('1')}, 1, 0},
+      {{key('2')}, 2, 0},
+      {{key('3')}, 3, 0},
+      {{key('4')}, 4, 0},
+      {{key('5')}, 5, 0},
+      {{key('6')}, 6, 0},
+      {after(key('5')), 5, 0},
+      {after(key('6')), 6, 0},
+      {{key('3'), key('4')}, 3, 1},  // typed ahead: the next key waits for the next screen
+      {{key('9'), key('1'), key('2')}, 1, 1},
   };
   for (AdapterType adapter : {kCga, kEgaVga}) {
     for (const Case& c : cases) {

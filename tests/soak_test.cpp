@@ -68,7 +68,7 @@ std::deque<Key> randomKeys(std::uint32_t seed, std::size_t count) {
   const char* snippets[] = {"1e3", "-2.5", "+7", "1,2", "2D1", "1e39", ".5",  "13.50", "n",
                             "Y",   "y",    "N",  "no",  "abc", "  4 ", "inf", "0x10"};
   std::deque<Key> keys;
-  auto add = [&](char c) { keys.push_back(Key(1, c)); };
+  auto add = [&](char c) { keys.push_back(Key::character(c)); };
   while (keys.size() < count) {
     switch (pick(12)) {
       case 0:
@@ -91,7 +91,7 @@ std::deque<Key> randomKeys(std::uint32_t seed, std::size_t count) {
         break;
       case 8: {
         const std::uint8_t scans[] = {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59, 68, 133, 134};
-        keys.push_back(keys::extended(scans[pick(14)]));
+        keys.push_back(Key::extended(scans[pick(14)]));
         break;
       }
       case 9:

@@ -105,7 +105,7 @@ TEST_F(StartUp, ScreenAndColoursFollowTheAdapter) {
 
 TEST_F(StartUp, AdapterQuestionIgnoresOtherKeysAndKeepsItsScreen) {
   dev.type("x");
-  dev.press(keys::extended(keys::kF1));
+  dev.press(Key::extended(keys::kF1));
   dev.type("0\r2");
   startUp(program);
   // One picture per key wait, all the same question.

@@ -3,30 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/utf8.h"
+
 namespace qa::term {
 
 namespace {
 
 // Colours after a reset of the attributes: the terminal's own, none of the palette's.
 constexpr TerminalColors kDefaultColors{-1, -1, false, false};
-
-void appendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 }  // namespace
 
@@ -135,9 +119,9 @@ void FrameWriter::drawWhole(const Frame& frame, const CursorView& cursor, std::s
     }
     const auto commonest =
         static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-    const TerminalColors colors = mapColors(static_cast<std::uint8_t>(commonest / 16),
-                                            static_cast<std::uint8_t>(commonest % 16),
-                                            caps_.paletteSize, monochromeMonitor_);
+    const TerminalColors colors =
+        mapColors(static_cast<std::uint8_t>(commonest / 16),
+                  static_cast<std::uint8_t>(commonest % 16), caps_.paletteSize, monochromeMonitor_);
     if (counts[commonest] > 0 && !colors.reverse) blank = colors;
   }
   clearIn(blank, out);
@@ -222,7 +206,7 @@ void FrameWriter::setCursorVisible(bool visible, std::string& out) {
 
 void FrameWriter::putGlyph(char32_t c, std::string& out) {
   if (unicode_) {
-    appendUtf8(c, out);
+    appendUtf8(out, c);
   } else {
     out.push_back(static_cast<char>(c < 0x80 ? c : U'?'));
   }

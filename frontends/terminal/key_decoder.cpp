@@ -1,7 +1,10 @@
 #include "frontends/terminal/key_decoder.h"
 
+#include <optional>
+
 #include "console/alt_keys.h"
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace qa::term {
 
@@ -14,9 +17,24 @@ constexpr unsigned char kDelByte = 127;
 // Shift+Tab has no character on a PC; its scan code is the Tab key's.
 constexpr std::uint8_t kBackTab = 15;
 
-KeyEvent keyOf(Key key) { return {KeyEvent::Kind::Key, std::move(key)}; }
-KeyEvent charKey(unsigned char code) { return keyOf(Key(1, static_cast<char>(code))); }
-KeyEvent scanKey(std::uint8_t scan) { return keyOf(keys::extended(scan)); }
+KeyEvent charKey(unsigned char code) { return {KeyEvent::Kind::Key, Key::character(code)}; }
+KeyEvent scanKey(int scan) {
+  return {KeyEvent::Kind::Key, Key::extended(static_cast<std::uint8_t>(scan))};
+}
+
+// What the bytes at the start of the input came to: `used` bytes, and the key they made, if
+// any. `used` 0: the sequence is cut off and may go on in bytes still to come.
+struct Step {
+  std::size_t used = 0;
+  std::optional<KeyEvent> event;
+};
+constexpr std::size_t kCutOff = 0;
+
+Step key(std::size_t used, KeyEvent event) { return {used, event}; }
+Step noKey(std::size_t used) { return {used, std::nullopt}; }
+Step cutOff() { return {kCutOff, std::nullopt}; }
+// An Esc that starts no sequence is the Esc key; the bytes after it are keys of their own.
+Step loneEsc() { return key(1, charKey(keys::kEsc)); }
 
 // The "ESC [ n ~" keys of xterm, the Linux console, screen and rxvt, by n.
 int tildeScan(int n) {
@@ -112,131 +130,44 @@ int keypadChar(char c) {
   }
 }
 
-}  // namespace
-
-std::string describe(const KeyEvent& event) {
-  switch (event.kind) {
-    case KeyEvent::Kind::Interrupt:
-      return "Interrupt";
-    case KeyEvent::Kind::Suspend:
-      return "Suspend";
-    case KeyEvent::Kind::Key:
-      break;
+// "ESC O" and a letter, with modifier digits between: the cursor keys and F1 to F4 in
+// application mode, and the keypad's characters.
+Step decodeSs3(std::string_view in) {
+  std::size_t i = 2;
+  while (i < in.size() && in[i] >= '0' && in[i] <= '9') ++i;  // modifiers, ignored
+  if (i >= in.size()) return cutOff();
+  if (const int scan = letterScan(in[i]); scan >= 0 && in[i] != 'Z') {
+    return key(i + 1, scanKey(scan));
   }
-  std::string text = "Key(";
-  for (std::size_t i = 0; i < event.key.size(); ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(static_cast<unsigned char>(event.key[i]));
+  if (const int ch = keypadChar(in[i]); ch >= 0) {
+    return key(i + 1, charKey(static_cast<unsigned char>(ch)));
   }
-  return text + ")";
+  return noKey(i + 1);
 }
 
-std::vector<KeyEvent> KeyDecoder::feed(std::string_view bytes) {
-  held_.append(bytes);
-  return run(false);
+// The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+Step decodeLinuxFunctionKey(std::string_view in) {
+  if (in.size() < 4) return cutOff();
+  if (in[3] >= 'A' && in[3] <= 'E') return key(4, scanKey(keys::kF1 + (in[3] - 'A')));
+  return noKey(4);
 }
 
-std::vector<KeyEvent> KeyDecoder::flush() { return run(true); }
-
-std::vector<KeyEvent> KeyDecoder::run(bool final) {
-  std::vector<KeyEvent> out;
-  std::size_t pos = 0;
-  while (pos < held_.size()) {
-    std::size_t used = 0;
-    if (decodeOne(std::string_view(held_).substr(pos), final, out, used) == Parse::NeedMore) break;
-    pos += used;
-  }
-  held_.erase(0, pos);
-  return out;
+bool isParameterByte(char c) {
+  return static_cast<unsigned char>(c) >= 0x30 && static_cast<unsigned char>(c) <= 0x3F;
+}
+bool isIntermediateByte(char c) {
+  return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x2F;
 }
 
-KeyDecoder::Parse KeyDecoder::decodeOne(std::string_view in, bool final, std::vector<KeyEvent>& out,
-                                        std::size_t& used) {
-  const auto c = static_cast<unsigned char>(in[0]);
-  const bool afterCr = afterCarriageReturn_;
-  afterCarriageReturn_ = false;
-  used = 1;
-  if (c == kEscByte) return decodeEscape(in, final, out, used);
-  if (c >= 0x80) {
-    if (utf8_) return decodeUtf8(in, final, out, used);
-    const int code = unicodeToCp437(c);
-    if (code > 0) out.push_back(charKey(static_cast<unsigned char>(code)));
-    return Parse::Done;
-  }
-  switch (c) {
-    case kCtrlC:
-      out.push_back({KeyEvent::Kind::Interrupt, {}});
-      break;
-    case kCtrlZ:
-      out.push_back({KeyEvent::Kind::Suspend, {}});
-      break;
-    case '\r':
-      afterCarriageReturn_ = true;
-      out.push_back(charKey(keys::kEnter));
-      break;
-    case '\n':
-      // Pasted text may end its lines in LF or CR LF; either is one Enter.
-      if (!afterCr) out.push_back(charKey(keys::kEnter));
-      break;
-    case kDelByte:
-      out.push_back(charKey(keys::kBackspace));
-      break;
-    case 0:
-      break;  // Ctrl+Space: a lone 0 would read as half of a two-byte key
-    default:
-      out.push_back(charKey(c));
-  }
-  return Parse::Done;
-}
-
-KeyDecoder::Parse KeyDecoder::decodeEscape(std::string_view in, bool final,
-                                           std::vector<KeyEvent>& out, std::size_t& used) {
-  auto loneEsc = [&] {
-    out.push_back(charKey(keys::kEsc));
-    used = 1;
-    return Parse::Done;
-  };
-  auto incomplete = [&] { return final ? loneEsc() : Parse::NeedMore; };
-  if (in.size() < 2) return incomplete();
-
-  if (in[1] == 'O') {
-    std::size_t i = 2;
-    while (i < in.size() && in[i] >= '0' && in[i] <= '9') ++i;  // modifiers, ignored
-    if (i >= in.size()) return incomplete();
-    used = i + 1;
-    if (const int scan = letterScan(in[i]); scan >= 0 && in[i] != 'Z') {
-      out.push_back(scanKey(static_cast<std::uint8_t>(scan)));
-    } else if (const int ch = keypadChar(in[i]); ch >= 0) {
-      out.push_back(charKey(static_cast<unsigned char>(ch)));
-    }
-    return Parse::Done;
-  }
-  if (in[1] != '[') {
-    // Alt+key arrives as Esc, then the key; with a digit or a letter it is a key of its own.
-    if (const std::uint8_t scan = keys::altScanCode(static_cast<unsigned char>(in[1])); scan != 0) {
-      used = 2;
-      out.push_back(scanKey(scan));
-      return Parse::Done;
-    }
-    return loneEsc();
-  }
-
-  // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
-  if (in.size() >= 3 && in[2] == '[') {
-    if (in.size() < 4) return incomplete();
-    used = 4;
-    if (in[3] >= 'A' && in[3] <= 'E') out.push_back(scanKey(keys::kF1 + (in[3] - 'A')));
-    return Parse::Done;
-  }
-
-  // A control sequence: parameters, intermediates, one final byte.
+// A control sequence, "ESC [": parameters, intermediates, one final byte. The first number
+// among the parameters names the key of the "ESC [ n ~" kind; the others are modifiers.
+Step decodeCsi(std::string_view in) {
   std::size_t i = 2;
   int first = -1;
   bool firstDone = false;
   // Answers to queries ("ESC [ ? ...") and mouse reports carry a private marker: no key.
   const bool privateMarker = in.size() > 2 && in[2] >= '<' && in[2] <= '?';
-  while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x30 &&
-         static_cast<unsigned char>(in[i]) <= 0x3F) {
+  while (i < in.size() && isParameterByte(in[i])) {
     if (in[i] >= '0' && in[i] <= '9' && !firstDone) {
       first = (first < 0 ? 0 : first * 10) + (in[i] - '0');
       if (first > 10000) first = 10000;
@@ -247,18 +178,13 @@ KeyDecoder::Parse KeyDecoder::decodeEscape(std::string_view in, bool final,
   }
   // rxvt ends its shifted keys in '$', which is no final byte elsewhere.
   if (i < in.size() && in[i] == '$') {
-    used = i + 1;
-    if (const int scan = tildeScan(first); scan >= 0) out.push_back(scanKey(scan));
-    return Parse::Done;
+    const int scan = tildeScan(first);
+    return scan >= 0 ? key(i + 1, scanKey(scan)) : noKey(i + 1);
   }
-  while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x20 &&
-         static_cast<unsigned char>(in[i]) <= 0x2F) {
-    ++i;
-  }
-  if (i >= in.size()) return incomplete();
+  while (i < in.size() && isIntermediateByte(in[i])) ++i;
+  if (i >= in.size()) return cutOff();
   const auto finalByte = static_cast<unsigned char>(in[i]);
   if (finalByte < 0x40 || finalByte > 0x7E) return loneEsc();  // not a sequence after all
-  used = i + 1;
   int scan = -1;
   if (privateMarker) {
     scan = -1;
@@ -270,45 +196,119 @@ KeyDecoder::Parse KeyDecoder::decodeEscape(std::string_view in, bool final,
   } else {
     scan = letterScan(static_cast<char>(finalByte));
   }
-  if (scan >= 0) out.push_back(scanKey(static_cast<std::uint8_t>(scan)));
-  return Parse::Done;
+  return scan >= 0 ? key(i + 1, scanKey(scan)) : noKey(i + 1);
 }
 
-KeyDecoder::Parse KeyDecoder::decodeUtf8(std::string_view in, bool final,
-                                         std::vector<KeyEvent>& out, std::size_t& used) {
-  const auto lead = static_cast<unsigned char>(in[0]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return Parse::Done;  // a stray continuation byte or an invalid lead: dropped
+// The bytes from an Esc on: one of the sequences above, or the Esc key itself.
+Step decodeEscape(std::string_view in) {
+  if (in.size() < 2) return cutOff();
+  if (in[1] == 'O') return decodeSs3(in);
+  if (in[1] != '[') {
+    // Alt+key arrives as Esc, then the key; with a digit or a letter it is a key of its own.
+    const std::uint8_t scan = keys::altScanCode(static_cast<unsigned char>(in[1]));
+    return scan != 0 ? key(2, scanKey(scan)) : loneEsc();
   }
-  std::size_t i = 1;
-  for (; i < length && i < in.size(); ++i) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    if ((b & 0xC0) != 0x80) {
-      used = i;  // broken character: dropped, the byte that broke it is decoded anew
-      return Parse::Done;
+  if (in.size() >= 3 && in[2] == '[') return decodeLinuxFunctionKey(in);
+  return decodeCsi(in);
+}
+
+// One UTF-8 character as the CP437 character that shows it; characters the PC cannot show
+// and refused forms type nothing. The byte that broke a character is decoded anew.
+Step decodeUtf8(std::string_view in) {
+  const Utf8Char c = firstUtf8Char(in);
+  switch (c.kind) {
+    case Utf8Char::Kind::CutOff:
+      return cutOff();
+    case Utf8Char::Kind::Refused:
+      return noKey(c.length);
+    case Utf8Char::Kind::Valid:
+      break;
+  }
+  const int code = unicodeToCp437(c.codePoint);
+  return code > 0 ? key(c.length, charKey(static_cast<unsigned char>(code))) : noKey(c.length);
+}
+
+// A terminal that does not send UTF-8 sends Latin-1, whose codes are Unicode's.
+Step decodeLatin1(unsigned char c) {
+  const int code = unicodeToCp437(c);
+  return code > 0 ? key(1, charKey(static_cast<unsigned char>(code))) : noKey(1);
+}
+
+// A byte below 128 that starts no sequence.
+Step decodePlainByte(unsigned char c, bool afterCarriageReturn) {
+  switch (c) {
+    case kCtrlC:
+      return key(1, {KeyEvent::Kind::Interrupt, {}});
+    case kCtrlZ:
+      return key(1, {KeyEvent::Kind::Suspend, {}});
+    case '\r':
+      return key(1, charKey(keys::kEnter));
+    case '\n':
+      // Pasted text may end its lines in LF or CR LF; either is one Enter.
+      return afterCarriageReturn ? noKey(1) : key(1, charKey(keys::kEnter));
+    case kDelByte:
+      return key(1, charKey(keys::kBackspace));
+    case 0:
+      return noKey(1);  // Ctrl+Space sends byte 0, which types no character
+    default:
+      return key(1, charKey(c));
+  }
+}
+
+}  // namespace
+
+std::string describe(const KeyEvent& event) {
+  switch (event.kind) {
+    case KeyEvent::Kind::Interrupt:
+      return "Interrupt";
+    case KeyEvent::Kind::Suspend:
+      return "Suspend";
+    case KeyEvent::Kind::Key:
+      break;
+  }
+  return describe(event.key);
+}
+
+std::vector<KeyEvent> KeyDecoder::feed(std::string_view bytes, std::int64_t nowMicros) {
+  held_.append(bytes);
+  std::vector<KeyEvent> out = run(false);
+  if (pending()) heldSince_ = nowMicros;
+  return out;
+}
+
+std::vector<KeyEvent> KeyDecoder::expire(std::int64_t nowMicros) {
+  if (!pending() || nowMicros < heldUntil()) return {};
+  return flush();
+}
+
+std::vector<KeyEvent> KeyDecoder::flush() { return run(true); }
+
+std::vector<KeyEvent> KeyDecoder::run(bool final) {
+  std::vector<KeyEvent> out;
+  std::size_t pos = 0;
+  while (pos < held_.size()) {
+    const std::string_view in = std::string_view(held_).substr(pos);
+    const auto c = static_cast<unsigned char>(in[0]);
+    const bool afterCr = afterCarriageReturn_;
+    afterCarriageReturn_ = false;
+    Step step;
+    if (c == kEscByte) {
+      step = decodeEscape(in);
+      if (step.used == kCutOff && final) step = loneEsc();
+    } else if (c >= 0x80) {
+      step = utf8_ ? decodeUtf8(in) : decodeLatin1(c);
+      // Given up on, a cut-off character is dropped whole.
+      if (step.used == kCutOff && final) step = noKey(in.size());
+    } else {
+      step = decodePlainByte(c, afterCr);
+      afterCarriageReturn_ = c == '\r';
     }
-    value = (value << 6) | (b & 0x3F);
+    if (step.used == kCutOff) break;
+    if (step.event) out.push_back(*step.event);
+    pos += step.used;
   }
-  if (i < length) {
-    if (!final) return Parse::NeedMore;
-    used = in.size();
-    return Parse::Done;
-  }
-  used = length;
-  const int code = unicodeToCp437(value);
-  if (code > 0) out.push_back(charKey(static_cast<unsigned char>(code)));
-  return Parse::Done;
+  held_.erase(0, pos);
+  return out;
 }
 
 }  // namespace qa::term

@@ -13,8 +13,6 @@ namespace qa::term {
 
 namespace {
 
-// How long a lone Esc waits for the rest of a key's sequence before it counts as Esc.
-constexpr std::int64_t kEscapeDelayMicros = 40'000;
 // Status of a program ended by Ctrl+C, as a shell reports a break.
 constexpr int kInterruptStatus = 128 + SIGINT;
 
@@ -86,7 +84,7 @@ std::int64_t TerminalDevice::nowMicros() { return wallClockMicros(); }
 void TerminalDevice::wait(std::int64_t timeoutMicros) {
   std::int64_t limit = timeoutMicros;
   if (decoder_.pending()) {
-    const std::int64_t escLeft = heldSince_ + kEscapeDelayMicros - steadyMicros();
+    const std::int64_t escLeft = decoder_.heldUntil() - steadyMicros();
     if (escLeft <= 0) {
       queue(decoder_.flush());
       return;
@@ -104,9 +102,7 @@ void TerminalDevice::wait(std::int64_t timeoutMicros) {
   const int ready = ppoll(fds, 2, spanPtr, nullptr);
   if (ready < 0) return;  // a signal: the caller looks at the flags
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) takeInput();
-  if (ready == 0 && decoder_.pending() && steadyMicros() - heldSince_ >= kEscapeDelayMicros) {
-    queue(decoder_.flush());
-  }
+  if (ready == 0) queue(decoder_.expire(steadyMicros()));
 }
 
 void TerminalDevice::takeInput() {
@@ -118,9 +114,7 @@ void TerminalDevice::takeInput() {
     throw ProgramQuit{128 + SIGHUP};
   }
   if (n < 0) return;
-  queue(decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n))));
-  // A sequence still coming in keeps waiting for its end from its latest byte.
-  if (decoder_.pending()) heldSince_ = steadyMicros();
+  queue(decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), steadyMicros()));
 }
 
 void TerminalDevice::queue(const std::vector<KeyEvent>& events) {

@@ -49,8 +49,6 @@ class TerminalDevice : public Device {
   SignalWatch& signals_;
   KeyDecoder decoder_;
   std::deque<Key> keys_;
-  // When the bytes the decoder holds arrived, to end a lone Esc's wait.
-  std::int64_t heldSince_ = 0;
   Presenter presenter_;
   // The cells as the terminal is to show them, chosen anew where a picture changed.
   Frame wanted_{};

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the web page into build-web/page/ (index.html, page.js, algebra.js, algebra.wasm).
+# Builds the web page into build-web/page/: everything a static web server needs to serve it.
 #   frontends/web/build.sh
 # The glyph table comes from fontgen built for this machine in build-web-host/, because an
 # emscripten-built fontgen cannot run here.
@@ -8,7 +8,7 @@ web="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$web/../.." && pwd)"
 # The host build configures the whole project, so it needs what the other programs need.
 source "$root/scripts/packages.sh"
-"$root/scripts/deps.sh" "${BUILD_PACKAGES[@]}" emscripten
+"$root/scripts/deps.sh" "${BUILD_PACKAGES[@]}" emscripten librsvg2-bin
 # Debian's emscripten finds its JavaScript helpers only through Debian's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 

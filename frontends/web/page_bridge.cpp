@@ -17,6 +17,7 @@ EM_JS(void, algebra_show_cursor, (int visible, int row, int col, int x, int y,
   const pixels = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + 8 * 2 * 4));
   algebraPage.showCursor(visible !== 0, row, col, x, y, new ImageData(pixels, 8, 2));
 });
+EM_JS(void, algebra_speak, (const char* lines), { algebraPage.speak(UTF8ToString(lines)); });
 EM_JS(int, algebra_take_key, (), { return algebraPage.takeKey(); });
 EM_ASYNC_JS(int, algebra_wait_key, (int timeoutMs), {
   return await algebraPage.waitKey(timeoutMs);
@@ -56,6 +57,8 @@ void showCursor(const CursorView& cursor, const CursorPicture& picture) {
   algebra_show_cursor(cursor.visible ? 1 : 0, cursor.row, cursor.col, picture.x, picture.y,
                       picture.rgba.data());
 }
+
+void speak(const std::string& lines) { algebra_speak(lines.c_str()); }
 
 int takeKey() { return algebra_take_key(); }
 

@@ -20,6 +20,8 @@ void show(const Frame& frame, RowSpan rows);
 // Where the cursor stands and how it looks, or that it is hidden; the page blinks it by itself
 // while the program waits.
 void showCursor(const CursorView& cursor, const CursorPicture& picture);
+// New lines of the screen's words for the page's live region, separated by '\n'.
+void speak(const std::string& lines);
 
 int takeKey();
 // Waits until a key comes or `timeoutMs` have passed (negative: no limit).

@@ -11,9 +11,9 @@ namespace {
 std::optional<Key> keyFromPage(int code) {
   if (code == page::kNoKey) return std::nullopt;
   if (code >= page::kExtendedKey) {
-    return keys::extended(static_cast<std::uint8_t>(code - page::kExtendedKey));
+    return Key::extended(static_cast<std::uint8_t>(code - page::kExtendedKey));
   }
-  return Key(1, static_cast<char>(code));
+  return Key::character(static_cast<unsigned char>(code));
 }
 
 }  // namespace
@@ -25,11 +25,17 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
     const RowSpan rows = rowsOf(damage.area);
     frame_.update(presenter_.picture(), rows);
     page::show(frame_, rows);
+    speakNewWords();
   }
   if (damage.cursorChanged) {
     const CursorMark& mark = presenter_.cursor();
     page::showCursor(CursorView{mark.visible, mark.row, mark.col}, drawCursor(mark));
   }
+}
+
+void WebDevice::speakNewWords() {
+  const std::string lines = spoken_.update(shown_);
+  if (!lines.empty()) page::speak(lines);
 }
 
 std::optional<Key> WebDevice::readKey(int timeoutMs) {

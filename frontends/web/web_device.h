@@ -9,6 +9,7 @@
 #include "console/presenter.h"
 #include "console/screen_buffer.h"
 #include "frontends/web/frame.h"
+#include "frontends/web/spoken_lines.h"
 
 namespace qa::web {
 
@@ -24,9 +25,13 @@ class WebDevice : public Device {
   const ScreenBuffer& shown() const { return shown_; }
 
  private:
+  // Hands the rows whose words changed to the page's live region.
+  void speakNewWords();
+
   Presenter presenter_;
   Frame frame_;
   ScreenBuffer shown_;
+  SpokenLines spoken_;
 };
 
 }  // namespace qa::web

@@ -2,6 +2,7 @@
 
 #include "console/alt_keys.h"
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace qa::window {
 
@@ -46,28 +47,6 @@ constexpr ScanKey kKeypadKeys[] = {
     {SDLK_KP_PERIOD, keys::kDelete},
 };
 
-// The code point at the start of `text`, and how many bytes it took; a broken sequence gives
-// U+FFFD for its first byte.
-char32_t nextCodePoint(std::string_view text, std::size_t& used) {
-  const auto b0 = static_cast<unsigned char>(text[0]);
-  int length = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (length == 0 || static_cast<std::size_t>(length) > text.size()) {
-    used = 1;
-    return 0xFFFD;
-  }
-  char32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) != 0x80) {
-      used = 1;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  used = static_cast<std::size_t>(length);
-  return cp;
-}
-
 bool altHeld(Uint16 mods) { return (mods & KMOD_ALT) && !(mods & KMOD_MODE); }
 
 }  // namespace
@@ -78,18 +57,18 @@ std::optional<Key> keyForPress(SDL_Keycode code, Uint16 mods) {
   // SDL's key codes of the digits and letters are their lower-case characters.
   if (altHeld(mods) && code >= 0 && code < 128) {
     if (const std::uint8_t scan = keys::altScanCode(static_cast<char32_t>(code)); scan != 0) {
-      return keys::extended(scan);
+      return Key::extended(scan);
     }
   }
   for (const auto& k : kCharacterKeys) {
-    if (k.code == code) return Key(1, k.character);
+    if (k.code == code) return Key::character(k.character);
   }
   for (const auto& k : kScanKeys) {
-    if (k.code == code) return keys::extended(k.scan);
+    if (k.code == code) return Key::extended(k.scan);
   }
   if (!(mods & KMOD_NUM)) {
     for (const auto& k : kKeypadKeys) {
-      if (k.code == code) return keys::extended(k.scan);
+      if (k.code == code) return Key::extended(k.scan);
     }
   }
   return std::nullopt;
@@ -102,11 +81,11 @@ bool isFullScreenToggle(SDL_Keycode code, Uint16 mods) {
 std::vector<Key> keysForText(std::string_view utf8) {
   std::vector<Key> out;
   while (!utf8.empty()) {
-    std::size_t used = 1;
-    const char32_t cp = nextCodePoint(utf8, used);
-    utf8.remove_prefix(used);
-    const int code = unicodeToCp437(cp);
-    if (code > 0) out.push_back(Key(1, static_cast<char>(code)));
+    const Utf8Char c = firstUtf8Char(utf8);
+    utf8.remove_prefix(c.length);
+    if (c.kind != Utf8Char::Kind::Valid) continue;
+    const int code = unicodeToCp437(c.codePoint);
+    if (code > 0) out.push_back(Key::character(static_cast<unsigned char>(code)));
   }
   return out;
 }

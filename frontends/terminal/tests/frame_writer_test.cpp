@@ -23,7 +23,8 @@ TerminalCaps xtermCaps(bool backgroundErase = true) {
   caps.bold = "<bold>";
   caps.reverse = "<rev>";
   caps.clearScreen = "<clear>";
-  caps.cursorLeft = "\b";
+  // Not assigned from "\b": GCC 12 warns falsely (-Wrestrict) on that in a Release build.
+  caps.cursorLeft = std::string(1, '\b');
   caps.cursorHidden = "<civis>";
   caps.cursorShown = "<cnorm>";
   caps.paletteSize = 16;

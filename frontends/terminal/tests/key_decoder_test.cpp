@@ -8,14 +8,14 @@ namespace {
 using Kind = KeyEvent::Kind;
 
 KeyEvent k(const Key& key) { return {Kind::Key, key}; }
-KeyEvent ch(char c) { return k(Key(1, c)); }
-KeyEvent ext(std::uint8_t scan) { return k(keys::extended(scan)); }
+KeyEvent ch(char c) { return k(Key::character(c)); }
+KeyEvent ext(std::uint8_t scan) { return k(Key::extended(scan)); }
 
 // Feeds the bytes whole and then one at a time; both must give the same keys, since a
 // terminal may hand a sequence over in pieces.
 std::vector<KeyEvent> decodeWhole(std::string_view bytes) {
   KeyDecoder decoder;
-  std::vector<KeyEvent> out = decoder.feed(bytes);
+  std::vector<KeyEvent> out = decoder.feed(bytes, 0);
   std::vector<KeyEvent> rest = decoder.flush();
   out.insert(out.end(), rest.begin(), rest.end());
   return out;
@@ -25,7 +25,7 @@ std::vector<KeyEvent> decodeBytewise(std::string_view bytes) {
   KeyDecoder decoder;
   std::vector<KeyEvent> out;
   for (char c : bytes) {
-    std::vector<KeyEvent> got = decoder.feed(std::string_view(&c, 1));
+    std::vector<KeyEvent> got = decoder.feed(std::string_view(&c, 1), 0);
     out.insert(out.end(), got.begin(), got.end());
   }
   std::vector<KeyEvent> rest = decoder.flush();
@@ -125,6 +125,10 @@ const DecodeCase kCases[] = {
      "b",
      {ch('a'), ch('b')}},
     {"CutUtf8AtEndDropped", "z\xe2\x95", {ch('z')}},
+    {"OverlongUtf8Refused",
+     "\xe0\x81\x81"
+     "d",
+     {ch('d')}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, KeySequences, ::testing::ValuesIn(kCases),
@@ -132,13 +136,34 @@ INSTANTIATE_TEST_SUITE_P(Terminal, KeySequences, ::testing::ValuesIn(kCases),
 
 TEST(KeyDecoder, LoneEscWaitsUntilFlushed) {
   KeyDecoder decoder;
-  EXPECT_TRUE(decoder.feed("\x1b").empty());
+  EXPECT_TRUE(decoder.feed("\x1b", 0).empty());
   EXPECT_TRUE(decoder.pending());
   // The rest of an arrow key arriving late still makes the arrow.
-  EXPECT_EQ(decoder.feed("[A"), std::vector<KeyEvent>{ext(keys::kUp)});
+  EXPECT_EQ(decoder.feed("[A", 0), std::vector<KeyEvent>{ext(keys::kUp)});
   EXPECT_FALSE(decoder.pending());
-  EXPECT_TRUE(decoder.feed("\x1b").empty());
+  EXPECT_TRUE(decoder.feed("\x1b", 0).empty());
   EXPECT_EQ(decoder.flush(), std::vector<KeyEvent>{ch(27)});
+  EXPECT_FALSE(decoder.pending());
+}
+
+TEST(KeyDecoder, HeldBytesWaitOnTheClockFromTheirLatestByte) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\x1b", 0).empty());
+  EXPECT_EQ(decoder.heldUntil(), kEscapeDelayMicros);
+  EXPECT_TRUE(decoder.expire(kEscapeDelayMicros - 1).empty());
+  EXPECT_EQ(decoder.expire(kEscapeDelayMicros), std::vector<KeyEvent>{ch(27)});
+  EXPECT_FALSE(decoder.pending());
+
+  // A sequence typed slowly keeps waiting as long as its bytes keep coming.
+  const std::int64_t late = kEscapeDelayMicros * 3 / 4;
+  EXPECT_TRUE(decoder.feed("\x1b", 0).empty());
+  EXPECT_TRUE(decoder.feed("[", late).empty());
+  EXPECT_TRUE(decoder.expire(kEscapeDelayMicros).empty());
+  EXPECT_EQ(decoder.feed("A", 2 * late), std::vector<KeyEvent>{ext(keys::kUp)});
+
+  // Half a character that never gets its other half types nothing.
+  EXPECT_TRUE(decoder.feed("\xc3", 0).empty());
+  EXPECT_TRUE(decoder.expire(kEscapeDelayMicros).empty());
   EXPECT_FALSE(decoder.pending());
 }
 
@@ -148,13 +173,13 @@ TEST(KeyDecoder, PastedTextArrivesInOrder) {
   const std::vector<KeyEvent> expected = {ch('1'),           ch('2'), ch(13),  ch('-'),
                                           ch('3'),           ch('.'), ch('5'), ch(13),
                                           ext(keys::kRight), ch('n'), ch(13)};
-  EXPECT_EQ(decoder.feed(paste), expected);
+  EXPECT_EQ(decoder.feed(paste, 0), expected);
   EXPECT_FALSE(decoder.pending());
 }
 
 TEST(KeyDecoder, Latin1TerminalBytesAreCharacters) {
   KeyDecoder decoder(false);
-  EXPECT_EQ(decoder.feed("\xe9\xf7"),
+  EXPECT_EQ(decoder.feed("\xe9\xf7", 0),
             (std::vector<KeyEvent>{ch(static_cast<char>(130)), ch(static_cast<char>(246))}));
 }
 

@@ -15,6 +15,7 @@ const algebraPage = (() => {
   // Storage outcomes, as the program's settings-file layer expects them.
   const kDone = 0, kMissing = 1, kUnavailable = 2, kFull = 3;
 
+  const stage = document.getElementById('stage');
   const monitor = document.getElementById('monitor');
   const screen = document.getElementById('screen');
   const screenCtx = screen.getContext('2d', {alpha: false});
@@ -24,15 +25,17 @@ const algebraPage = (() => {
   const again = document.getElementById('again');
   const offer = document.getElementById('offer');
   const loading = document.getElementById('loading');
+  const trouble = document.getElementById('trouble');
+  const spoken = document.getElementById('spoken');
 
-  // ---- The monitor: the largest 4:3 picture that fits the window ----
+  // ---- The monitor: the largest 4:3 picture that fits the window beside the keypad ----
 
   function fitMonitor() {
-    const width = Math.min(window.innerWidth, window.innerHeight * 4 / 3);
+    const width = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
     monitor.style.width = `${Math.floor(width)}px`;
     monitor.style.height = `${Math.floor(width * 3 / 4)}px`;
   }
-  window.addEventListener('resize', fitMonitor);
+  new ResizeObserver(fitMonitor).observe(stage);
   fitMonitor();
   screen.focus();
 
@@ -45,6 +48,20 @@ const algebraPage = (() => {
       loading.remove();
       screen.focus();
     }
+  }
+
+  // ---- The screen's words, read aloud by a screen reader from a live region ----
+
+  // Enough lines to hear the last screen again, not so many that the page grows all session.
+  const kSpokenLines = 40;
+
+  function speak(lines) {
+    for (const line of lines.split('\n')) {
+      const said = document.createElement('div');
+      said.textContent = line;
+      spoken.append(said);
+    }
+    while (spoken.childElementCount > kSpokenLines) spoken.firstElementChild.remove();
   }
 
   // ---- The cursor, blinking on its own while the program waits for a key ----
@@ -311,21 +328,75 @@ const algebraPage = (() => {
   }
   again.addEventListener('click', startAgain);
 
-  function fail(what) {
-    lastRun = {status: 1, report: String(what)};
-    // The program itself has stopped (it could not load, or it broke): nothing to start again.
-    report.textContent = `The program stopped: ${what}`;
-    report.hidden = false;
+  // A sentence for whoever is at the screen, and below it what a developer needs to know.
+  function tell(sentence, detail) {
+    trouble.replaceChildren(...sentence);
+    trouble.hidden = false;
+    report.textContent = detail;
+    report.hidden = detail === '';
     offer.hidden = true;
     loading.remove();
     notice.classList.add('shown');
+    // No keys can help now.
+    document.body.classList.add('stopped');
+  }
+
+  function fail(what) {
+    lastRun = {status: 1, report: String(what)};
+    // The program itself has stopped (it could not load, or it broke): nothing to start again.
+    const sentence = firstPictureMs === null ?
+        'Quarvelin Algebra could not be loaded. Check that this computer is connected to the ' +
+            'internet and reload the page; if it still does not start, this browser may be ' +
+            'too old for it.' :
+        'Quarvelin Algebra stopped because of an error. Reload the page to start again.';
+    tell([sentence], `The program stopped: ${what}`);
+  }
+
+  function code(text) {
+    const element = document.createElement('code');
+    element.textContent = text;
+    return element;
+  }
+
+  // A browser does not let a page opened from a file load its program.
+  function refuseFile() {
+    tell(
+        [
+          'Quarvelin Algebra has to be opened through a web server, not as a file: the ' +
+              'browser does not let a page from a file start the program. On the computer ' +
+              'that holds it, run ',
+          code('frontends/web/serve.sh'), ' and open ', code('http://127.0.0.1:8080/'),
+          ', or put the page on any web server.'
+        ],
+        '');
+  }
+
+  // ---- Loading the program, and keeping the page for a visit without the network ----
+
+  function start() {
+    if (location.protocol === 'file:') {
+      refuseFile();
+      return;
+    }
+    const program = document.createElement('script');
+    program.src = 'algebra.js';
+    program.onerror = () => fail('algebra.js could not be fetched');
+    document.body.append(program);
+    if ('serviceWorker' in navigator) {
+      window.addEventListener('load', () => {
+        navigator.serviceWorker.register('sw.js').catch(
+            (error) => console.warn(`The page cannot be kept for offline use: ${error}`));
+      });
+    }
   }
 
   // ---- A read-only look at the program for the page's tests (?test in the address) ----
 
   if (new URLSearchParams(location.search).has('test')) {
     window.algebraTest = Object.freeze({
-      screenText: () => Module.UTF8ToString(Module._algebra_screen_text()),
+      // Nothing is on the screen until the program has loaded and shown its first picture.
+      screenText: () =>
+          (firstPictureMs === null ? '' : Module.UTF8ToString(Module._algebra_screen_text())),
       screenMode: () => (Module._algebra_screen_mode() === 1 ? 'graphics' : 'text'),
       cursor: () => ({visible: cursor.visible, row: cursor.row, col: cursor.col}),
       firstPictureMs: () => firstPictureMs,
@@ -349,7 +420,9 @@ const algebraPage = (() => {
     appendFile,
     programEnded,
     waitForRestart,
-    fail
+    fail,
+    speak,
+    start
   };
 })();
 
@@ -358,3 +431,4 @@ var Module = {
   printErr: (text) => console.error(text),
   onAbort: (what) => algebraPage.fail(what),
 };
+algebraPage.start();

@@ -9,11 +9,12 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const pageDir =
     process.env.ALGEBRA_WEB_PAGE ?? path.resolve(here, '../../../build-web/page');
 
-// Serves the page on 127.0.0.1 at a port the system picks; resolves to its address.
-export function startServer() {
+// Serves the page (or a copy of it in `dir`) on 127.0.0.1 at a port the system picks; resolves
+// to its address.
+export function startServer(dir = pageDir) {
   return new Promise((resolve, reject) => {
     const server = spawn(
-        'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', pageDir],
+        'python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
         {stdio: ['ignore', 'pipe', 'ignore']});
     let seen = '';
     server.stdout.on('data', (chunk) => {
@@ -39,9 +40,13 @@ export function launchBrowser() {
   return chromium.launch({executablePath: chromiumPath(), args, headless: true});
 }
 
-// A fresh visitor: empty local storage, a 1280x960 window (the monitor then fills it at 2x).
-export async function openPage(browser, url, {initScript, prepare} = {}) {
-  const context = await browser.newContext({viewport: {width: 1280, height: 960}});
+// A phone held upright: a finger for a pointer and no keyboard.
+export const kPhone = {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true};
+
+// A fresh visitor: empty local storage, a 1280x960 window (the monitor then fills it at 2x), or
+// the device given.
+export async function openPage(browser, url, {initScript, prepare, device} = {}) {
+  const context = await browser.newContext(device ?? {viewport: {width: 1280, height: 960}});
   if (initScript) await context.addInitScript(initScript);
   if (prepare) await prepare(context);
   const page = await context.newPage();
@@ -67,6 +72,14 @@ export async function waitForScreen(page, pattern, {unless = null, timeout = 150
 // Types a text key by key, as a learner would.
 export async function type(page, text) {
   for (const ch of text) await page.keyboard.press(ch === '\n' ? 'Enter' : ch);
+}
+
+// Taps a text on the on-screen keypad, key by key, as a learner without a keyboard would.
+export async function tap(page, text) {
+  for (const ch of text) {
+    const key = ch === '\n' ? 'Enter' : ch.toUpperCase();
+    await page.locator(`#keypad button[data-key="${key}"]`).tap();
+  }
 }
 
 const hex = (rgb) => rgb.map((v) => v.toString(16).padStart(2, '0')).join('').toUpperCase();

@@ -15,6 +15,7 @@
 #include "console/cp437.h"
 #include "console/glyphs.h"
 #include "console/screen_buffer.h"
+#include "console/utf8.h"
 #include "frontends/window/letterbox.h"
 #include "frontends/window/picture.h"
 
@@ -105,19 +106,6 @@ CellReading readCell(const Shot& shot, int row, int col) {
   return {};
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 char hexDigit(int color) { return color < 0 ? '?' : "0123456789ABCDEF"[color]; }
 
 }  // namespace
@@ -160,7 +148,7 @@ int main(int argc, char** argv) {
       } else if (cell.code < 0) {
         line += '?';
       } else {
-        appendUtf8(line, qa::cp437ToUnicode(static_cast<std::uint8_t>(cell.code)));
+        qa::appendUtf8(line, qa::cp437ToUnicode(static_cast<std::uint8_t>(cell.code)));
       }
     }
     if (what == "text") {

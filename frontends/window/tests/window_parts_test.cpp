@@ -295,30 +295,30 @@ struct PressCase {
 
 TEST(KeyMap, KeysWithoutTextFollowTheConsoleTable) {
   const PressCase cases[] = {
-      {SDLK_RETURN, KMOD_NONE, Key(1, 13)},
-      {SDLK_KP_ENTER, KMOD_NUM, Key(1, 13)},
-      {SDLK_BACKSPACE, KMOD_NONE, Key(1, 8)},
-      {SDLK_TAB, KMOD_NONE, Key(1, 9)},
-      {SDLK_ESCAPE, KMOD_NONE, Key(1, 27)},
-      {SDLK_UP, KMOD_NONE, keys::extended(72)},
-      {SDLK_DOWN, KMOD_NONE, keys::extended(80)},
-      {SDLK_LEFT, KMOD_NONE, keys::extended(75)},
-      {SDLK_RIGHT, KMOD_NONE, keys::extended(77)},
-      {SDLK_HOME, KMOD_NONE, keys::extended(71)},
-      {SDLK_END, KMOD_NONE, keys::extended(79)},
-      {SDLK_PAGEUP, KMOD_NONE, keys::extended(73)},
-      {SDLK_PAGEDOWN, KMOD_NONE, keys::extended(81)},
-      {SDLK_INSERT, KMOD_NONE, keys::extended(82)},
-      {SDLK_DELETE, KMOD_NONE, keys::extended(83)},
-      {SDLK_F1, KMOD_NONE, keys::extended(59)},
-      {SDLK_F10, KMOD_NONE, keys::extended(68)},
-      {SDLK_F11, KMOD_NONE, keys::extended(133)},
-      {SDLK_F12, KMOD_NONE, keys::extended(134)},
+      {SDLK_RETURN, KMOD_NONE, Key::character(13)},
+      {SDLK_KP_ENTER, KMOD_NUM, Key::character(13)},
+      {SDLK_BACKSPACE, KMOD_NONE, Key::character(8)},
+      {SDLK_TAB, KMOD_NONE, Key::character(9)},
+      {SDLK_ESCAPE, KMOD_NONE, Key::character(27)},
+      {SDLK_UP, KMOD_NONE, Key::extended(72)},
+      {SDLK_DOWN, KMOD_NONE, Key::extended(80)},
+      {SDLK_LEFT, KMOD_NONE, Key::extended(75)},
+      {SDLK_RIGHT, KMOD_NONE, Key::extended(77)},
+      {SDLK_HOME, KMOD_NONE, Key::extended(71)},
+      {SDLK_END, KMOD_NONE, Key::extended(79)},
+      {SDLK_PAGEUP, KMOD_NONE, Key::extended(73)},
+      {SDLK_PAGEDOWN, KMOD_NONE, Key::extended(81)},
+      {SDLK_INSERT, KMOD_NONE, Key::extended(82)},
+      {SDLK_DELETE, KMOD_NONE, Key::extended(83)},
+      {SDLK_F1, KMOD_NONE, Key::extended(59)},
+      {SDLK_F10, KMOD_NONE, Key::extended(68)},
+      {SDLK_F11, KMOD_NONE, Key::extended(133)},
+      {SDLK_F12, KMOD_NONE, Key::extended(134)},
       // The keypad moves the cursor without Num Lock and types (through text input) with it.
-      {SDLK_KP_8, KMOD_NONE, keys::extended(72)},
-      {SDLK_KP_3, KMOD_NONE, keys::extended(81)},
-      {SDLK_KP_0, KMOD_NONE, keys::extended(82)},
-      {SDLK_KP_PERIOD, KMOD_NONE, keys::extended(83)},
+      {SDLK_KP_8, KMOD_NONE, Key::extended(72)},
+      {SDLK_KP_3, KMOD_NONE, Key::extended(81)},
+      {SDLK_KP_0, KMOD_NONE, Key::extended(82)},
+      {SDLK_KP_PERIOD, KMOD_NONE, Key::extended(83)},
       {SDLK_KP_8, KMOD_NUM, std::nullopt},
       {SDLK_KP_5, KMOD_NONE, std::nullopt},
       // Characters arrive as text input, not as presses.
@@ -326,10 +326,10 @@ TEST(KeyMap, KeysWithoutTextFollowTheConsoleTable) {
       {SDLK_3, KMOD_SHIFT, std::nullopt},
       {SDLK_LSHIFT, KMOD_NONE, std::nullopt},
       // Alt with a digit or a letter is a key without a character, as on the PC; AltGr types.
-      {SDLK_1, KMOD_LALT, keys::extended(120)},
-      {SDLK_0, KMOD_RALT, keys::extended(129)},
-      {SDLK_q, KMOD_LALT | KMOD_SHIFT, keys::extended(16)},
-      {SDLK_m, KMOD_LALT, keys::extended(50)},
+      {SDLK_1, KMOD_LALT, Key::extended(120)},
+      {SDLK_0, KMOD_RALT, Key::extended(129)},
+      {SDLK_q, KMOD_LALT | KMOD_SHIFT, Key::extended(16)},
+      {SDLK_m, KMOD_LALT, Key::extended(50)},
       {SDLK_MINUS, KMOD_LALT, std::nullopt},
       {SDLK_q, KMOD_RALT | KMOD_MODE, std::nullopt},
   };
@@ -362,16 +362,19 @@ struct TextCase {
 
 TEST(KeyMap, TypedTextBecomesCp437) {
   const TextCase cases[] = {
-      {"3", {Key("3")}},
-      {"ny", {Key("n"), Key("y")}},
-      {"\xC3\xA9", {Key(1, static_cast<char>(130))}},  // é
-      {"\xC2\xBD", {Key(1, static_cast<char>(171))}},  // ½
-      {"\xC3\xB7", {Key(1, static_cast<char>(246))}},  // ÷
-      {"\xE2\x82\xAC", {}},                            // € has no PC glyph
-      {"a\xC3", {Key("a")}},                           // a character cut in half
+      {"3", {Key::character('3')}},
+      {"ny", {Key::character('n'), Key::character('y')}},
+      {"\xC3\xA9", {Key::character(130)}},  // é
+      {"\xC2\xBD", {Key::character(171)}},  // ½
+      {"\xC3\xB7", {Key::character(246)}},  // ÷
+      {"\xE2\x82\xAC", {}},                 // € has no PC glyph
+      {"a\xC3", {Key::character('a')}},     // a character cut in half
       {"\xC3"
        "b",
-       {Key("b")}},
+       {Key::character('b')}},
+      {"\xC1\x81"
+       "c",
+       {Key::character('c')}},  // an overlong 'A' types nothing
   };
   for (const auto& c : cases) EXPECT_EQ(keysForText(c.utf8), c.expected) << c.utf8;
 }

@@ -1,0 +1,109 @@
+'use strict';
+// The on-screen keypad for a touch screen without a keyboard, and the key that brings up the
+// system keyboard for anything the keypad lacks. Both press keys the way a physical keyboard
+// does, as key events on the focused element, so the program takes them through the page's one
+// key path and in the order they were pressed.
+
+(() => {
+  const keypad = document.getElementById('keypad');
+  const showButton = document.getElementById('keypad-show');
+  const hideButton = document.getElementById('keypad-hide');
+  const abc = document.getElementById('keypad-abc');
+  const typing = document.getElementById('typing');
+  const screen = document.getElementById('screen');
+  // A finger is the main pointer: a phone or a tablet.
+  const touchFirst = window.matchMedia('(pointer: coarse)');
+
+  function pressKey(key) {
+    const target = document.activeElement ?? document.body;
+    for (const type of ['keydown', 'keyup']) {
+      target.dispatchEvent(new KeyboardEvent(type, {key, bubbles: true, cancelable: true}));
+    }
+  }
+
+  function showKeypad(shown) {
+    const toggled = document.activeElement === showButton || document.activeElement === hideButton;
+    keypad.hidden = !shown;
+    showButton.hidden = shown;
+    // The button that was clicked is gone: typing goes to the monitor again.
+    if (toggled) screen.focus();
+  }
+
+  // ---- The keypad's own keys ----
+
+  function pressOnTap(button) {
+    // The key acts on the tap, and focus stays where typing goes.
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      button.classList.add('pressed');
+    });
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    for (const type of ['pointerup', 'pointercancel', 'pointerleave']) {
+      button.addEventListener(type, () => button.classList.remove('pressed'));
+    }
+  }
+
+  for (const button of keypad.querySelectorAll('button')) pressOnTap(button);
+  for (const button of keypad.querySelectorAll('button[data-key]')) {
+    button.addEventListener('click', () => pressKey(button.dataset.key));
+  }
+  hideButton.addEventListener('click', () => showKeypad(false));
+  showButton.addEventListener('click', () => showKeypad(true));
+
+  // ---- The system keyboard, typing into a field the learner never sees ----
+
+  // A phone's keyboard often gives no key events, only the field's new text: what it added is
+  // pressed as keys and what it took away as Backspace.
+  let typed = '';
+  let composing = false;
+
+  function pressWhatChanged() {
+    const now = [...typing.value];
+    const before = [...typed];
+    let same = 0;
+    while (same < now.length && same < before.length && now[same] === before[same]) ++same;
+    for (let i = same; i < before.length; ++i) pressKey('Backspace');
+    for (const ch of now.slice(same)) pressKey(ch === '\n' ? 'Enter' : ch);
+    typed = typing.value;
+    // The field is emptied now and then, away from a word the keyboard is still building.
+    if (now.length > 32) {
+      typing.value = '';
+      typed = '';
+    }
+  }
+
+  typing.addEventListener('compositionstart', () => {
+    composing = true;
+  });
+  typing.addEventListener('compositionend', () => {
+    composing = false;
+    pressWhatChanged();
+  });
+  typing.addEventListener('input', () => {
+    if (!composing) pressWhatChanged();
+  });
+  typing.addEventListener('focus', () => {
+    typing.value = '';
+    typed = '';
+    document.body.classList.add('typing');
+  });
+  // Closing the system keyboard brings the keypad back.
+  typing.addEventListener('blur', () => document.body.classList.remove('typing'));
+
+  abc.addEventListener('click', () => {
+    if (document.activeElement === typing) {
+      screen.focus();
+    } else {
+      typing.focus();
+    }
+  });
+
+  // ---- No zoom under a child's fingers ----
+
+  for (const type of ['gesturestart', 'gesturechange', 'dblclick']) {
+    document.addEventListener(type, (event) => event.preventDefault(), {passive: false});
+  }
+
+  showKeypad(touchFirst.matches);
+  touchFirst.addEventListener('change', () => showKeypad(touchFirst.matches));
+})();

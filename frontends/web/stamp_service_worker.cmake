@@ -1,0 +1,18 @@
+# Writes sw.js from its template: the list of the page's files and the hash of their contents,
+# which names the cache of this build.
+#   cmake -DPAGE_DIR=... -DTEMPLATE=.../service_worker.js -P stamp_service_worker.cmake
+set(kept index.html page.js keypad.js algebra.js algebra.wasm manifest.webmanifest icon.svg
+         icon-32.png icon-180.png icon-192.png icon-512.png)
+set(hashes "")
+set(quoted "")
+foreach(file ${kept})
+  file(SHA256 ${PAGE_DIR}/${file} hash)
+  string(APPEND hashes "${hash} ${file}\n")
+  string(APPEND quoted "  '${file}',\n")
+endforeach()
+file(SHA256 ${TEMPLATE} hash)
+string(APPEND hashes "${hash} sw.js\n")
+string(SHA256 build "${hashes}")
+string(SUBSTRING ${build} 0 16 BUILD)
+set(FILES "${quoted}")
+configure_file(${TEMPLATE} ${PAGE_DIR}/sw.js @ONLY)
