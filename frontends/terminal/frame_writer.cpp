@@ -25,10 +25,11 @@ void FrameWriter::setLayout(int rows, int cols, int originRow, int originCol) {
   forget();
 }
 
-void FrameWriter::setMonochromeMonitor(bool monochrome) {
-  if (monochrome == monochromeMonitor_) return;
+bool FrameWriter::setMonochromeMonitor(bool monochrome) {
+  if (monochrome == monochromeMonitor_) return false;
   monochromeMonitor_ = monochrome;
   forget();
+  return true;
 }
 
 TerminalColors FrameWriter::colorsOf(const ShownCell& cell) const {
@@ -44,10 +45,18 @@ void FrameWriter::forget() {
 
 void FrameWriter::draw(const Frame& frame, const std::vector<int>& cells, const CursorView& cursor,
                        std::string& out) {
-  if (!known_) {
+  // A picture that changes most of a screen the console fills, a new screen cleared in its
+  // colours most often, costs less as a cleared screen and what stands on it.
+  const bool mostChanged = cells.size() * 4 > frame.size() * 3;
+  if (!known_ || (mostChanged && coversTerminal() && caps_.erasesInBackground)) {
     drawWhole(frame, cursor, out);
     return;
   }
+  drawCells(frame, cells, cursor, out);
+}
+
+void FrameWriter::drawCells(const Frame& frame, const std::vector<int>& cells,
+                            const CursorView& cursor, std::string& out) {
   for (std::size_t k = 0; k < cells.size(); ++k) {
     const int i = cells[k];
     const int row = originRow_ + i / kColumns, col = originCol_ + i % kColumns;
@@ -105,14 +114,16 @@ int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
   return cost < static_cast<std::size_t>(run) ? run : 0;
 }
 
+bool FrameWriter::coversTerminal() const {
+  return originRow_ <= 0 && originCol_ == 0 && cols_ == kColumns && rows_ <= kRows - originRow_;
+}
+
 void FrameWriter::drawWhole(const Frame& frame, const CursorView& cursor, std::string& out) {
   // Where the console covers the whole terminal and erasing paints the background, the screen
   // is cleared in the colours of the commonest blank; elsewhere the cleared screen keeps the
   // terminal's own colours around the console.
   TerminalColors blank{-1, -1, false, false};
-  const bool coversTerminal =
-      originRow_ <= 0 && originCol_ == 0 && cols_ == kColumns && rows_ <= kRows - originRow_;
-  if (coversTerminal && caps_.erasesInBackground) {
+  if (coversTerminal() && caps_.erasesInBackground) {
     std::array<int, 256> counts{};
     for (const ShownCell& cell : frame) {
       if (glyphs_[cell.code] == U' ') ++counts[(cell.fg & 15) * 16 + (cell.bg & 15)];
@@ -130,7 +141,7 @@ void FrameWriter::drawWhole(const Frame& frame, const CursorView& cursor, std::s
   for (int i = 0; i < static_cast<int>(frame.size()); ++i) {
     if (glyphs_[frame[i].code] != U' ' || !(colorsOf(frame[i]) == blank)) cells.push_back(i);
   }
-  draw(frame, cells, cursor, out);
+  drawCells(frame, cells, cursor, out);
 }
 
 void FrameWriter::writeLine(int row, const std::string& text, std::string& out) {

@@ -50,7 +50,8 @@ class FrameWriter {
   void setLayout(int rows, int cols, int originRow, int originCol);
   // Whether the console's grey on black is the terminal's own colours (a monochrome monitor,
   // or none chosen yet); a change draws everything anew.
-  void setMonochromeMonitor(bool monochrome);
+  // True when that changed.
+  bool setMonochromeMonitor(bool monochrome);
   // The terminal's state is unknown (a resize, a resume, a notice): the next picture clears
   // the screen and draws every cell.
   void forget();
@@ -67,6 +68,10 @@ class FrameWriter {
   void clear(std::string& out);
 
  private:
+  void drawCells(const Frame& frame, const std::vector<int>& cells, const CursorView& cursor,
+                 std::string& out);
+  // Whether the console fills the terminal, with nothing of the terminal's own around it.
+  bool coversTerminal() const;
   void clearIn(const TerminalColors& colors, std::string& out);
   void moveTo(int row, int col, std::string& out);
   void bridgeGap(const Frame& frame, int row, int col, std::string& out);

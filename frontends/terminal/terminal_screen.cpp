@@ -225,9 +225,9 @@ bool TerminalScreen::bottomRowInUse() const {
 
 void TerminalScreen::ringBell() { send(bell_); }
 
-void TerminalScreen::setMonochromeMonitor(bool monochrome) {
+bool TerminalScreen::setMonochromeMonitor(bool monochrome) {
   // The next picture, which the new display's colours bring, is drawn whole.
-  writer_->setMonochromeMonitor(monochrome);
+  return writer_->setMonochromeMonitor(monochrome);
 }
 
 void TerminalScreen::drawNotice() {

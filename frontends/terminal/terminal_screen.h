@@ -33,8 +33,8 @@ class TerminalScreen {
   void redrawAll();
   // The terminal's bell, at once.
   void ringBell();
-  // See FrameWriter::setMonochromeMonitor.
-  void setMonochromeMonitor(bool monochrome);
+  // See FrameWriter::setMonochromeMonitor; true when that changed.
+  bool setMonochromeMonitor(bool monochrome);
   // Hands the terminal back to the shell, stops the process, and takes it again on resume.
   void suspend();
 

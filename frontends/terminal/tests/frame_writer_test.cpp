@@ -150,6 +150,17 @@ TEST(FrameWriter, WholePictureClearsInTheCommonestBlank) {
   EXPECT_EQ(out, "<sgr0><civis><fg6><bg4><clear>\x1b[9;30Ha b");
 }
 
+// A new screen cleared in another colour leaves as a cleared screen, not row after row.
+TEST_F(Writing, MostOfTheScreenChangedIsDrawnWhole) {
+  std::vector<int> all;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    frame[i] = {' ', 3, 1};
+    all.push_back(i);
+  }
+  frame[at(2, 1)].code = 'H';
+  EXPECT_EQ(draw(all, {}), "<sgr0><fg6><bg4><clear>\x1b[2;1HH");
+}
+
 // Writing the bottom right cell of a terminal that moves on at once would scroll the screen.
 TEST(FrameWriter, BottomRightCellIsLeftAloneWhereItWouldScroll) {
   TerminalCaps caps = xtermCaps(false);
