@@ -168,7 +168,7 @@ void FrameWriter::clearIn(const TerminalColors& colors, std::string& out) {
 }
 
 void FrameWriter::bridgeGap(const Frame& frame, int row, int col, std::string& out) {
-  if (row != row_ || col <= col_ || col_ < 0) return;
+  if (row != row_ || col <= col_ || col_ < originCol_) return;
   // Cells the terminal shows already, written again in the colours in force, cost less than a
   // move over them when they are few.
   std::string gap;
