@@ -57,7 +57,8 @@ grep -q ' \./usr/share/man/man6/algebra-window\.6\.gz -> algebra\.6\.gz$' <<<"$l
 description="$(dpkg-deb -f "$deb" Description)"
 grep -q '^ ' <<<"$description" || fail "the package has no long description"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libc6 libncursesw6 libsdl2-2.0-0 libstdc++6; do
+# The terminal program draws through terminfo alone, so libtinfo6 is all it needs of ncurses.
+for lib in libc6 libtinfo6 libsdl2-2.0-0 libstdc++6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 echo "files: both programs in /usr/games, manuals, copyright, changelog, desktop entry, listing"
