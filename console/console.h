@@ -87,7 +87,9 @@ class Console {
   void box(int x1, int y1, int x2, int y2);
   void fill(int x, int y, int fillColor, int borderColor);
 
-  // The one sequential text file; every operation names the program step it serves.
+  // The one sequential text file; every operation names the program step it serves. Opening
+  // for writing fails where the file cannot be written; the file keeps what it held until the
+  // first write gives it its new contents whole.
   void openInput(const std::string& name, int location);
   void openOutput(const std::string& name, int location);
   // The number format, then CR LF.

@@ -18,6 +18,10 @@ struct Fd {
   }
 };
 
+// What a name that is not a regular file reads as: a directory as itself, anything else (a
+// FIFO, a device, a socket) as a file the console cannot use.
+int notRegular(mode_t mode) { return S_ISDIR(mode) ? EISDIR : EINVAL; }
+
 int writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -31,38 +35,88 @@ int writeAll(int fd, const std::string& bytes) {
   return 0;
 }
 
+// A file system that cannot flush (some network and virtual ones) still keeps the bytes.
+bool flushFailed(int fd) { return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS; }
+
+std::string directoryOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
 }  // namespace
 
-int DiskFiles::readAll(const std::string& name, std::string& contents) {
-  Fd f{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
+int DiskFiles::readRecord(const std::string& name, std::string& contents) {
+  // Looked at before it is opened, so a FIFO or a device is never opened at all.
+  struct stat before {};
+  if (::stat(name.c_str(), &before) != 0) return errno;
+  if (!S_ISREG(before.st_mode)) return notRegular(before.st_mode);
+  // Without blocking, for a FIFO swapped in after the look.
+  Fd f{::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (f.fd < 0) return errno;
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) return errno;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return notRegular(st.st_mode);
   contents.clear();
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+  char buf[kMaxRecordBytes];
+  while (contents.size() < kMaxRecordBytes) {
+    const ssize_t n = ::read(f.fd, buf, kMaxRecordBytes - contents.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
-    if (n == 0) return 0;
+    if (n == 0) break;
     contents.append(buf, static_cast<std::size_t>(n));
   }
-}
-
-int DiskFiles::create(const std::string& name) {
-  Fd f{::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-  if (f.fd < 0) return errno;
   return 0;
 }
 
-int DiskFiles::append(const std::string& name, const std::string& bytes) {
-  Fd f{::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)};
-  if (f.fd < 0) return errno;
-  if (const int err = writeAll(f.fd, bytes)) return err;
-  if (::fsync(f.fd) != 0 && errno != EINVAL && errno != EROFS) return errno;
+int DiskFiles::checkWritable(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    // A file the learner made read-only stays so; a link or a special file is replaced
+    // itself, which only the directory decides.
+    if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
+      return errno;
+    }
+  } else if (errno != ENOENT) {
+    return errno;
+  }
+  // The new file is made in the directory and renamed there.
+  if (::faccessat(AT_FDCWD, directoryOf(name).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return errno;
+  }
+  return 0;
+}
+
+int DiskFiles::replace(const std::string& name, const std::string& bytes) {
+  // A file left behind by a run that was killed half way only takes the next number.
+  std::string fresh;
+  Fd f{-1};
+  for (int attempt = 0; f.fd < 0; ++attempt) {
+    fresh = name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    f.fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (f.fd < 0 && (errno != EEXIST || attempt >= 100)) return errno;
+  }
+  int err = writeAll(f.fd, bytes);
+  // The learner's own permissions on the settings file stay as they were.
+  struct stat old {};
+  if (err == 0 && ::lstat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(f.fd, old.st_mode & 07777);
+  }
+  if (err == 0 && flushFailed(f.fd)) err = errno;
+  const int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(fresh.c_str(), name.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(fresh.c_str());
+    return err;
+  }
+  // The rename itself reaches the disk with the directory; the file is whole either way.
+  Fd dir{::open(directoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) ::fsync(dir.fd);
   return 0;
 }
 

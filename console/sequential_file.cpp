@@ -9,14 +9,14 @@ namespace qa {
 
 void Console::openInput(const std::string& name, int location) {
   OpenFile f{name, false, {}, 0};
-  if (const int err = files_.readAll(name, f.contents)) {
+  if (const int err = files_.readRecord(name, f.contents)) {
     throw ConsoleFailure(failureCodeForErrno(err), location);
   }
   file_ = std::move(f);
 }
 
 void Console::openOutput(const std::string& name, int location) {
-  if (const int err = files_.create(name)) {
+  if (const int err = files_.checkWritable(name)) {
     // The file itself need not exist; a missing name here means a missing directory.
     throw ConsoleFailure(err == ENOENT ? failure::kPathNotFound : failureCodeForErrno(err),
                          location);
@@ -26,11 +26,14 @@ void Console::openOutput(const std::string& name, int location) {
 
 void Console::writeNumber(float value, int location) {
   if (!file_ || !file_->forWriting) throw ConsoleFailure(failure::kIllegalFunctionCall, location);
-  const std::string record = formatNumber(value) + "\r\n";
-  if (const int err = files_.append(file_->name, record)) {
+  // Each write replaces the file with all that was written since it was opened, so the file
+  // only ever holds whole records: a write that fails leaves what was there before it.
+  const std::string contents = file_->contents + formatNumber(value) + "\r\n";
+  if (const int err = files_.replace(file_->name, contents)) {
     throw ConsoleFailure(err == ENOENT ? failure::kPathNotFound : failureCodeForErrno(err),
                          location);
   }
+  file_->contents = contents;
 }
 
 bool Console::atEnd() const {

@@ -6,6 +6,7 @@ program under Xvfb.
 Usage: scripts/measure.py [build dir] [seconds of waiting]"""
 
 import fcntl
+import mmap
 import os
 import pty
 import select
@@ -86,43 +87,81 @@ def terminal(program, seconds):
           f"{waited:.2f} s; peak resident {rss / 1024:.1f} MB")
 
 
+# The window program's desktop: large enough for the window at twice 640x480.
+DESKTOP = (1600, 1200)
+
+
+class Desktop:
+    """A private Xvfb on a display number it picks itself; its screen is a file (-fbdir) that
+    can be looked at as often as wanted without asking the server for a screenshot."""
+
+    def __init__(self, work):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{DESKTOP[0]}x{DESKTOP[1]}x24", "-fbdir", work, "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.screen = open(os.path.join(work, "Xvfb_screen0"), "rb")
+        self.pixels = mmap.mmap(self.screen.fileno(), 0, access=mmap.ACCESS_READ)
+        self.size = DESKTOP[0] * DESKTOP[1] * 4
+
+    def shows_a_picture(self):
+        """More than one colour on the screen: the window has drawn into it."""
+        shown = self.pixels[-self.size:]
+        return shown.count(shown[:4]) != self.size // 4
+
+    def close(self):
+        self.pixels.close()
+        self.screen.close()
+        self.xvfb.terminate()
+        self.xvfb.wait(5)
+
+
 def window(program, seconds):
-    if not shutil.which("Xvfb") or not shutil.which("import"):
-        print("algebra-window: Xvfb or ImageMagick missing, not measured")
+    if not shutil.which("Xvfb"):
+        print("algebra-window: Xvfb missing, not measured")
         return
-    display = ":97"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-    work = tempfile.mkdtemp(prefix="algebra-measure-")
-    try:
-        start = time.perf_counter()
-        proc = subprocess.Popen([program], cwd=work, env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        first = None
-        while time.perf_counter() - start < 10:
-            # The first picture is there once the root window shows more than one colour.
-            shot = subprocess.run(["import", "-display", display, "-window", "root", "-colors",
-                                   "8", "-format", "%k", "info:"], capture_output=True,
-                                  text=True, env=env)
-            if shot.stdout.strip().isdigit() and int(shot.stdout.strip()) > 1:
-                first = (time.perf_counter() - start) * 1000
-                break
-            time.sleep(0.01)
-        time.sleep(0.5)
-        before = cpu_seconds(proc.pid)
-        time.sleep(seconds)
-        waited = cpu_seconds(proc.pid) - before
-        rss = peak_rss_kb(proc.pid)
-        proc.terminate()
-        proc.wait(5)
-        shown = f"{first:.0f} ms (polled by screenshots)" if first else "not seen"
-        print(f"algebra-window: start to first picture {shown}; CPU over {seconds:.0f} s "
-              f"waiting {waited:.2f} s; peak resident {rss / 1024:.1f} MB")
-    finally:
-        xvfb.terminate()
-        shutil.rmtree(work)
+    starts = []
+    for run in range(5):
+        work = tempfile.mkdtemp(prefix="algebra-measure-")
+        desktop = Desktop(work)
+        try:
+            env = dict(os.environ, DISPLAY=desktop.display, SDL_AUDIODRIVER="dummy")
+            start = time.perf_counter()
+            proc = subprocess.Popen([program], cwd=work, env=env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            first = None
+            while time.perf_counter() - start < 10:
+                if desktop.shows_a_picture():
+                    first = (time.perf_counter() - start) * 1000
+                    break
+                time.sleep(0.001)
+            starts.append(first)
+            if run == 0:
+                time.sleep(0.5)
+                before = cpu_seconds(proc.pid)
+                time.sleep(seconds)
+                waited = cpu_seconds(proc.pid) - before
+                rss = peak_rss_kb(proc.pid)
+            proc.terminate()
+            proc.wait(5)
+        finally:
+            desktop.close()
+            shutil.rmtree(work)
+    seen = sorted(t for t in starts if t is not None)
+    shown = (f"{seen[len(seen) // 2]:.0f} ms (median of {len(seen)}, {seen[0]:.0f}-{seen[-1]:.0f})"
+             if seen else "not seen")
+    print(f"algebra-window: start to first picture {shown}; CPU over {seconds:.0f} s "
+          f"waiting {waited:.2f} s; peak resident {rss / 1024:.1f} MB")
 
 
 def main():

@@ -12,30 +12,28 @@ namespace qa {
 class MemoryFiles : public FileLayer {
  public:
   std::map<std::string, std::string> files;
-  // Error numbers to return instead of doing the work; 0 does the work.
+  // Error numbers to return instead of doing the work; 0 does the work. `createError` fails
+  // the opening for writing, `appendError` the writing itself.
   int readError = 0;
   int createError = 0;
   int appendError = 0;
+  // How often a file was opened for writing.
   int creates = 0;
 
-  int readAll(const std::string& name, std::string& contents) override {
+  int readRecord(const std::string& name, std::string& contents) override {
     if (readError) return readError;
     auto it = files.find(name);
     if (it == files.end()) return ENOENT;
-    contents = it->second;
+    contents = it->second.substr(0, kMaxRecordBytes);
     return 0;
   }
-  int create(const std::string& name) override {
+  int checkWritable(const std::string&) override {
     ++creates;
-    if (createError) return createError;
-    files[name].clear();
-    return 0;
+    return createError;
   }
-  int append(const std::string& name, const std::string& bytes) override {
+  int replace(const std::string& name, const std::string& bytes) override {
     if (appendError) return appendError;
-    auto it = files.find(name);
-    if (it == files.end()) return ENOENT;
-    it->second += bytes;
+    files[name] = bytes;
     return 0;
   }
 };

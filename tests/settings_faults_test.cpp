@@ -62,5 +62,28 @@ TEST(SettingsFaults, EveryWriteThatFailsEndsCleanlyAndLeavesAReadableFile) {
   }
 }
 
+// Both writes, the trap's 0 and the chosen value, give the file its record whole or not at all.
+TEST(SettingsFaults, AWriteThatFailsLeavesTheFileAsItWas) {
+  const struct {
+    const char* name;
+    const char* stored;
+  } cases[] = {
+      {"the trap's repair of a file with no number", "no number\r\n"},
+      {"saving the answer over a value out of range", " 7 \r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFiles files;
+    files.files[kSettingsFile] = c.stored;
+    files.appendError = ENOSPC;
+    ScriptedDevice dev;
+    MersenneRandom rnd;
+    Console con(dev, files, rnd);
+    dev.type("2");
+    EXPECT_EQ(runProgram(con).exitStatus, 1);
+    EXPECT_EQ(files.files[kSettingsFile], c.stored);
+  }
+}
+
 }  // namespace
 }  // namespace qa

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <vector>
@@ -43,6 +44,7 @@ struct SdlAudio {
   decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
   decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
   decltype(&SDL_QueueAudio) queueAudio = nullptr;
+  decltype(&SDL_GetQueuedAudioSize) queuedAudioSize = nullptr;
   decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
 };
 
@@ -63,18 +65,61 @@ const SdlAudio* sdlAudio() {
                           lookUp(library, "SDL_OpenAudioDevice", audio.openAudioDevice) &&
                           lookUp(library, "SDL_PauseAudioDevice", audio.pauseAudioDevice) &&
                           lookUp(library, "SDL_QueueAudio", audio.queueAudio) &&
+                          lookUp(library, "SDL_GetQueuedAudioSize", audio.queuedAudioSize) &&
                           lookUp(library, "SDL_CloseAudioDevice", audio.closeAudioDevice);
     return complete ? &audio : nullptr;
   }();
   return loaded;
 }
 
+// An open audio stream costs CPU time here and in the sound server even while it plays
+// silence (and SDL's disk driver writes that silence out); the stream is closed once the
+// queue has run dry and the device has had this long to sound its last samples.
+constexpr auto kCloseAfterQuiet = std::chrono::milliseconds(500);
+
 }  // namespace
 
-Speaker::Speaker() {
+Speaker::~Speaker() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  if (closer_.joinable()) closer_.join();
+  if (device_ != 0) sdlAudio()->closeAudioDevice(device_);
+  if (audioStarted_) sdlAudio()->quitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Speaker::play(float hz, float ticks) {
+  const std::vector<std::int16_t> samples = speaker::squareWave(hz, ticks);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (samples.empty()) return !unavailable_;
+    if (device_ == 0) open();
+    if (device_ == 0) return false;
+    sdlAudio()->queueAudio(device_, samples.data(),
+                           static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    const auto length = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(samples.size()) / speaker::kSampleRate));
+    const Clock::time_point now = Clock::now();
+    quietAt_ = (quietAt_ > now ? quietAt_ : now) + length;
+    if (!closer_.joinable()) closer_ = std::thread([this] { closeWhenQuiet(); });
+  }
+  queued_.notify_all();
+  return true;
+}
+
+void Speaker::open() {
+  if (unavailable_) return;
   QuietStandardError quiet;
   const SdlAudio* sdl = sdlAudio();
-  if (sdl == nullptr || sdl->initSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (!audioStarted_) {
+    if (sdl == nullptr || sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
+      unavailable_ = true;
+      return;
+    }
+    audioStarted_ = true;
+  }
   SDL_AudioSpec want{};
   want.freq = speaker::kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -84,24 +129,39 @@ Speaker::Speaker() {
   // No allowed changes: SDL converts if the hardware differs, so the samples keep their format.
   device_ = sdl->openAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
-    sdl->quitSubSystem(SDL_INIT_AUDIO);
+    unavailable_ = true;
     return;
   }
   sdl->pauseAudioDevice(device_, 0);
 }
 
-Speaker::~Speaker() {
-  if (device_ == 0) return;
-  sdlAudio()->closeAudioDevice(device_);
-  sdlAudio()->quitSubSystem(SDL_INIT_AUDIO);
-}
-
-void Speaker::play(float hz, float ticks) {
-  if (device_ == 0) return;
-  const std::vector<std::int16_t> samples = speaker::squareWave(hz, ticks);
-  if (samples.empty()) return;
-  sdlAudio()->queueAudio(device_, samples.data(),
-                         static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+void Speaker::closeWhenQuiet() {
+  // The program's signals are for its own thread, which waits for keys.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stopping_) {
+    if (device_ == 0) {
+      queued_.wait(lock);
+      continue;
+    }
+    const Clock::time_point closeAt = quietAt_ + kCloseAfterQuiet;
+    if (Clock::now() < closeAt) {
+      queued_.wait_until(lock, closeAt);
+      continue;
+    }
+    // The device may run a little behind the clock: what it still holds is waited for.
+    const Uint32 left = sdlAudio()->queuedAudioSize(device_);
+    if (left > 0) {
+      quietAt_ = Clock::now() +
+                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                     left / sizeof(std::int16_t) / static_cast<double>(speaker::kSampleRate)));
+      continue;
+    }
+    sdlAudio()->closeAudioDevice(device_);
+    device_ = 0;
+  }
 }
 
 }  // namespace qa

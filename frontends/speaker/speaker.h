@@ -2,24 +2,43 @@
 // while the program goes on.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 namespace qa {
 
 class Speaker {
  public:
-  // Opens SDL's audio alone; without a sound device the speaker stays silent.
-  Speaker();
+  // Opens nothing: SDL's audio is opened at the first tone, so a start, and a run without
+  // sound, never wait for the sound system.
+  Speaker() = default;
   ~Speaker();
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
-  bool available() const { return device_ != 0; }
   // A square-wave tone of `hz` for `ticks` clock ticks of 1/18.2 second, after those queued.
-  void play(float hz, float ticks);
+  // Without a sound device the speaker stays silent and says so: false.
+  bool play(float hz, float ticks);
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  void open();
+  void closeWhenQuiet();
+
+  std::mutex mutex_;
+  std::condition_variable queued_;
+  std::thread closer_;
+  bool stopping_ = false;
+  bool audioStarted_ = false;
+  // No sound device was found: the run stays silent without asking again at every tone.
+  bool unavailable_ = false;
   std::uint32_t device_ = 0;
+  // When the last queued tone has sounded.
+  Clock::time_point quietAt_{};
 };
 
 }  // namespace qa

@@ -56,9 +56,7 @@ int main(int argc, char** argv) {
     device.setToneSink([&speaker, remote](float hz, float ticks) {
       if (remote) return false;
       if (!speaker) speaker = std::make_unique<qa::Speaker>();
-      if (!speaker->available()) return false;
-      speaker->play(hz, ticks);
-      return true;
+      return speaker->play(hz, ticks);
     });
     qa::DiskFiles files;
     qa::MersenneRandom random;

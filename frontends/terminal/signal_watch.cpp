@@ -27,8 +27,21 @@ int gRestoreFd = -1;
 termios gRestoreModes;
 
 constexpr int kWatched[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGINT};
-constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-struct sigaction gPrevious[64];
+// Every other signal that would end the process: the terminal is put back before it does.
+// The real-time signals, which end it too, are added at run time.
+constexpr int kFatal[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,   SIGTRAP,
+                          SIGSYS,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,  SIGXCPU,
+                          SIGPROF, SIGVTALRM, SIGIO,   SIGPWR,  SIGSTKFLT};
+// A broken pipe must not end the program in the middle of a picture, and a file size limit
+// must not end it in the middle of saving: both then fail as writes, with their error.
+constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
+struct sigaction gPrevious[NSIG];
+
+template <typename F>
+void forEachFatal(F f) {
+  for (int sig : kFatal) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
 
 void wake() {
   const int saved = errno;
@@ -65,7 +78,7 @@ void restoreTerminal() {
 
 // Installed with SA_RESETHAND, so raising the signal again ends the process as it would
 // have ended without the handler.
-void onCrash(int sig) {
+void onFatal(int sig) {
   restoreTerminal();
   raise(sig);
 }
@@ -91,11 +104,13 @@ SignalWatch::SignalWatch() {
   gQuit = 0;
   // SA_RESTART is left out on purpose: a signal must end the wait for keys at once.
   for (int sig : kWatched) install(sig, onSignal, 0);
-  for (int sig : kCrashes) install(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+  forEachFatal([](int sig) { install(sig, onFatal, SA_RESETHAND | SA_NODEFER); });
+  for (int sig : kIgnored) install(sig, SIG_IGN, 0);
 }
 
 SignalWatch::~SignalWatch() {
-  for (int sig : kCrashes) sigaction(sig, &gPrevious[sig], nullptr);
+  for (int sig : kIgnored) sigaction(sig, &gPrevious[sig], nullptr);
+  forEachFatal([](int sig) { sigaction(sig, &gPrevious[sig], nullptr); });
   for (int sig : kWatched) sigaction(sig, &gPrevious[sig], nullptr);
   gWakeFd = -1;
   close(pipe_[0]);

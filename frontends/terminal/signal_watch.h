@@ -1,5 +1,6 @@
 // The signals the terminal program reacts to. Handlers only set flags and wake the key wait;
-// a crash restores the terminal with async-signal-safe calls and then takes its course.
+// a crash, or any other signal that ends the program, restores the terminal with
+// async-signal-safe calls and then takes its course. SIGPIPE and SIGXFSZ are ignored.
 #pragma once
 
 #include <termios.h>

@@ -129,7 +129,8 @@ void TerminalDevice::queue(const std::vector<KeyEvent>& events) {
   for (const KeyEvent& event : events) {
     switch (event.kind) {
       case KeyEvent::Kind::Key:
-        keys_.push_back(event.key);
+        // Typed while the notice hides the console: the learner cannot see what it answers.
+        if (screen_.fits()) keys_.push_back(event.key);
         break;
       case KeyEvent::Kind::Interrupt:
         throw ProgramQuit{kInterruptStatus};

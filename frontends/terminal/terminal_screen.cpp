@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kFallbackRows = 24;
 constexpr int kFallbackColumns = 80;
-constexpr const char* kNotice[] = {"Please make this terminal", "at least 80 x 24 to go on."};
+// Two short lines, so that even a terminal of 20 x 3 shows all of it.
+constexpr const char* kNotice[] = {"Please enlarge this", "terminal to 80 x 24."};
 // No screen writes the bottom row in normal use (the function-key line is hidden), so a
 // terminal one row short shows rows 1 to 24, and rows 2 to 25 while the bottom one holds text.
 constexpr int kShortRows = kRows - 1;
@@ -61,16 +62,25 @@ std::string filled(const std::string& pattern, long a, long b = 0) {
 // The colours of setf and setb are numbered blue first, those of setaf and setab red first.
 int oldStyleColor(int color) { return (color & ~5) | ((color & 1) << 2) | ((color & 4) >> 2); }
 
+std::runtime_error unusableTerminal() {
+  const char* type = std::getenv("TERM");
+  return std::runtime_error(std::string("cannot use the terminal type \"") + (type ? type : "") +
+                            "\"");
+}
+
 }  // namespace
 
 TerminalScreen::TerminalScreen() {
   tcgetattr(STDIN_FILENO, &shellModes_);
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   int status = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") + (type ? type : "") +
-                             "\"");
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) throw unusableTerminal();
+  // The console places every cell where it belongs; a terminal type that cannot move the
+  // cursor (dumb, a printing terminal) would smear the pictures into one line. Refused before
+  // anything is sent, so the terminal is left exactly as it was.
+  if (capability("cup").empty()) {
+    del_curterm(cur_term);
+    throw unusableTerminal();
   }
 
   TerminalCaps caps;

@@ -23,23 +23,25 @@ EM_ASYNC_JS(int, algebra_wait_key, (int timeoutMs), {
   return await algebraPage.waitKey(timeoutMs);
 });
 EM_JS(void, algebra_tone, (double hz, double seconds), { algebraPage.tone(hz, seconds); });
-EM_JS(int, algebra_read_stored, (const char* name, char** data, int* size), {
+EM_JS(int, algebra_read_stored, (const char* name, int limit, char** data, int* size), {
   const result = algebraPage.readFile(UTF8ToString(name));
   if (result.status !== 0) return result.status;
-  const n = result.bytes.length;
+  const n = Math.min(result.bytes.length, limit);
   const p = _malloc(n + 1);
-  for (let i = 0; i < n; ++i) HEAPU8[p + i] = result.bytes.charCodeAt(i) & 255;
+  for (let i = 0; i < n; ++i) {
+    // Bytes are stored one to a character; anything wider was put there by someone else.
+    const code = result.bytes.charCodeAt(i);
+    HEAPU8[p + i] = code > 255 ? 0x3f : code;
+  }
   HEAP32[data >> 2] = p;
   HEAP32[size >> 2] = n;
   return 0;
 });
-EM_JS(int, algebra_store_empty, (const char* name), {
-  return algebraPage.createFile(UTF8ToString(name));
-});
-EM_JS(int, algebra_append_stored, (const char* name, const char* data, int size), {
+EM_JS(int, algebra_storage_usable, (), { return algebraPage.storageUsable(); });
+EM_JS(int, algebra_store, (const char* name, const char* data, int size), {
   let bytes = "";
   for (let i = 0; i < size; ++i) bytes += String.fromCharCode(HEAPU8[data + i]);
-  return algebraPage.appendFile(UTF8ToString(name), bytes);
+  return algebraPage.writeFile(UTF8ToString(name), bytes);
 });
 EM_JS(void, algebra_program_ended, (int status, const char* report), {
   algebraPage.programEnded(status, UTF8ToString(report));
@@ -68,10 +70,10 @@ void sleepMillis(int ms) { emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : m
 
 void tone(float hz, double seconds) { algebra_tone(hz, seconds); }
 
-Storage readStored(const std::string& name, std::string& bytes) {
+Storage readStored(const std::string& name, std::string& bytes, std::size_t limit) {
   char* data = nullptr;
   int size = 0;
-  const int status = algebra_read_stored(name.c_str(), &data, &size);
+  const int status = algebra_read_stored(name.c_str(), static_cast<int>(limit), &data, &size);
   if (status == 0) {
     bytes.assign(data, static_cast<std::size_t>(size));
     std::free(data);
@@ -79,13 +81,11 @@ Storage readStored(const std::string& name, std::string& bytes) {
   return static_cast<Storage>(status);
 }
 
-Storage storeEmpty(const std::string& name) {
-  return static_cast<Storage>(algebra_store_empty(name.c_str()));
-}
+Storage storageUsable() { return static_cast<Storage>(algebra_storage_usable()); }
 
-Storage appendStored(const std::string& name, const std::string& bytes) {
+Storage store(const std::string& name, const std::string& bytes) {
   return static_cast<Storage>(
-      algebra_append_stored(name.c_str(), bytes.data(), static_cast<int>(bytes.size())));
+      algebra_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size())));
 }
 
 void programEnded(int status, const std::string& report) {

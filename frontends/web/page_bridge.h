@@ -2,6 +2,7 @@
 // local storage and the end of a run. Every wait here hands the browser its event loop back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,9 +35,12 @@ void tone(float hz, double seconds);
 
 // What became of a local-storage operation.
 enum class Storage { Done = 0, Missing = 1, Unavailable = 2, Full = 3 };
-Storage readStored(const std::string& name, std::string& bytes);
-Storage storeEmpty(const std::string& name);
-Storage appendStored(const std::string& name, const std::string& bytes);
+// At most `limit` bytes; a stored character above U+00FF reads as a byte no number holds.
+Storage readStored(const std::string& name, std::string& bytes, std::size_t limit);
+// Whether the page may use local storage at all; writes nothing.
+Storage storageUsable();
+// The whole file in one storage write: it either takes all of `bytes` or stays as it was.
+Storage store(const std::string& name, const std::string& bytes);
 
 // The run is over: the page offers to start again and shows a failure report if there is one.
 void programEnded(int status, const std::string& report);

@@ -27,14 +27,14 @@ int errnoFor(page::Storage status) {
 
 }  // namespace
 
-int StorageFiles::readAll(const std::string& name, std::string& contents) {
-  return errnoFor(page::readStored(name, contents));
+int StorageFiles::readRecord(const std::string& name, std::string& contents) {
+  return errnoFor(page::readStored(name, contents, kMaxRecordBytes));
 }
 
-int StorageFiles::create(const std::string& name) { return errnoFor(page::storeEmpty(name)); }
+int StorageFiles::checkWritable(const std::string&) { return errnoFor(page::storageUsable()); }
 
-int StorageFiles::append(const std::string& name, const std::string& bytes) {
-  return errnoFor(page::appendStored(name, bytes));
+int StorageFiles::replace(const std::string& name, const std::string& bytes) {
+  return errnoFor(page::store(name, bytes));
 }
 
 }  // namespace qa::web

@@ -10,9 +10,9 @@ namespace qa::web {
 
 class StorageFiles : public FileLayer {
  public:
-  int readAll(const std::string& name, std::string& contents) override;
-  int create(const std::string& name) override;
-  int append(const std::string& name, const std::string& bytes) override;
+  int readRecord(const std::string& name, std::string& contents) override;
+  int checkWritable(const std::string& name) override;
+  int replace(const std::string& name, const std::string& bytes) override;
 };
 
 }  // namespace qa::web

@@ -1,4 +1,6 @@
 // Quarvelin Algebra in a desktop window.
+#include <signal.h>
+
 #include <cstdio>
 
 #include "console/console.h"
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
           argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.")) {
     return *status;
   }
+  // A file size limit makes saving the settings fail with its code, not end the program.
+  signal(SIGXFSZ, SIG_IGN);
   try {
     return runInWindow();
   } catch (const qa::window::WindowUnavailable& e) {

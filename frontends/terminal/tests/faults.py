@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Signals delivered to the terminal program while it waits for a key, reads a line, pauses
 and plays a tune: afterwards the terminal's settings are exactly what they were (stty -g),
-the shell reports the signal, and the settings file is as it was.
+the shell reports the signal, and the settings file is as it was. And the cases a careless
+user or an attacker makes: a settings file that is a FIFO, a device, a huge file or a link,
+a file size limit, a terminal that cannot show the console, a terminal far too small.
 
-Usage: faults.py --program build/algebra SIGNAL STATE"""
+Usage: faults.py --program build/algebra SIGNAL STATE
+       faults.py --program build/algebra --case CASE"""
 
 import argparse
 import os
 import re
+import resource
 import shutil
 import signal
+import stat
+import subprocess
 import sys
 import tempfile
 import time
@@ -18,7 +24,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e import SKIP, Failure, Pane, expect, wait_question  # noqa: E402
 
 STORED = b" 2 \r\n"
-SIGNALS = {"TERM": signal.SIGTERM, "HUP": signal.SIGHUP, "INT": signal.SIGINT}
+# Ended in order by the program, and ended by the signal itself after the terminal is put back.
+SIGNALS = {name: getattr(signal, "SIG" + name) for name in (
+    "TERM", "HUP", "INT", "QUIT", "USR1", "USR2", "ALRM", "ILL", "TRAP", "SYS", "XCPU",
+    "VTALRM", "PROF", "SEGV", "ABRT")}
+# A settings file that does not settle start-up within this, or this much memory, is read
+# further than any record reaches.
+SETTLE_SECONDS = 1.0
+SETTLE_KB = 20 * 1024
 
 
 def to_key_wait(pane):
@@ -80,6 +93,7 @@ def stty_now(pane, name):
 def run(pane, signal_name, state):
     with open(os.path.join(pane.workdir, "ALGEBRA.CFG"), "wb") as f:
         f.write(STORED)
+    pane.run("ulimit -c 0")  # the signals that dump core leave no core in the test
     before = stty_now(pane, "before")
     pane.run("clear")
     expected_file = STATES[state](pane)
@@ -98,12 +112,238 @@ def run(pane, signal_name, state):
     expect(pane.settings() == expected_file, f"settings file: {pane.settings()!r}")
 
 
+# ---- What a careless user or an attacker makes of the settings file and the terminal ----
+
+def settings_path(pane):
+    return os.path.join(pane.workdir, "ALGEBRA.CFG")
+
+
+def expect_restored(pane, before):
+    expect(pane.flag("alternate_on") == "0", "the alternate screen is still on")
+    expect(pane.flag("cursor_flag") == "1", "the cursor is still hidden")
+    after = stty_now(pane, "after")
+    expect(after == before, f"terminal settings changed:\n{before}\n{after}")
+
+
+def end_by_sigterm(pane, before):
+    program = pane.program_pid()
+    os.kill(program, signal.SIGTERM)
+    pane.wait_for(lambda: not os.path.exists(f"/proc/{program}"), "the program's end")
+    pane.run("echo status=$?")
+    pane.wait_for(lambda: "status=143" in pane.text(), "exit status 143")
+    expect_restored(pane, before)
+
+
+def measured(pane, command=""):
+    """Runs the program under this script's --measure, which reports its time and memory."""
+    pane.run(f"{command}{sys.executable} {os.path.abspath(__file__)} --measure {pane.program}")
+
+
+def measurement(pane):
+    pane.wait_for(lambda: re.search(r"measured status=\d+ ms=\d+ kb=\d+", pane.text()),
+                  "the program's end")
+    m = re.search(r"measured status=(\d+) ms=(\d+) kb=(\d+)", pane.text())
+    return int(m.group(1)), int(m.group(2)) / 1000, int(m.group(3))
+
+
+def case_fifo_at_start(pane, before):
+    os.mkfifo(settings_path(pane))
+    measured(pane)
+    status, seconds, _ = measurement(pane)
+    expect(status == 1, f"exit status {status}")
+    expect(seconds < SETTLE_SECONDS, f"took {seconds:.2f} s")
+    expect("failure 75 (Path/File access error) at location 10" in pane.text(),
+           f"no report of failure 75:\n{pane.text()}")
+    expect(stat.S_ISFIFO(os.lstat(settings_path(pane)).st_mode), "the FIFO was replaced")
+    expect_restored(pane, before)
+
+
+def case_fifo_swapped_in(pane, before):
+    pane.start_program(report_status=False)
+    wait_question(pane)
+    os.remove(settings_path(pane))
+    os.mkfifo(settings_path(pane))
+    pane.type("2")
+    pane.wait_for(lambda: "╔════" in pane.text(), "the text title after the answer")
+    expect(pane.settings() == b" 2 \r\n", f"settings file: {pane.settings()!r}")
+    end_by_sigterm(pane, before)
+
+
+def endless_device(device):
+    def case(pane, before):
+        os.symlink(device, settings_path(pane))
+        measured(pane)
+        status, seconds, kb = measurement(pane)
+        expect(status == 1, f"exit status {status}")
+        expect(seconds < SETTLE_SECONDS, f"took {seconds:.2f} s")
+        expect(kb < SETTLE_KB, f"{kb} KB resident")
+        expect("failure 75 (Path/File access error) at location 10" in pane.text(),
+               f"no report of failure 75:\n{pane.text()}")
+        expect(os.readlink(settings_path(pane)) == device, "the link was changed")
+        expect_restored(pane, before)
+    return case
+
+
+def case_huge_file(pane, before):
+    # A gigabyte of nothing (sparse): no number in it, so it is repaired and the question asked.
+    with open(settings_path(pane), "wb") as f:
+        f.truncate(1 << 30)
+    start = time.time()
+    pane.start_program(report_status=False)
+    wait_question(pane)
+    expect(time.time() - start < SETTLE_SECONDS + 0.5, f"the question took {time.time() - start:.2f} s")
+    with open(f"/proc/{pane.program_pid()}/status") as f:
+        kb = int(re.search(r"VmHWM:\s+(\d+)", f.read()).group(1))
+    expect(kb < SETTLE_KB, f"{kb} KB resident")
+    expect(pane.settings() == b" 0 \r\n", f"settings file: {pane.settings()[:20]!r}")
+    end_by_sigterm(pane, before)
+
+
+def case_link_to_a_file(pane, before):
+    target = os.path.join(pane.workdir, "passwd")
+    shutil.copyfile("/etc/passwd", target)
+    with open(target, "rb") as f:
+        kept = f.read()
+    os.symlink(target, settings_path(pane))
+    pane.start_program(report_status=False)
+    wait_question(pane)
+    pane.type("3")
+    pane.wait_for(lambda: pane.settings() == b" 3 \r\n", "the answer in the settings file")
+    expect(not os.path.islink(settings_path(pane)), "the link is still there")
+    with open(target, "rb") as f:
+        expect(f.read() == kept, "the link's target was written")
+    end_by_sigterm(pane, before)
+
+
+def case_size_limit(pane, before):
+    with open(settings_path(pane), "wb") as f:
+        f.write(b" 0 \r\n")
+    pane.run(f"(ulimit -f 0; exec {pane.program}); echo status=$?")
+    wait_question(pane)
+    pane.type("2")
+    pane.wait_for(lambda: "status=1" in pane.text(), "exit status 1")
+    expect("failure 61 (Disk full) at location 41" in pane.text(),
+           f"no report of failure 61:\n{pane.text()}")
+    expect(pane.settings() == b" 0 \r\n", f"settings file: {pane.settings()!r}")
+    expect(os.listdir(pane.workdir).count("ALGEBRA.CFG") == 1 and
+           not [n for n in os.listdir(pane.workdir) if n.startswith("ALGEBRA.CFG.")],
+           f"left beside the file: {os.listdir(pane.workdir)}")
+    expect_restored(pane, before)
+
+
+def case_pipe_and_size_signals(pane, before):
+    with open(settings_path(pane), "wb") as f:
+        f.write(b" 0 \r\n")
+    pane.start_program(report_status=False)
+    wait_question(pane)
+    program = pane.program_pid()
+    pane.type("3")
+    # While the graphic title is drawn and shown.
+    for _ in range(50):
+        os.kill(program, signal.SIGPIPE)
+        os.kill(program, signal.SIGXFSZ)
+    pane.wait_for(lambda: "Q u a r v e l i n" in pane.text(), "the graphic title")
+    expect(pane.settings() == b" 3 \r\n", f"settings file: {pane.settings()!r}")
+    end_by_sigterm(pane, before)
+
+
+NO_CUP_TERMINFO = "nocup|a terminal that cannot place its cursor,\n\tcols#80, lines#25, bel=^G, cr=\\r,\n"
+
+
+def refused_terminal(term):
+    def case(pane, before):
+        env = ""
+        if term == "nocup":
+            source = os.path.join(pane.workdir, "nocup.ti")
+            with open(source, "w") as f:
+                f.write(NO_CUP_TERMINFO)
+            subprocess.run(["tic", "-o", os.path.join(pane.workdir, "terminfo"), source],
+                           check=True, capture_output=True)
+            env = f"TERMINFO={pane.workdir}/terminfo "
+        pane.run("clear")
+        pane.run(f"{env}TERM={term} {pane.program}; echo status=$?")
+        pane.wait_for(lambda: "\nstatus=" in pane.text(), "the program's end")
+        # One line of refusal between the command and its status, nothing drawn before it.
+        lines = pane.tmux("capture-pane", "-p", "-J", "-t", "t").split("\n")
+        said = lines[lines.index("status=1") - 2:lines.index("status=1")] \
+            if "status=1" in lines else lines
+        expect(said[0].endswith(f"TERM={term} {pane.program}; echo status=$?") and
+               said[1] == f'algebra: cannot use the terminal type "{term}"',
+               f"the pane shows:\n{pane.text()}")
+        expect_restored(pane, before)
+    return case
+
+
+def case_tiny_terminal(pane, before):
+    pane.start_program(report_status=False)
+    wait_question(pane)
+    pane.resize(20, 3)
+    pane.wait_for(lambda: pane.text().split("\n")[:2] == ["Please enlarge this",
+                                                          "terminal to 80 x 24."],
+                  "the whole notice at 20 x 3")
+    pane.type("2")  # not seen by the learner: dropped
+    time.sleep(0.3)
+    pane.resize(80, 25)
+    wait_question(pane)
+    time.sleep(0.3)
+    expect(pane.settings() == b" 0 \r\n", "a key typed during the notice answered the question")
+    end_by_sigterm(pane, before)
+
+
+CASES = {
+    "fifo_at_start": case_fifo_at_start,
+    "fifo_swapped_in": case_fifo_swapped_in,
+    "link_to_dev_zero": endless_device("/dev/zero"),
+    "link_to_dev_urandom": endless_device("/dev/urandom"),
+    "huge_file": case_huge_file,
+    "link_to_a_file": case_link_to_a_file,
+    "size_limit": case_size_limit,
+    "pipe_and_size_signals": case_pipe_and_size_signals,
+    "term_dumb": refused_terminal("dumb"),
+    "term_without_cursor_addressing": refused_terminal("nocup"),
+    "tiny_terminal": case_tiny_terminal,
+}
+
+
+def run_case(pane, name):
+    pane.run("ulimit -c 0")
+    before = stty_now(pane, "before")
+    pane.run("clear")
+    CASES[name](pane, before)
+
+
+def measure(program):
+    """Runs the program and reports its status, time and peak memory. GNU time's child starts
+    from its small image; a child of this script would count the interpreter's memory as its
+    own peak until it execs, so without GNU time the figure is an upper bound."""
+    start = time.monotonic()
+    if os.path.exists("/usr/bin/time"):
+        with tempfile.NamedTemporaryFile("r") as out:
+            status = subprocess.run(["/usr/bin/time", "-q", "-f", "%M", "-o", out.name,
+                                     program]).returncode
+            kb = int(out.read().split()[-1])
+    else:
+        pid = os.fork()
+        if pid == 0:
+            os.execv(program, [program])
+        _, wait_status, usage = os.wait4(pid, 0)
+        status, kb = os.waitstatus_to_exitcode(wait_status), usage.ru_maxrss
+    ms = int((time.monotonic() - start) * 1000)
+    print(f"measured status={status} ms={ms} kb={kb}")
+    return 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--measure":
+        return measure(sys.argv[2])
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
-    parser.add_argument("signal", choices=sorted(SIGNALS))
-    parser.add_argument("state", choices=sorted(STATES))
+    parser.add_argument("--case", choices=sorted(CASES))
+    parser.add_argument("signal", nargs="?", choices=sorted(SIGNALS))
+    parser.add_argument("state", nargs="?", choices=sorted(STATES))
     args = parser.parse_args()
+    if not args.case and not (args.signal and args.state):
+        parser.error("give a SIGNAL and a STATE, or a --case")
     if shutil.which("tmux") is None:
         print("tmux is not installed: skipping (apt-get install tmux)")
         return SKIP
@@ -111,11 +351,15 @@ def main():
         with tempfile.TemporaryDirectory(prefix="algebra-faults-") as workdir:
             pane = Pane(workdir, os.path.abspath(args.program))
             try:
-                run(pane, args.signal, args.state)
+                if args.case:
+                    run_case(pane, args.case)
+                else:
+                    run(pane, args.signal, args.state)
             finally:
                 pane.close()
     except Failure as failure:
-        print(f"FAILED {args.signal} during {args.state}: {failure}")
+        what = args.case or f"{args.signal} during {args.state}"
+        print(f"FAILED {what}: {failure}")
         return 1
     print("ok")
     return 0

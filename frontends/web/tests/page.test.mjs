@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {canvasColours, launchBrowser, openPage, screenshotColours, screenText, startServer, type, waitForScreen} from './harness.mjs';
+import {canvasColours, launchBrowser, litRowHeights, openPage, screenshotColours, screenText, startServer, type, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kGraphicTitle = /Q u a r v e l i n {2}A l g e b r a/;
@@ -236,6 +236,27 @@ describe('on a CGA display', () => {
     assert.notEqual(cornerRows[13], '........', cornerRows.join('\n'));
   });
 
+  it('shows every row of the shade at the same height at 640x480 and at twice that', async (t) => {
+    const {page} = visit;
+    // The shade's dots in the first pixel column: lit and dark rows in turn down to row 23.
+    const [lit, dark] = (await canvasColours(page, [[0, 0], [0, 1]]))
+                            .map((hex) => [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16)));
+    assert.notDeepEqual(lit, dark);
+    for (const [width, height] of [[640, 480], [1280, 960]]) {
+      await page.setViewportSize({width, height});
+      // The monitor is fitted on the resize; two frames later the browser has drawn it.
+      await page.evaluate(
+          () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const heights = await litRowHeights(page, {x: 0, first: 0, last: 23 * 14 - 1, lit, dark});
+      const low = Math.min(...heights), high = Math.max(...heights);
+      const what = `${width}x${height}: ${heights.length} lit rows, ${low.toFixed(2)} to ${
+          high.toFixed(2)} rows high`;
+      assert.ok(heights.length > 150, what);
+      assert.ok(high - low < 0.75 && high < 1.5 * low, what);
+      t.diagnostic(what);
+    }
+  });
+
   it('blinks the cursor during line entry and edits with Backspace', async () => {
     const {page} = visit;
     await page.keyboard.press('1');
@@ -297,6 +318,8 @@ const kStorageFailures = [
     },
     keys: '3',
     screen: /^ 61 {12}\d+$/m,
+    // The storage write that failed was the only one: the old record is still there.
+    kept: ' 0 \r\n',
   },
   {
     what: 'full storage when a missing file is repaired',
@@ -328,6 +351,44 @@ describe('a settings file that cannot be kept', () => {
         // The report stays on the screen for the learner to read.
         await page.waitForTimeout(300);
         assert.match(await screenText(page), failure.screen);
+        if (failure.kept !== undefined) {
+          assert.equal(
+              await page.evaluate((key) => localStorage.getItem(key), kSettingsKey), failure.kept);
+        }
+        assert.deepEqual(visit.errors, []);
+      } finally {
+        await visit.context.close();
+      }
+    });
+  }
+});
+
+describe('a stored record the page did not write', () => {
+  // Local storage holds text: a character above U+00FF is no byte of a record, and must not
+  // read as its low byte ("\u0132" as "2").
+  for (const stored of ['\u0132', ' \u0133 \r\n', '\u0131.5']) {
+    it(`reads ${JSON.stringify(stored)} as no number and asks the question`, async () => {
+      const visit = await openPage(browser, server.url, {
+        initScript: (record) => {
+          localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', record);
+          // Every storage write from here on, to see that a save is one write of the record.
+          window.storageWrites = [];
+          const setItem = Storage.prototype.setItem;
+          Storage.prototype.setItem = function(key, value) {
+            window.storageWrites.push([key, value]);
+            return setItem.call(this, key, value);
+          };
+        },
+        initArg: stored,
+      });
+      try {
+        const {page} = visit;
+        await waitForScreen(page, kQuestion);
+        await type(page, '2');
+        await waitForScreen(page, kInstructionsQuestion);
+        // The trap's 0, then the answer: each one write of the whole record.
+        assert.deepEqual(await page.evaluate(() => window.storageWrites),
+                         [[kSettingsKey, ' 0 \r\n'], [kSettingsKey, ' 2 \r\n']]);
         assert.deepEqual(visit.errors, []);
       } finally {
         await visit.context.close();

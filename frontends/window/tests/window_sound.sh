@@ -2,13 +2,34 @@
 # The speaker through SDL's disk audio driver: with sound on, a wrong addition answer buzzes
 # at 46 Hz for 10 ticks and a right one plays 2500, 1250, 3250 and 2450 Hz for 1, 10, 10 and
 # 10 ticks, each tone after the one before.
+# The sound device is open only while tones sound: nothing is written before the first one,
+# the capture stops growing once a tune is over, and each opening starts a new capture.
 set -uo pipefail
 source "$(dirname "$0")/xvfb_session.sh"
 
+capture="$work/speaker.raw"
+size() { stat -c %s "$capture" 2>/dev/null || echo 0; }
+# wait_silent: until the device has closed and the capture stays the size it is for a second;
+# what it holds is kept for the tone report, since the next opening starts it again.
+wait_silent() {
+  local deadline=$((SECONDS + 10)) last=-1 now
+  while [ $SECONDS -le "$deadline" ]; do
+    now=$(size)
+    if [ "$now" = "$last" ] && [ "$now" -gt 0 ]; then
+      cat "$capture" >>"$work/heard.raw"
+      return 0
+    fi
+    last=$now
+    sleep 1
+  done
+  fail "the capture kept growing after the tones: $(size) bytes"
+}
+
 start_display
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speaker.raw"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
 start_program
 wait_for "Choose the type of adapter you are using"
+[ ! -e "$capture" ] || fail "the sound device was opened before any tone"
 keys 3
 wait_for "Would you like Instructions"
 keys n
@@ -29,6 +50,7 @@ wait_for "what does B Equal"
 keys 0
 press Return
 wait_for "Sorry, You were wrong!"
+wait_silent
 # The second try shows the problem again, A raised if it was below C.
 wait_gone "Sorry, You were wrong!"
 wait_for "what does B Equal"
@@ -42,6 +64,10 @@ press Return
 wait_for "You are Correct!"
 # The tune lasts 31 ticks, 1.7 s; the practice-again question comes after the pause.
 wait_for "again" 15
+wait_silent
+# 1.7 s of tune and a second of closing make about 260 KB; a device left open would have
+# written 96 KB for every second since the start.
+[ "$(size)" -lt 400000 ] || fail "the capture holds $(size) bytes after one tune"
 keys n
 press Return
 # The graphic results table waits for Enter, then the farewell box pauses and the program ends.
@@ -50,7 +76,7 @@ press Return
 wait_exit 15
 [ "$exit_status" = 0 ] || fail "the run ended with status $exit_status"
 
-"$tone_report" "$work/speaker.raw" >"$work/tones.txt" || fail "no capture to read"
+"$tone_report" "$work/heard.raw" >"$work/tones.txt" || fail "no capture to read"
 expected="46 10
 2500 1
 1250 10
