@@ -130,7 +130,7 @@ TerminalScreen::TerminalScreen() {
   writer_ = std::make_unique<FrameWriter>(std::move(caps), glyphs, unicode_);
   enterSequence_ = capability("smcup");
   bell_ = capability("bel");
-  if (bell_.empty()) bell_ = "\a";
+  if (bell_.empty()) bell_.push_back('\a');
   SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
 
   // Every byte as it comes, eight bits wide; Ctrl+C, Ctrl+Z and Ctrl+S are keys to decode.
