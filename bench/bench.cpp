@@ -1,5 +1,6 @@
 // The hot paths: printing, the shade fill, a flood fill over the whole screen, the terminal's
-// picture of the buffer and its changed cells, and one problem from screen to tally.
+// picture of the buffer and its changed cells, one problem from screen to tally, and the
+// window's scaling of the picture.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -8,6 +9,10 @@
 #include "console/presenter.h"
 #include "drills/drill.h"
 #include "frontends/terminal/cell_choice.h"
+#ifdef ALGEBRA_BENCH_WINDOW
+#include "frontends/window/picture.h"
+#include "frontends/window/picture_scaler.h"
+#endif
 #include "screens/screens.h"
 #include "state/program_state.h"
 #include "testing/memory_files.h"
@@ -118,7 +123,35 @@ void OneAdditionProblem(benchmark::State& state) {
 }
 BENCHMARK(OneAdditionProblem);
 
+#ifdef ALGEBRA_BENCH_WINDOW
+void WindowPaint(benchmark::State& state) {
+  Bench b;
+  b.con.selectGraphicsScreen(0);
+  fillShade(b.con);
+  window::Picture picture;
+  window::drawPicture(b.con.screen(), CursorView{}, picture);
+  const window::PictureScaler scaler(static_cast<int>(state.range(0)),
+                                     static_cast<int>(state.range(1)));
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(scaler.width()) * scaler.height());
+  const window::Rect area = state.range(2) ? window::Rect{72, 95, kCellWidth, 2}
+                                           : window::Rect{0, 0, kPixelWidth, kPixelHeight};
+  for (auto _ : state) {
+    scaler.paint(picture, area, out.data(), scaler.width());
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(WindowPaint)
+    ->Args({1280, 960, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({640, 480, 0})
+    ->Args({1280, 960, 1})
+    ->ArgNames({"w", "h", "blink"});
+#endif
+
 }  // namespace
 }  // namespace qa
+
+// The window's scaling of a whole main menu into a window of width x height, and of one blink
+// of the cursor's underline.
 
 BENCHMARK_MAIN();

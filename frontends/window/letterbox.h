@@ -23,8 +23,8 @@ Rect letterbox(int width, int height);
 // usable desktop free, and 640x480 at least.
 Rect initialWindowSize(int usableWidth, int usableHeight);
 
-// The source pixel (x, y) of the 640x350 picture maps to this drawable pixel: the middle of
-// the block that nearest-neighbour scaling paints it into.
+// The source pixel (x, y) of the 640x350 picture maps to this drawable pixel: the one under
+// the middle of the pixel's place in the letterbox.
 void pictureToDrawable(const Rect& picture, int x, int y, int& outX, int& outY);
 
 }  // namespace qa::window

@@ -6,18 +6,25 @@
 #include "console/clock.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/letterbox.h"
+#include "frontends/window/window_icon.h"
 
 namespace qa::window {
 
 namespace {
 
 constexpr char kTitle[] = "Quarvelin Algebra";
+// The desktop entry's name and StartupWMClass: docks and task switchers find the entry, and so
+// its name and icon, by the window's class (WM_CLASS on X11, the app id on Wayland).
+constexpr char kWindowClass[] = "quarvelin-algebra";
 // The PC's cursor changed between on and off about every 16 frames of its 60 Hz screen.
 constexpr std::int64_t kBlinkHalfPeriodMicros = 267'000;
 
 }  // namespace
 
 VideoSession::VideoSession() {
+  // SDL reads the class when the video starts; one given in the environment stays.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string why = SDL_GetError();
     SDL_Quit();
@@ -52,6 +59,13 @@ WindowDevice::WindowDevice() {
     throw WindowUnavailable("cannot open the window (" + why + ")");
   }
   SDL_SetWindowMinimumSize(window_, kPixelWidth / 2, kPixelWidth * 3 / 8);
+  // SDL copies the pixels; the surface only lends it the table.
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint32_t*>(kWindowIcon), kWindowIconSize, kWindowIconSize, 32,
+          kWindowIconSize * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   // The pointer plays no part; its moves would only wake the waits.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_StartTextInput();

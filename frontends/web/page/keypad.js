@@ -82,13 +82,26 @@
   typing.addEventListener('input', () => {
     if (!composing) pressWhatChanged();
   });
+  // Where the system keyboard covers the page rather than shrinking it, the page keeps to the
+  // part still seen, so the monitor stays above the keyboard.
+  function keepAboveKeyboard() {
+    const seen = window.visualViewport;
+    const typingNow = document.body.classList.contains('typing');
+    document.body.style.height = seen && typingNow ? `${seen.height}px` : '';
+  }
+  window.visualViewport?.addEventListener('resize', keepAboveKeyboard);
+
   typing.addEventListener('focus', () => {
     typing.value = '';
     typed = '';
     document.body.classList.add('typing');
+    keepAboveKeyboard();
   });
   // Closing the system keyboard brings the keypad back.
-  typing.addEventListener('blur', () => document.body.classList.remove('typing'));
+  typing.addEventListener('blur', () => {
+    document.body.classList.remove('typing');
+    keepAboveKeyboard();
+  });
 
   abc.addEventListener('click', () => {
     if (document.activeElement === typing) {

@@ -19,7 +19,10 @@ const algebraPage = (() => {
   const monitor = document.getElementById('monitor');
   const screen = document.getElementById('screen');
   const screenCtx = screen.getContext('2d', {alpha: false});
-  const cursorCtx = document.getElementById('cursor').getContext('2d');
+  const cursorCanvas = document.getElementById('cursor');
+  const cursorCtx = cursorCanvas.getContext('2d');
+  const scaled = document.getElementById('scaled');
+  const scaledCtx = scaled.getContext('2d', {alpha: false});
   const notice = document.getElementById('notice');
   const report = document.getElementById('report');
   const again = document.getElementById('again');
@@ -30,10 +33,35 @@ const algebraPage = (() => {
 
   // ---- The monitor: the largest 4:3 picture that fits the window beside the keypad ----
 
+  // The whole-number enlargement of the picture that #scaled holds, each way.
+  const enlargement = {x: 0, y: 0};
+
+  // Copies picture rows [first, end), with the cursor over them, into #scaled, every pixel a
+  // block of the enlargement's size.
+  function enlarge(first, end) {
+    const {x, y} = enlargement;
+    scaledCtx.imageSmoothingEnabled = false;
+    for (const source of [screen, cursorCanvas]) {
+      scaledCtx.drawImage(
+          source, 0, first, kWidth, end - first, 0, first * y, kWidth * x, (end - first) * y);
+    }
+  }
+
   function fitMonitor() {
-    const width = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
-    monitor.style.width = `${Math.floor(width)}px`;
-    monitor.style.height = `${Math.floor(width * 3 / 4)}px`;
+    const width = Math.floor(Math.min(stage.clientWidth, stage.clientHeight * 4 / 3));
+    const height = Math.floor(width * 3 / 4);
+    monitor.style.width = `${width}px`;
+    monitor.style.height = `${height}px`;
+    // The largest whole enlargement that the monitor's device pixels hold; the browser's smooth
+    // scaling does the rest.
+    const ratio = window.devicePixelRatio || 1;
+    const x = Math.max(1, Math.floor(width * ratio / kWidth));
+    const y = Math.max(1, Math.floor(height * ratio / kHeight));
+    if (x === enlargement.x && y === enlargement.y) return;
+    Object.assign(enlargement, {x, y});
+    scaled.width = kWidth * x;
+    scaled.height = kHeight * y;
+    enlarge(0, kHeight);
   }
   new ResizeObserver(fitMonitor).observe(stage);
   fitMonitor();
@@ -43,6 +71,7 @@ const algebraPage = (() => {
 
   function show(pixels, first, end) {
     screenCtx.putImageData(new ImageData(pixels, kWidth, end - first), 0, first);
+    enlarge(first, end);
     if (firstPictureMs === null) {
       firstPictureMs = performance.now();
       loading.remove();
@@ -68,9 +97,18 @@ const algebraPage = (() => {
 
   const cursor = {visible: false, row: 1, col: 1, x: 0, y: 0, picture: null, lit: false};
 
+  // The picture rows that the cursor last covered on #scaled.
+  const cursorRows = {first: 0, end: 0};
+
   function drawCursor() {
     cursorCtx.clearRect(0, 0, kWidth, kHeight);
-    if (cursor.visible && cursor.lit) cursorCtx.putImageData(cursor.picture, cursor.x, cursor.y);
+    if (cursorRows.end > cursorRows.first) enlarge(cursorRows.first, cursorRows.end);
+    cursorRows.end = cursorRows.first;
+    if (cursor.visible && cursor.lit) {
+      cursorCtx.putImageData(cursor.picture, cursor.x, cursor.y);
+      Object.assign(cursorRows, {first: cursor.y, end: cursor.y + cursor.picture.height});
+      enlarge(cursorRows.first, cursorRows.end);
+    }
   }
 
   // The cursor starts lit wherever it moves, so the learner sees at once where typing goes.

@@ -116,3 +116,41 @@ export async function screenshotColours(page, points) {
   }, {data: png.toString('base64'), pts: points, width: 640, height: 350});
   return {box, colours: rgb.map(hex)};
 }
+
+// For canvas column x, where rows first to last are lit and dark in turn ([R, G, B]): the
+// height in screenshot rows at which each lit row shows on the monitor. Every screenshot row
+// counts, by its share of light, towards the lit row whose middle lies within one canvas row of
+// its own; one halfway between counts half.
+export async function litRowHeights(page, {x, first, last, lit, dark}) {
+  const box = await page.locator('#monitor').boundingBox();
+  const png = await page.screenshot({clip: box});
+  return page.evaluate(async ({data, x, first, last, lit, dark}) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    const column = Math.floor((x + 0.5) * image.width / 640);
+    const pixels = ctx.getImageData(column, 0, 1, image.height).data;
+    const share = (row) => {
+      let along = 0, length = 0;
+      for (let c = 0; c < 3; ++c) {
+        along += (pixels[row * 4 + c] - dark[c]) * (lit[c] - dark[c]);
+        length += (lit[c] - dark[c]) ** 2;
+      }
+      return along / length;
+    };
+    const heights = [];
+    for (let y = first; y <= last; ++y) {
+      if (share(Math.floor((y + 0.5) * image.height / 350)) < 0.5) continue;
+      let height = 0;
+      for (let row = 0; row < image.height; ++row) {
+        const apart = Math.abs((row + 0.5) * 350 / image.height - 0.5 - y);
+        if (apart <= 1) height += share(row) * (apart === 1 ? 0.5 : 1);
+      }
+      heights.push(height);
+    }
+    return heights;
+  }, {data: png.toString('base64'), x, first, last, lit, dark});
+}

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {canvasColours, launchBrowser, openPage, screenshotColours, screenText, startServer, type, waitForScreen} from './harness.mjs';
+import {canvasColours, launchBrowser, litRowHeights, openPage, screenshotColours, screenText, startServer, type, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kGraphicTitle = /Q u a r v e l i n {2}A l g e b r a/;
@@ -234,6 +234,27 @@ describe('on a CGA display', () => {
     assert.equal(cornerRows[0], '........', cornerRows.join('\n'));
     assert.ok(cornerRows.every((bits) => bits[0] === '.'), cornerRows.join('\n'));
     assert.notEqual(cornerRows[13], '........', cornerRows.join('\n'));
+  });
+
+  it('shows every row of the shade at the same height at 640x480 and at twice that', async (t) => {
+    const {page} = visit;
+    // The shade's dots in the first pixel column: lit and dark rows in turn down to row 23.
+    const [lit, dark] = (await canvasColours(page, [[0, 0], [0, 1]]))
+                            .map((hex) => [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16)));
+    assert.notDeepEqual(lit, dark);
+    for (const [width, height] of [[640, 480], [1280, 960]]) {
+      await page.setViewportSize({width, height});
+      // The monitor is fitted on the resize; two frames later the browser has drawn it.
+      await page.evaluate(
+          () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const heights = await litRowHeights(page, {x: 0, first: 0, last: 23 * 14 - 1, lit, dark});
+      const low = Math.min(...heights), high = Math.max(...heights);
+      const what = `${width}x${height}: ${heights.length} lit rows, ${low.toFixed(2)} to ${
+          high.toFixed(2)} rows high`;
+      assert.ok(heights.length > 150, what);
+      assert.ok(high - low < 0.75 && high < 1.5 * low, what);
+      t.diagnostic(what);
+    }
   });
 
   it('blinks the cursor during line entry and edits with Backspace', async () => {

@@ -29,6 +29,9 @@ function overlaps(a, b) {
 // The monitor at 4:3 inside the window, the keypad's keys inside it too, none over the monitor
 // and none smaller than a fingertip.
 async function checkLayout(page, what) {
+  // The monitor is fitted to its new room in the frame after a resize.
+  await page.evaluate(
+      () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const {width, height} = page.viewportSize();
   const monitor = await page.locator('#monitor').boundingBox();
   assert.ok(Math.abs(monitor.width * 3 - monitor.height * 4) < 8, `${what}: not 4:3`);

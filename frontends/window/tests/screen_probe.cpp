@@ -3,9 +3,15 @@
 //   screen_probe SHOT fg | bg         the cells' text or background colours, one hex digit each
 //   screen_probe SHOT pixel X Y ...   the colour numbers at screen pixels (X, Y), one a line
 //   screen_probe SHOT raw X Y ...     the RRGGBB of window pixels (X, Y), for the black bars
-// A colour that is none of the 16 prints as "?". Every screen pixel is sampled in the middle of
-// the block the window scaled it to, so the window must be at least 640x480.
+//   screen_probe SHOT rows X Y0 Y1 LIT DARK
+//                                     for screen pixel column X, where rows Y0 to Y1 are lit
+//                                     (colour LIT) and dark (DARK) in turn: the height in window
+//                                     rows at which each lit row shows, one a line
+// A colour that is none of the 16 prints as "?". Every screen pixel is sampled at the window
+// pixel under its middle, so the window must be at least 640x480; the window's smooth scaling
+// keeps the colour there only where it enlarges the screen at least twice each way.
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -59,6 +65,43 @@ int colorAt(const Shot& shot, int x, int y) {
     if (qa::kPalette[i] == p) return i;
   }
   return -1;
+}
+
+// How far the window pixel (x, y) lies from `dark` towards `lit`: 0 dark, 1 lit.
+double litShare(const Shot& shot, int x, int y, std::uint32_t lit, std::uint32_t dark) {
+  const std::uint32_t p = shot.rgb[static_cast<std::size_t>(y) * shot.width + x];
+  double along = 0;
+  double length = 0;
+  for (int shift : {16, 8, 0}) {
+    const double d = static_cast<double>((dark >> shift) & 0xFF);
+    const double l = static_cast<double>((lit >> shift) & 0xFF) - d;
+    along += (static_cast<double>((p >> shift) & 0xFF) - d) * l;
+    length += l * l;
+  }
+  return length > 0 ? along / length : 0;
+}
+
+// The lit rows' heights: every window row counts, by its share of light, towards the lit row
+// whose middle lies within one screen row of its own; one halfway between counts half.
+void printLitRowHeights(const Shot& shot, int x, int y0, int y1, std::uint32_t lit,
+                        std::uint32_t dark) {
+  const qa::window::Rect r = qa::window::letterbox(shot.width, shot.height);
+  int column = 0;
+  int ignored = 0;
+  qa::window::pictureToDrawable(r, x, 0, column, ignored);
+  for (int y = y0; y <= y1; ++y) {
+    int middleX = 0, middleY = 0;
+    qa::window::pictureToDrawable(r, x, y, middleX, middleY);
+    if (litShare(shot, column, middleY, lit, dark) < 0.5) continue;
+    double height = 0;
+    for (int row = r.y; row < r.y + r.h; ++row) {
+      const double at = (row - r.y + 0.5) * qa::kPixelHeight / r.h - 0.5;
+      const double apart = std::abs(at - y);
+      if (apart > 1) continue;
+      height += litShare(shot, column, row, lit, dark) * (apart == 1 ? 0.5 : 1);
+    }
+    std::printf("%.3f\n", height);
+  }
 }
 
 struct CellReading {
@@ -128,6 +171,15 @@ int main(int argc, char** argv) {
       if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return 2;
       std::printf("%06X\n", shot.rgb[static_cast<std::size_t>(y) * shot.width + x]);
     }
+    return 0;
+  }
+  if (what == "rows") {
+    if (argc != 8) return 2;
+    const int lit = std::atoi(argv[6]);
+    const int dark = std::atoi(argv[7]);
+    if (lit < 0 || lit > 15 || dark < 0 || dark > 15) return 2;
+    printLitRowHeights(shot, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                       qa::kPalette[lit], qa::kPalette[dark]);
     return 0;
   }
   if (what == "pixel") {

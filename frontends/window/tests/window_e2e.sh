@@ -81,11 +81,12 @@ check_menu() {
 }
 check_menu menu
 
-# A wider window: the picture keeps 4:3 between black bars and reads the same.
-# (Moved to the corner first: a screenshot holds only what lies on the screen.)
+# A wider window: the picture keeps 4:3 between black bars and reads the same. (Moved to the
+# corner first: a screenshot holds only what lies on the screen. At least twice 640x350 each
+# way, so the middle of every screen pixel still shows its own colour after smooth scaling.)
 xdotool windowmove "$window" 0 0
-xdotool windowsize "$window" 1500 900
-wait_size 1500 900
+xdotool windowsize "$window" 1600 1000
+wait_size 1600 1000
 # The picture is drawn anew at the new size; wait for its menu before looking closer.
 deadline=$((SECONDS + 5))
 until shot wide && "$probe" "$work/wide.ppm" text >"$work/wide.txt" &&
@@ -94,8 +95,9 @@ until shot wide && "$probe" "$work/wide.ppm" text >"$work/wide.txt" &&
   sleep 0.05
 done
 read -r width height < <(head -2 "$work/wide.ppm" | tail -1)
-[ "$width" = 1500 ] && [ "$height" = 900 ] || fail "the window did not resize (${width}x${height})"
-[ "$("$probe" "$work/wide.ppm" raw 5 450 1494 450 149 5)" = "$(printf '000000\n000000\n000000')" ] ||
+[ "$width" = 1600 ] && [ "$height" = 1000 ] || fail "the window did not resize (${width}x${height})"
+# The picture is 1333 pixels wide, with bars of 133 and 134 pixels.
+[ "$("$probe" "$work/wide.ppm" raw 5 500 1594 500 132 5)" = "$(printf '000000\n000000\n000000')" ] ||
   fail "no black bars beside the 4:3 picture"
 check_menu wide
 

@@ -2,6 +2,8 @@
 #include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "console/glyphs.h"
@@ -151,19 +153,30 @@ TEST_F(TextPicture, CursorUnderlinesItsCellOnly) {
 
 // ---- Scaling into the window ----
 
-// Window sizes at whole and odd scales, wider and taller than 4:3, and below 640 pixels.
-constexpr std::pair<int, int> kDrawables[] = {{640, 480},  {1280, 960}, {1000, 700},
-                                              {1500, 900}, {320, 240},  {2560, 1440}};
-// Neither a picture number nor one with the changed mark below.
-constexpr std::uint32_t kUnpainted = 0x0BADF00D;
-constexpr std::uint32_t kChangedMark = 0x80000000;
+// Window sizes at whole and odd scales, wider and taller than 4:3, and below 640 pixels; the
+// desktop's full screens among them.
+constexpr std::pair<int, int> kDrawables[] = {{640, 480},   {1280, 960},  {1000, 700},
+                                              {1500, 900},  {320, 240},   {2560, 1440},
+                                              {1920, 1080}, {1600, 1000}, {1920, 1200}};
+// No colour a picture holds.
+constexpr std::uint32_t kUnpainted = 0xFF0BADF0;
 
-// A picture whose every pixel holds its own number, so a pixel that lands in the wrong place
-// shows.
-Picture numberedPicture() {
+// A picture in the 16 colours in a pattern that repeats neither along rows nor columns, so a
+// pixel that lands in the wrong place shows.
+Picture colouredPicture(int seed = 0) {
   Picture p(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
-  for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint32_t>(i);
+  for (int y = 0; y < kPixelHeight; ++y) {
+    for (int x = 0; x < kPixelWidth; ++x) {
+      p[y * kPixelWidth + x] = kPalette[(x * 7 + y * 13 + (x * y) / 5 + seed) & 15];
+    }
+  }
   return p;
+}
+
+// The 8-bit channels of a pixel.
+std::array<int, 3> channels(std::uint32_t p) {
+  return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+          static_cast<int>(p & 0xFF)};
 }
 
 class Scaling : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -177,32 +190,30 @@ class Scaling : public ::testing::TestWithParam<std::pair<int, int>> {
     scaler.paint(picture, area, window.data(), scaler.width());
   }
   std::uint32_t at(int x, int y) const { return window[y * scaler.width() + x]; }
+  // How much of the lit rows shows in each drawable row of column x, 0 to 1, for a picture of
+  // lit and dark rows.
+  double litShare(int x, int y) const { return channels(at(x, y))[0] / 255.0; }
 
   PictureScaler scaler;
   std::vector<std::uint32_t> window;
 };
 
-// Each window pixel shows the picture pixel under its centre, the bars stay untouched, and the
-// screenshot probe's sampling point of every picture pixel finds that pixel.
-TEST_P(Scaling, WholePictureFillsItsPlaceNearestNeighbour) {
-  const Picture picture = numberedPicture();
+// The picture fills its place and the bars stay untouched; where the window enlarges the
+// picture at least twice each way, the screenshot probe's sampling point of every picture pixel
+// shows that pixel's own colour.
+TEST_P(Scaling, WholePictureFillsItsPlaceAndKeepsEveryPixelsColour) {
+  const Picture picture = colouredPicture();
   paint(picture, {0, 0, kPixelWidth, kPixelHeight});
   const Rect& r = scaler.placement();
   EXPECT_EQ(r, letterbox(scaler.width(), scaler.height()));
   for (int y = 0; y < scaler.height(); ++y) {
     for (int x = 0; x < scaler.width(); ++x) {
       const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-      std::uint32_t want = kUnpainted;
-      if (inside) {
-        const int sx = static_cast<int>((x - r.x + 0.5) * kPixelWidth / r.w);
-        const int sy = static_cast<int>((y - r.y + 0.5) * kPixelHeight / r.h);
-        want = picture[sy * kPixelWidth + sx];
-      }
-      ASSERT_EQ(at(x, y), want) << x << "," << y;
+      ASSERT_EQ(at(x, y) == kUnpainted, !inside) << x << "," << y;
     }
   }
-  if (r.w < kPixelWidth || r.h < kPixelHeight) return;  // some pixels have no block there
-  for (int y = 0; y < kPixelHeight; y += 7) {
+  if (r.w < 2 * kPixelWidth || r.h < 2 * kPixelHeight) return;
+  for (int y = 0; y < kPixelHeight; ++y) {
     for (int x = 0; x < kPixelWidth; ++x) {
       int dx = 0, dy = 0;
       pictureToDrawable(r, x, y, dx, dy);
@@ -211,8 +222,62 @@ TEST_P(Scaling, WholePictureFillsItsPlaceNearestNeighbour) {
   }
 }
 
+// Lit and dark rows in turn, as the shade's dots are: every lit row must show at the same
+// height, give or take the soft edge, where nearest-neighbour scaling drew one row a whole
+// window pixel (at 640x480 twice) as high as the next. The same for columns.
+TEST_P(Scaling, EveryRowAndColumnShowsAtTheSameSize) {
+  const Rect& r = scaler.placement();
+  for (const bool alongRows : {true, false}) {
+    SCOPED_TRACE(alongRows ? "rows" : "columns");
+    Picture stripes(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
+    for (int y = 0; y < kPixelHeight; ++y) {
+      for (int x = 0; x < kPixelWidth; ++x) {
+        stripes[y * kPixelWidth + x] = ((alongRows ? y : x) % 2 == 0) ? 0xFFFFFF : 0x000000;
+      }
+    }
+    paint(stripes, {0, 0, kPixelWidth, kPixelHeight});
+    const int count = alongRows ? kPixelHeight : kPixelWidth;
+    const int size = alongRows ? r.h : r.w;
+    if (size < count) continue;  // a window too small for every row to show
+    // Each drawable pixel counts towards the lit picture pixel nearest to its centre.
+    std::vector<double> shown(static_cast<std::size_t>(count), 0.0);
+    for (int d = 0; d < size; ++d) {
+      const double centre = (d + 0.5) * count / size - 0.5;
+      int nearest = static_cast<int>(std::lround(centre / 2)) * 2;
+      nearest = std::clamp(nearest, 0, count - 2);
+      shown[nearest] += alongRows ? litShare(r.x, r.y + d) : litShare(r.x + d, r.y);
+    }
+    // The first and last lit pixel lose their soft edge at the picture's border.
+    double lowest = 1e9, highest = 0;
+    for (int s = 2; s + 2 < count; s += 2) {
+      lowest = std::min(lowest, shown[s]);
+      highest = std::max(highest, shown[s]);
+    }
+    const double exact = static_cast<double>(size) / count;
+    EXPECT_LT(highest - lowest, 0.75) << lowest << " to " << highest << ", exactly " << exact;
+    EXPECT_LT(highest / lowest, 1.5) << lowest << " to " << highest;
+  }
+}
+
+// At a whole multiple of 640 columns every window column is one picture column, unblended:
+// the enlargement alone, pixel for pixel. (The rows are alike, so the rows' scale plays no part.)
+TEST_P(Scaling, WholeMultiplesArePixelExact) {
+  const Rect& r = scaler.placement();
+  if (r.w % kPixelWidth != 0) return;
+  const int scale = r.w / kPixelWidth;
+  const Picture pattern = colouredPicture();
+  Picture picture(pattern.size());
+  for (int y = 0; y < kPixelHeight; ++y) {
+    std::copy_n(pattern.begin(), kPixelWidth, picture.begin() + y * kPixelWidth);
+  }
+  paint(picture, {0, 0, kPixelWidth, kPixelHeight});
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    for (int x = 0; x < r.w; ++x) ASSERT_EQ(at(r.x + x, y), pattern[x / scale]) << x << "," << y;
+  }
+}
+
 // A blink repaints only the cursor's cell; the result must be the same pixels as painting the
-// whole new picture, with nothing outside the sent rectangle touched.
+// whole new picture, and every window pixel that differs lies in the rectangle sent.
 TEST_P(Scaling, PaintingAnAreaMatchesPaintingTheWhole) {
   const Rect areas[] = {
       {72, 6 * kCellHeight + kCursorTop, kCellWidth, 2},             // an underline
@@ -221,31 +286,35 @@ TEST_P(Scaling, PaintingAnAreaMatchesPaintingTheWhole) {
       {3, 5, 1, 1},
       {0, 0, kPixelWidth, kPixelHeight},
   };
-  const Picture before = numberedPicture();
+  const Picture before = colouredPicture();
+  const Picture changed = colouredPicture(5);
+  window.assign(window.size(), kUnpainted);
+  paint(before, {0, 0, kPixelWidth, kPixelHeight});
+  const std::vector<std::uint32_t> wholeBefore = window;
   for (const Rect& area : areas) {
     SCOPED_TRACE(::testing::Message() << area.x << "," << area.y << " " << area.w << "x" << area.h);
     Picture after = before;
     for (int y = area.y; y < area.y + area.h; ++y) {
-      for (int x = area.x; x < area.x + area.w; ++x) after[y * kPixelWidth + x] |= kChangedMark;
+      for (int x = area.x; x < area.x + area.w; ++x) {
+        after[y * kPixelWidth + x] = changed[y * kPixelWidth + x];
+      }
     }
     window.assign(window.size(), kUnpainted);
     paint(after, {0, 0, kPixelWidth, kPixelHeight});
-    const std::vector<std::uint32_t> whole = window;
+    const std::vector<std::uint32_t> wholeAfter = window;
 
-    window.assign(window.size(), kUnpainted);
-    paint(before, {0, 0, kPixelWidth, kPixelHeight});
+    window = wholeBefore;
     paint(after, area);
     const Rect sent = scaler.cover(area);
     for (int y = 0; y < scaler.height(); ++y) {
       for (int x = 0; x < scaler.width(); ++x) {
         const bool inSent =
             x >= sent.x && x < sent.x + sent.w && y >= sent.y && y < sent.y + sent.h;
-        // Pixels the area changed lie inside what is sent to the window.
-        const std::uint32_t want = whole[y * scaler.width() + x];
-        if (want & kChangedMark) {
+        const std::size_t i = static_cast<std::size_t>(y) * scaler.width() + x;
+        if (wholeAfter[i] != wholeBefore[i]) {
           ASSERT_TRUE(inSent) << x << "," << y;
         }
-        ASSERT_EQ(at(x, y), want) << x << "," << y;
+        ASSERT_EQ(window[i], wholeAfter[i]) << x << "," << y;
       }
     }
   }
@@ -253,10 +322,11 @@ TEST_P(Scaling, PaintingAnAreaMatchesPaintingTheWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Drawables, Scaling, ::testing::ValuesIn(kDrawables));
 
-TEST(ScaledCell, CoversItsBlockInTheWindow) {
-  // At twice 640x480 a cell is 16 pixels wide and 14 * 960 / 350 = 38.4 rows high.
+TEST(ScaledCell, CoversItsBlockAndItsSoftEdgesInTheWindow) {
+  // At twice 640x480 a cell is 16 pixels wide, exactly, and 14 * 960 / 350 = 38.4 rows high,
+  // and the rows where it blends into the cells above and below are its own too.
   const PictureScaler scaler(1280, 960);
-  EXPECT_EQ(scaler.cover({0, 0, kCellWidth, kCellHeight}), (Rect{0, 0, 16, 38}));
+  EXPECT_EQ(scaler.cover({0, 0, kCellWidth, kCellHeight}), (Rect{0, 0, 16, 39}));
   EXPECT_EQ(scaler.cover({kCellWidth, kCellHeight, kCellWidth, kCellHeight}),
             (Rect{16, 38, 16, 39}));
   EXPECT_EQ(scaler.cover({0, 0, kPixelWidth, kPixelHeight}), (Rect{0, 0, 1280, 960}));

@@ -39,12 +39,13 @@ fail() {
 # A desktop large enough that the window opens at twice 640x480, so every screen pixel covers
 # at least a 2x2 block in the screenshots. A display number of its own, well away from the
 # low numbers that desktops and other test runs take.
+#   start_display [WIDTHxHEIGHT]   another size of screen, as a desktop's full screen
 start_display() {
-  local number
+  local number size=${1:-1600x1200}
   for _ in $(seq 20); do
     number=$((200 + RANDOM % 700))
     [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
       [ -e "/tmp/.X11-unix/X$number" ] && break
