@@ -26,7 +26,9 @@ namespace {
 constexpr int kFallbackRows = 24;
 constexpr int kFallbackColumns = 80;
 // Two short lines, so that even a terminal of 20 x 3 shows all of it.
-constexpr const char* kNotice[] = {"Please enlarge this", "terminal to 80 x 24."};
+// Three lines of at most 20 columns, so the whole notice shows in a terminal of 20x3.
+constexpr const char* kNoticeWanted = "Enlarge to 80 x 24";
+constexpr const char* kNoticeLeave = "Ctrl+C leaves.";
 // No screen writes the bottom row in normal use (the function-key line is hidden), so a
 // terminal one row short shows rows 1 to 24, and rows 2 to 25 while the bottom one holds text.
 constexpr int kShortRows = kRows - 1;
@@ -244,9 +246,11 @@ void TerminalScreen::drawNotice() {
   if (noticeShown_) return;
   std::string bytes;
   writer_->clear(bytes);
+  const std::string now = "(now " + std::to_string(cols_) + " x " + std::to_string(rows_) + ")";
+  const std::string noticeLines[] = {kNoticeWanted, now, kNoticeLeave};
   int row = 0;
-  for (const char* line : kNotice) {
-    if (row < rows_) writer_->writeLine(row, line, bytes);
+  for (const std::string& line : noticeLines) {
+    if (row < rows_) writer_->writeLine(row, line.substr(0, 20), bytes);
     ++row;
   }
   send(bytes);

@@ -233,7 +233,9 @@ def check_small_terminal(pane):
     wait_question(pane)
     question = pane.colored()
     pane.resize(60, 20)
-    pane.wait_for(lambda: "terminal to 80 x 24" in pane.text(), "the notice to enlarge")
+    pane.wait_for(lambda: "Enlarge to 80 x 24" in pane.text(), "the notice to enlarge")
+    expect(pane.text().split("\n")[1:3] == ["(now 60 x 20)", "Ctrl+C leaves."],
+           f"the notice does not give the size now and the way out:\n{pane.text()}")
     expect("Choose the type" not in pane.text(), "the console still shows beside the notice")
     pane.type("3")  # the learner cannot see what it would answer: dropped
     time.sleep(0.4)
@@ -256,7 +258,7 @@ def check_redraw_after_resize(pane):
     wait_question(pane)
     question = pane.colored()
     pane.resize(50, 10)
-    pane.wait_for(lambda: "terminal to 80 x 24" in pane.text(), "the notice to enlarge")
+    pane.wait_for(lambda: "Enlarge to 80 x 24" in pane.text(), "the notice to enlarge")
     pane.resize(80, 25)
     pane.wait_for(lambda: "Choose the type" in pane.text(), "the question again")
     time.sleep(0.2)
