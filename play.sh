@@ -5,6 +5,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/scripts/packages.sh"
 "$here/scripts/deps.sh" "${BUILD_PACKAGES[@]}"
+# The first build takes a while: CMake shows its progress, so nobody waits on a silent screen.
+echo "Building Quarvelin Algebra in build-play/ ..."
 cmake -S "$here" -B "$here/build-play" -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$here/build-play" -j"$(nproc)" --target algebra algebra-window >/dev/null
+cmake --build "$here/build-play" -j"$(nproc)" --target algebra algebra-window
 exec "$here/build-play/algebra" "$@"

@@ -110,6 +110,8 @@ class Console {
 
   // Shows the screen to the device now; the console does this itself before every wait.
   void present();
+  // See Device::setMonochromeMonitor.
+  void setMonochromeMonitor(bool monochrome) { device_.setMonochromeMonitor(monochrome); }
 
  private:
   void putText(std::string_view text);

@@ -44,6 +44,10 @@ class Device {
 
   // Microseconds on the device's clock, for seeding and timing.
   virtual std::int64_t nowMicros() = 0;
+
+  // Whether the display is a monochrome monitor (so it is until one is chosen): a device with
+  // colours of its own, a terminal, then shows the console's light grey on black in them.
+  virtual void setMonochromeMonitor(bool /*monochrome*/) {}
 };
 
 }  // namespace qa

@@ -22,6 +22,7 @@ void loadSettings(Program& program) {
 
 void applyAdapterType(Program& program) {
   Console& con = program.con;
+  con.setMonochromeMonitor(program.adapterType != kCga && program.adapterType != kEgaVga);
   switch (program.adapterType) {
     case kMonochrome:
       con.selectTextScreen();

@@ -127,11 +127,11 @@ import fcntl, os, pty, select, struct, sys, termios, time
 root = sys.argv[1]
 pid, fd = pty.fork()
 if pid == 0:
-    # A terminal of the PC's 80 x 25; a new pseudo-terminal has no size at all.
+    # A new pseudo-terminal has no size; give it the 80x25 of the console.
     fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     os.environ.update(TERM="xterm", LANG="C.UTF-8")
     os.execvp("chroot", ["chroot", root, "sh", "-c",
-                         "rm -rf /tmp/run && mkdir /tmp/run && cd /tmp/run && exec /usr/games/algebra"])
+                         "rm -rf /tmp/run && mkdir -p /tmp/run && cd /tmp/run && exec /usr/games/algebra"])
 def wait_for(text, limit=10):
     got = b""
     end = time.time() + limit

@@ -25,4 +25,13 @@ const ScriptedDevice::Snapshot* ScriptedRun::firstShowing(std::string_view needl
   return nullptr;
 }
 
+std::vector<ScreenBuffer> pauseScreens(const ScriptedDevice& dev) {
+  std::vector<ScreenBuffer> screens;
+  const auto& shots = dev.snapshots();
+  for (std::size_t i = 0; i + 1 < shots.size(); ++i) {
+    if (shots[i + 1].atMicros != shots[i].atMicros) screens.push_back(shots[i].screen());
+  }
+  return screens;
+}
+
 }  // namespace qa

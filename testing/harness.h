@@ -47,6 +47,9 @@ struct ScriptedRun {
   bool everShowed(std::string_view needle) const { return firstShowing(needle) != nullptr; }
 };
 
+// The screen at every pause: the last picture before the clock moves on.
+std::vector<ScreenBuffer> pauseScreens(const ScriptedDevice& dev);
+
 // A golden picture written as a raw string literal that starts with a line end after R"(, so
 // its rows line up in the source.
 inline std::string golden(const char* text) { return std::string(text).substr(1); }

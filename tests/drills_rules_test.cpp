@@ -56,16 +56,6 @@ std::string only(int row, int col, const std::string& text) {
   return std::string(row - 1, '\n') + std::string(col - 1, ' ') + text;
 }
 
-// The screen at every pause: the last picture before the clock moves on.
-std::vector<ScreenBuffer> pauseScreens(const ScriptedDevice& dev) {
-  std::vector<ScreenBuffer> screens;
-  const auto& shots = dev.snapshots();
-  for (std::size_t i = 0; i + 1 < shots.size(); ++i) {
-    if (shots[i + 1].atMicros != shots[i].atMicros) screens.push_back(shots[i].screen());
-  }
-  return screens;
-}
-
 // The problem line as the learner first sees it.
 std::string firstProblemLine(const ScriptedDevice& dev, int row) {
   for (const auto& shot : dev.snapshots()) {

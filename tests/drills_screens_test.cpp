@@ -26,16 +26,6 @@ std::string picture(const ScreenBuffer& screen) {
   return text;
 }
 
-// The screen at every pause: the last picture before the clock moves on.
-std::vector<ScreenBuffer> pauseScreens(const ScriptedDevice& dev) {
-  std::vector<ScreenBuffer> screens;
-  const auto& shots = dev.snapshots();
-  for (std::size_t i = 0; i + 1 < shots.size(); ++i) {
-    if (shots[i + 1].atMicros != shots[i].atMicros) screens.push_back(shots[i].screen());
-  }
-  return screens;
-}
-
 // A drill run on a console set up as start-up leaves it for the adapter.
 struct DrillRig : ScriptedRun {
   DrillRig(AdapterType adapter, std::vector<float> fractions) : ScriptedRun(std::move(fractions)) {

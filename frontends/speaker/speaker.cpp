@@ -90,13 +90,13 @@ Speaker::~Speaker() {
   if (audioStarted_) sdlAudio()->quitSubSystem(SDL_INIT_AUDIO);
 }
 
-void Speaker::play(float hz, float ticks) {
+bool Speaker::play(float hz, float ticks) {
   const std::vector<std::int16_t> samples = speaker::squareWave(hz, ticks);
-  if (samples.empty()) return;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (samples.empty()) return !unavailable_;
     if (device_ == 0) open();
-    if (device_ == 0) return;
+    if (device_ == 0) return false;
     sdlAudio()->queueAudio(device_, samples.data(),
                            static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
     const auto length = std::chrono::duration_cast<Clock::duration>(
@@ -106,6 +106,7 @@ void Speaker::play(float hz, float ticks) {
     if (!closer_.joinable()) closer_ = std::thread([this] { closeWhenQuiet(); });
   }
   queued_.notify_all();
+  return true;
 }
 
 void Speaker::open() {

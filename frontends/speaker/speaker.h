@@ -20,8 +20,8 @@ class Speaker {
   Speaker& operator=(const Speaker&) = delete;
 
   // A square-wave tone of `hz` for `ticks` clock ticks of 1/18.2 second, after those queued.
-  // Without a sound device the speaker stays silent.
-  void play(float hz, float ticks);
+  // Without a sound device the speaker stays silent and says so: false.
+  bool play(float hz, float ticks);
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -1,6 +1,9 @@
 #include "frontends/terminal/frame_writer.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "console/utf8.h"
 
 namespace qa::term {
 
@@ -8,24 +11,6 @@ namespace {
 
 // Colours after a reset of the attributes: the terminal's own, none of the palette's.
 constexpr TerminalColors kDefaultColors{-1, -1, false, false};
-
-void appendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 }  // namespace
 
@@ -40,6 +25,17 @@ void FrameWriter::setLayout(int rows, int cols, int originRow, int originCol) {
   forget();
 }
 
+bool FrameWriter::setMonochromeMonitor(bool monochrome) {
+  if (monochrome == monochromeMonitor_) return false;
+  monochromeMonitor_ = monochrome;
+  forget();
+  return true;
+}
+
+TerminalColors FrameWriter::colorsOf(const ShownCell& cell) const {
+  return mapColors(cell.fg, cell.bg, caps_.paletteSize, monochromeMonitor_);
+}
+
 void FrameWriter::forget() {
   known_ = false;
   row_ = col_ = -1;
@@ -49,18 +45,27 @@ void FrameWriter::forget() {
 
 void FrameWriter::draw(const Frame& frame, const std::vector<int>& cells, const CursorView& cursor,
                        std::string& out) {
-  if (!known_) {
+  // A picture that changes most of a screen the console fills, a new screen cleared in its
+  // colours most often, costs less as a cleared screen and what stands on it.
+  const bool mostChanged = cells.size() * 4 > frame.size() * 3;
+  if (!known_ || (mostChanged && coversTerminal() && caps_.erasesInBackground)) {
     drawWhole(frame, cursor, out);
     return;
   }
+  drawCells(frame, cells, cursor, out);
+}
+
+void FrameWriter::drawCells(const Frame& frame, const std::vector<int>& cells,
+                            const CursorView& cursor, std::string& out) {
   for (std::size_t k = 0; k < cells.size(); ++k) {
     const int i = cells[k];
     const int row = originRow_ + i / kColumns, col = originCol_ + i % kColumns;
-    if (row >= rows_ || col >= cols_) continue;
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) continue;
     if (caps_.scrollsAtLastCell && row == rows_ - 1 && col == cols_ - 1) continue;
     const ShownCell& cell = frame[i];
+    bridgeGap(frame, row, col, out);
     moveTo(row, col, out);
-    setColors(mapColors(cell.fg, cell.bg, caps_.paletteSize), out);
+    setColors(colorsOf(cell), out);
     if (const int run = erasableRun(frame, cells, k); run > 0) {
       // The erase leaves the cursor where it stands.
       out += col + run == cols_ ? caps_.eraseLine : caps_.eraseChars(run);
@@ -72,15 +77,18 @@ void FrameWriter::draw(const Frame& frame, const std::vector<int>& cells, const 
     col_ = col + 1 < cols_ ? col + 1 : -1;
     if (col_ < 0) row_ = -1;
   }
-  setCursorVisible(cursor.visible, out);
-  if (cursor.visible) moveTo(originRow_ + cursor.row - 1, originCol_ + cursor.col - 1, out);
+  const int cursorRow = originRow_ + cursor.row - 1, cursorCol = originCol_ + cursor.col - 1;
+  const bool cursorShown =
+      cursor.visible && cursorRow >= 0 && cursorRow < rows_ && cursorCol >= 0 && cursorCol < cols_;
+  setCursorVisible(cursorShown, out);
+  if (cursorShown) moveTo(cursorRow, cursorCol, out);
 }
 
 int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
                              std::size_t k) const {
   if (!caps_.eraseChars) return 0;
   const ShownCell& first = frame[cells[k]];
-  const TerminalColors colors = mapColors(first.fg, first.bg, caps_.paletteSize);
+  const TerminalColors colors = colorsOf(first);
   const bool defaultColors = colors.fg < 0 && colors.bg < 0;
   if (glyphs_[first.code] != U' ' || colors.reverse ||
       !(caps_.erasesInBackground || defaultColors)) {
@@ -90,7 +98,7 @@ int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
   std::size_t end = k + 1;
   while (end < cells.size() && cells[end] == cells[end - 1] + 1 && cells[end] / kColumns == row &&
          glyphs_[frame[cells[end]].code] == U' ' && frame[cells[end]].bg == first.bg &&
-         mapColors(frame[cells[end]].fg, first.bg, caps_.paletteSize) == colors) {
+         colorsOf(frame[cells[end]]) == colors) {
     ++end;
   }
   const int run = static_cast<int>(end - k);
@@ -106,12 +114,34 @@ int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
   return cost < static_cast<std::size_t>(run) ? run : 0;
 }
 
+bool FrameWriter::coversTerminal() const {
+  return originRow_ <= 0 && originCol_ == 0 && cols_ == kColumns && rows_ <= kRows - originRow_;
+}
+
 void FrameWriter::drawWhole(const Frame& frame, const CursorView& cursor, std::string& out) {
-  clear(out);
+  // Where the console covers the whole terminal and erasing paints the background, the screen
+  // is cleared in the colours of the commonest blank; elsewhere the cleared screen keeps the
+  // terminal's own colours around the console.
+  TerminalColors blank{-1, -1, false, false};
+  if (coversTerminal() && caps_.erasesInBackground) {
+    std::array<int, 256> counts{};
+    for (const ShownCell& cell : frame) {
+      if (glyphs_[cell.code] == U' ') ++counts[(cell.fg & 15) * 16 + (cell.bg & 15)];
+    }
+    const auto commonest =
+        static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    const TerminalColors colors =
+        mapColors(static_cast<std::uint8_t>(commonest / 16),
+                  static_cast<std::uint8_t>(commonest % 16), caps_.paletteSize, monochromeMonitor_);
+    if (counts[commonest] > 0 && !colors.reverse) blank = colors;
+  }
+  clearIn(blank, out);
   known_ = true;
-  std::vector<int> all(frame.size());
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-  draw(frame, all, cursor, out);
+  std::vector<int> cells;
+  for (int i = 0; i < static_cast<int>(frame.size()); ++i) {
+    if (glyphs_[frame[i].code] != U' ' || !(colorsOf(frame[i]) == blank)) cells.push_back(i);
+  }
+  drawCells(frame, cells, cursor, out);
 }
 
 void FrameWriter::writeLine(int row, const std::string& text, std::string& out) {
@@ -123,15 +153,33 @@ void FrameWriter::writeLine(int row, const std::string& text, std::string& out) 
   if (col_ < 0) row_ = -1;
 }
 
-void FrameWriter::clear(std::string& out) {
-  // The reset first, so the cleared screen takes the terminal's own colours.
+void FrameWriter::clear(std::string& out) { clearIn(kDefaultColors, out); }
+
+void FrameWriter::clearIn(const TerminalColors& colors, std::string& out) {
+  // The reset first, so the cleared screen takes the terminal's own colours or `colors`.
   out += caps_.resetAttributes;
   colors_ = kDefaultColors;
   colorsKnown_ = true;
   setCursorVisible(false, out);
+  setColors(colors, out);
   out += caps_.clearScreen;
   row_ = col_ = 0;
   known_ = false;
+}
+
+void FrameWriter::bridgeGap(const Frame& frame, int row, int col, std::string& out) {
+  if (row != row_ || col <= col_ || col_ < originCol_) return;
+  // Cells the terminal shows already, written again in the colours in force, cost less than a
+  // move over them when they are few.
+  std::string gap;
+  for (int c = col_; c < col; ++c) {
+    const ShownCell& cell = frame[(row - originRow_) * kColumns + (c - originCol_)];
+    if (!(colorsOf(cell) == colors_)) return;
+    putGlyph(glyphs_[cell.code], gap);
+  }
+  if (gap.size() >= caps_.moveTo(row, col).size()) return;
+  out += gap;
+  col_ = col;
 }
 
 void FrameWriter::moveTo(int row, int col, std::string& out) {
@@ -169,7 +217,7 @@ void FrameWriter::setCursorVisible(bool visible, std::string& out) {
 
 void FrameWriter::putGlyph(char32_t c, std::string& out) {
   if (unicode_) {
-    appendUtf8(c, out);
+    appendUtf8(out, c);
   } else {
     out.push_back(static_cast<char>(c < 0x80 ? c : U'?'));
   }

@@ -48,6 +48,10 @@ class FrameWriter {
 
   // The terminal's size, and where the console's top left cell stands on it.
   void setLayout(int rows, int cols, int originRow, int originCol);
+  // Whether the console's grey on black is the terminal's own colours (a monochrome monitor,
+  // or none chosen yet); a change draws everything anew.
+  // True when that changed.
+  bool setMonochromeMonitor(bool monochrome);
   // The terminal's state is unknown (a resize, a resume, a notice): the next picture clears
   // the screen and draws every cell.
   void forget();
@@ -64,12 +68,19 @@ class FrameWriter {
   void clear(std::string& out);
 
  private:
+  void drawCells(const Frame& frame, const std::vector<int>& cells, const CursorView& cursor,
+                 std::string& out);
+  // Whether the console fills the terminal, with nothing of the terminal's own around it.
+  bool coversTerminal() const;
+  void clearIn(const TerminalColors& colors, std::string& out);
   void moveTo(int row, int col, std::string& out);
+  void bridgeGap(const Frame& frame, int row, int col, std::string& out);
   void setColors(const TerminalColors& want, std::string& out);
   void setCursorVisible(bool visible, std::string& out);
   void putGlyph(char32_t c, std::string& out);
   // How many of the cells from position `k` of `cells` on are one run of blanks that an erase
   // shows as well as spaces would; 0 when spaces are as cheap.
+  TerminalColors colorsOf(const ShownCell& cell) const;
   int erasableRun(const Frame& frame, const std::vector<int>& cells, std::size_t k) const;
 
   TerminalCaps caps_;
@@ -77,6 +88,7 @@ class FrameWriter {
   bool unicode_;
   int rows_ = 25, cols_ = 80, originRow_ = 0, originCol_ = 0;
 
+  bool monochromeMonitor_ = true;
   bool known_ = false;
   // Where the terminal's cursor stands (from 0); -1 when it is not known.
   int row_ = -1, col_ = -1;

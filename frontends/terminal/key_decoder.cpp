@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "console/alt_keys.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
 
@@ -202,7 +203,11 @@ Step decodeCsi(std::string_view in) {
 Step decodeEscape(std::string_view in) {
   if (in.size() < 2) return cutOff();
   if (in[1] == 'O') return decodeSs3(in);
-  if (in[1] != '[') return loneEsc();  // Alt+key arrives as Esc, then the key
+  if (in[1] != '[') {
+    // Alt+key arrives as Esc, then the key; with a digit or a letter it is a key of its own.
+    const std::uint8_t scan = keys::altScanCode(static_cast<unsigned char>(in[1]));
+    return scan != 0 ? key(2, scanKey(scan)) : loneEsc();
+  }
   if (in.size() >= 3 && in[2] == '[') return decodeLinuxFunctionKey(in);
   return decodeCsi(in);
 }

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "console/file_layer.h"
 #include "console/random_source.h"
 #include "flow/flow.h"
+#include "frontends/command_line.h"
 #include "frontends/speaker/speaker.h"
 #include "frontends/terminal/signal_watch.h"
 #include "frontends/terminal/terminal_device.h"
@@ -26,7 +28,11 @@ namespace {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = qa::answerCommandLine(
+          argc, argv, "algebra", "An algebra drill for beginners, in this terminal.")) {
+    return *status;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("algebra: standard input and output must be a terminal\n", stderr);
     return 1;
@@ -44,9 +50,13 @@ int main() {
     std::unique_ptr<qa::Speaker> speaker;
     qa::term::TerminalScreen screen;
     qa::term::TerminalDevice device(screen, signals);
-    device.setToneSink([&speaker](float hz, float ticks) {
+    // In a remote session the sound device is the far machine's, not the learner's.
+    const bool remote =
+        std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
+    device.setToneSink([&speaker, remote](float hz, float ticks) {
+      if (remote) return false;
       if (!speaker) speaker = std::make_unique<qa::Speaker>();
-      speaker->play(hz, ticks);
+      return speaker->play(hz, ticks);
     });
     qa::DiskFiles files;
     qa::MersenneRandom random;

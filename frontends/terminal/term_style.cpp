@@ -16,10 +16,15 @@ constexpr int kBrightness[16] = {0,  20,  98,  118, 50,  70,  108, 170,
 
 }  // namespace
 
-TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize) {
+TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize,
+                         bool monochromeMonitor) {
   fg &= 15;
   bg &= 15;
   TerminalColors out;
+  if (monochromeMonitor && paletteSize > 0) {
+    if (bg == 0 && (fg == 7 || fg == 15)) return {-1, -1, fg == 15, false};
+    if (bg == 7 && fg == 0) return {-1, -1, false, true};
+  }
   if (paletteSize >= 16) {
     out.fg = kTerminalColor[fg];
     out.bg = kTerminalColor[bg];

@@ -15,8 +15,12 @@ struct TerminalColors {
   bool operator==(const TerminalColors&) const = default;
 };
 
-// `paletteSize`: the colours the terminal has (16 or more, 8, or 0 for none).
-TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize);
+// `paletteSize`: the colours the terminal has (16 or more, 8, or 0 for none). With
+// `monochromeMonitor` the console's light grey on black is the terminal's own foreground on its
+// own background (-1, -1), as a monochrome monitor shows its phosphor; bright is bold there and
+// black on grey reversed.
+TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize,
+                         bool monochromeMonitor = false);
 
 // The character that shows a CP437 code: its Unicode character, or with `unicode` false an
 // ASCII stand-in that keeps frames, shades and signs readable.

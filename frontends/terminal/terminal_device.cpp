@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "console/clock.h"
+#include "console/console.h"
 
 namespace qa::term {
 
@@ -23,9 +24,23 @@ TerminalDevice::TerminalDevice(TerminalScreen& screen, SignalWatch& signals)
 void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   const Damage& damage = presenter_.present(screen, cursor);
   if (damage.cells.empty() && !damage.cursorChanged) return;
-  const std::vector<int> cells = cellsToChoose(screen, damage.cells);
-  for (int i : cells) wanted_[i] = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
+  // A neighbour of a changed cell of pixels that still reads the same costs no bytes.
+  std::vector<int> cells;
+  auto changed = damage.cells.begin();
+  for (int i : cellsToChoose(screen, damage.cells)) {
+    while (changed != damage.cells.end() && *changed < i) ++changed;
+    const bool neighbourOnly = changed == damage.cells.end() || *changed != i;
+    const ShownCell chosen = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
+    if (neighbourOnly && chosen == wanted_[i]) continue;
+    wanted_[i] = chosen;
+    cells.push_back(i);
+  }
   screen_.show(wanted_, cells, cursor);
+}
+
+void TerminalDevice::setMonochromeMonitor(bool monochrome) {
+  // Every cell comes anew in the display's colours, even one the next picture leaves as it is.
+  if (screen_.setMonochromeMonitor(monochrome)) presenter_.forget();
 }
 
 std::optional<Key> TerminalDevice::readKey(int timeoutMs) {
@@ -63,7 +78,13 @@ void TerminalDevice::sleepMicros(std::int64_t micros) {
 }
 
 void TerminalDevice::tone(float hz, float ticks) {
-  if (toneSink_) toneSink_(hz, ticks);
+  if (toneSink_ && toneSink_(hz, ticks)) return;
+  const std::int64_t now = steadyMicros();
+  if (now >= bellTuneEnd_) {
+    screen_.ringBell();
+    bellTuneEnd_ = now;
+  }
+  bellTuneEnd_ += static_cast<std::int64_t>(ticks / kClockTicksPerSecond * 1e6);
 }
 
 std::int64_t TerminalDevice::nowMicros() { return wallClockMicros(); }

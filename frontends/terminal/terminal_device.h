@@ -18,7 +18,8 @@ namespace qa::term {
 
 class TerminalDevice : public Device {
  public:
-  using ToneSink = std::function<void(float hz, float ticks)>;
+  // Sounds a tone; false when it cannot be heard where the learner sits.
+  using ToneSink = std::function<bool(float hz, float ticks)>;
 
   TerminalDevice(TerminalScreen& screen, SignalWatch& signals);
 
@@ -27,8 +28,10 @@ class TerminalDevice : public Device {
   void sleepMicros(std::int64_t micros) override;
   void tone(float hz, float ticks) override;
   std::int64_t nowMicros() override;
+  void setMonochromeMonitor(bool monochrome) override;
 
-  // Where the speaker plugs in; without one, tones are silent.
+  // Where the speaker plugs in. Without one, or where it cannot be heard, each tune and each
+  // buzz rings the terminal's bell once instead.
   void setToneSink(ToneSink sink) { toneSink_ = std::move(sink); }
 
   // The signal that ended the program (SIGTERM, SIGHUP), 0 for any other end.
@@ -50,6 +53,9 @@ class TerminalDevice : public Device {
   // The cells as the terminal is to show them, chosen anew where a picture changed.
   Frame wanted_{};
   ToneSink toneSink_;
+  // When the tones rung for so far would have ended: a tone before then belongs to the same
+  // tune and rings no second bell.
+  std::int64_t bellTuneEnd_ = 0;
   int quitSignal_ = 0;
 };
 

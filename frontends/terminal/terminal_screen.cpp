@@ -26,7 +26,12 @@ namespace {
 constexpr int kFallbackRows = 24;
 constexpr int kFallbackColumns = 80;
 // Two short lines, so that even a terminal of 20 x 3 shows all of it.
-constexpr const char* kNotice[] = {"Please enlarge this", "terminal to 80 x 25."};
+// Three lines of at most 20 columns, so the whole notice shows in a terminal of 20x3.
+constexpr const char* kNoticeWanted = "Enlarge to 80 x 24";
+constexpr const char* kNoticeLeave = "Ctrl+C leaves.";
+// No screen writes the bottom row in normal use (the function-key line is hidden), so a
+// terminal one row short shows rows 1 to 24, and rows 2 to 25 while the bottom one holds text.
+constexpr int kShortRows = kRows - 1;
 
 // Removes terminfo's padding ("$<5>"): the program writes to terminals that need none.
 std::string withoutPadding(const char* value) {
@@ -110,6 +115,10 @@ TerminalScreen::TerminalScreen() {
   caps.scrollsAtLastCell = flag("am") && !flag("xenl");
   const int colors = tigetnum("colors");
   if (!setaf.empty() && !setab.empty()) paletteSize_ = colors >= 16 ? 16 : (colors >= 8 ? 8 : 0);
+  // Whoever sets NO_COLOR gets the screens as a terminal without colours shows them.
+  if (const char* noColor = std::getenv("NO_COLOR"); noColor != nullptr && *noColor != '\0') {
+    paletteSize_ = 0;
+  }
   caps.paletteSize = paletteSize_;
 
   // A CP437 character the locale cannot show one column wide gets its ASCII stand-in.
@@ -122,6 +131,8 @@ TerminalScreen::TerminalScreen() {
   }
   writer_ = std::make_unique<FrameWriter>(std::move(caps), glyphs, unicode_);
   enterSequence_ = capability("smcup");
+  bell_ = capability("bel");
+  if (bell_.empty()) bell_.push_back('\a');
   SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
 
   // Every byte as it comes, eight bits wide; Ctrl+C, Ctrl+Z and Ctrl+S are keys to decode.
@@ -176,8 +187,10 @@ void TerminalScreen::resized() {
     rows_ = rows > 0 ? rows : kFallbackRows;
     cols_ = cols > 0 ? cols : kFallbackColumns;
   }
-  fits_ = rows_ >= kRows && cols_ >= kColumns;
-  writer_->setLayout(rows_, cols_, 0, 0);
+  fits_ = rows_ >= kShortRows && cols_ >= kColumns;
+  originRow_ = rows_ >= kRows ? (rows_ - kRows) / 2 : bottomRowInUse() ? -1 : 0;
+  originCol_ = cols_ > kColumns ? (cols_ - kColumns) / 2 : 0;
+  writer_->setLayout(rows_, cols_, originRow_, originCol_);
   redrawAll();
 }
 
@@ -202,18 +215,42 @@ void TerminalScreen::flush(const std::vector<int>& changed) {
   // Before the program's first picture there is nothing to show: the alternate screen is
   // entered and cleared with it, in its write.
   if (!pictured_) return;
+  if (rows_ < kRows) {
+    const int origin = bottomRowInUse() ? -1 : 0;
+    if (origin != originRow_) {
+      originRow_ = origin;
+      writer_->setLayout(rows_, cols_, originRow_, originCol_);
+    }
+  }
   std::string bytes;
   writer_->draw(wanted_, changed, cursor_, bytes);
   send(bytes);
+}
+
+bool TerminalScreen::bottomRowInUse() const {
+  if (cursor_.visible && cursor_.row == kRows) return true;
+  for (int col = 0; col < kColumns; ++col) {
+    if (displayChar(wanted_[(kRows - 1) * kColumns + col].code, false) != U' ') return true;
+  }
+  return false;
+}
+
+void TerminalScreen::ringBell() { send(bell_); }
+
+bool TerminalScreen::setMonochromeMonitor(bool monochrome) {
+  // The next picture, which the new display's colours bring, is drawn whole.
+  return writer_->setMonochromeMonitor(monochrome);
 }
 
 void TerminalScreen::drawNotice() {
   if (noticeShown_) return;
   std::string bytes;
   writer_->clear(bytes);
+  const std::string now = "(now " + std::to_string(cols_) + " x " + std::to_string(rows_) + ")";
+  const std::string noticeLines[] = {kNoticeWanted, now, kNoticeLeave};
   int row = 0;
-  for (const char* line : kNotice) {
-    if (row < rows_) writer_->writeLine(row, line, bytes);
+  for (const std::string& line : noticeLines) {
+    if (row < rows_) writer_->writeLine(row, line.substr(0, 20), bytes);
     ++row;
   }
   send(bytes);

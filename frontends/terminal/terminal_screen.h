@@ -1,5 +1,6 @@
 // The terminal as the console's screen, through its terminfo entry: the console's 80x25 cells
-// at the top left, only the cells a picture changed sent, in one write per picture.
+// in the middle of the terminal (rows 1 to 24 on a terminal of 24 rows while the bottom one is
+// blank), only the cells a picture changed sent, in one write per picture.
 #pragma once
 
 #include <termios.h>
@@ -30,6 +31,10 @@ class TerminalScreen {
   // The terminal changed size, or its contents were lost: everything is drawn anew.
   void resized();
   void redrawAll();
+  // The terminal's bell, at once.
+  void ringBell();
+  // See FrameWriter::setMonochromeMonitor; true when that changed.
+  bool setMonochromeMonitor(bool monochrome);
   // Hands the terminal back to the shell, stops the process, and takes it again on resume.
   void suspend();
 
@@ -43,6 +48,8 @@ class TerminalScreen {
   void giveBack();
   void flush(const std::vector<int>& changed);
   void drawNotice();
+  // Whether the console's bottom row holds anything but blanks, or the cursor.
+  bool bottomRowInUse() const;
   void send(const std::string& bytes);
   std::string restoreSequence() const;
 
@@ -53,10 +60,13 @@ class TerminalScreen {
   int paletteSize_ = 0;
   int rows_ = 24;
   int cols_ = 80;
+  int originRow_ = 0;
+  int originCol_ = 0;
   bool fits_ = true;
   bool noticeShown_ = false;
   bool pictured_ = false;
   std::string enterSequence_;
+  std::string bell_;
   // Bytes that go out with the next picture.
   std::string unsent_;
   // What the program wants shown.

@@ -1,5 +1,6 @@
 #include "frontends/window/key_map.h"
 
+#include "console/alt_keys.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
 
@@ -46,9 +47,19 @@ constexpr ScanKey kKeypadKeys[] = {
     {SDLK_KP_PERIOD, keys::kDelete},
 };
 
+bool altHeld(Uint16 mods) { return (mods & KMOD_ALT) && !(mods & KMOD_MODE); }
+
 }  // namespace
 
+bool withoutText(Uint16 mods) { return altHeld(mods) || (mods & (KMOD_CTRL | KMOD_GUI)); }
+
 std::optional<Key> keyForPress(SDL_Keycode code, Uint16 mods) {
+  // SDL's key codes of the digits and letters are their lower-case characters.
+  if (altHeld(mods) && code >= 0 && code < 128) {
+    if (const std::uint8_t scan = keys::altScanCode(static_cast<char32_t>(code)); scan != 0) {
+      return Key::extended(scan);
+    }
+  }
   for (const auto& k : kCharacterKeys) {
     if (k.code == code) return Key::character(k.character);
   }

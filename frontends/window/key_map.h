@@ -13,8 +13,13 @@
 namespace qa::window {
 
 // The key a key press gives when it brings no text of its own (Enter, Esc, arrows, F-keys,
-// the keypad without Num Lock), or nothing: characters come from the text input instead.
+// the keypad without Num Lock, Alt with a digit or a letter), or nothing: characters come from
+// the text input instead.
 std::optional<Key> keyForPress(SDL_Keycode code, Uint16 mods);
+
+// A key pressed with Alt, Ctrl or the logo key types no character: its text input is dropped.
+// AltGr, which types the characters of many layouts, is not Alt.
+bool withoutText(Uint16 mods);
 
 // Alt+Enter belongs to the window (full screen on and off) and never reaches the program.
 bool isFullScreenToggle(SDL_Keycode code, Uint16 mods);

@@ -7,6 +7,7 @@
 #include "console/file_layer.h"
 #include "console/random_source.h"
 #include "flow/flow.h"
+#include "frontends/command_line.h"
 #include "frontends/window/window_device.h"
 
 namespace {
@@ -36,7 +37,11 @@ int runInWindow() {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  if (const auto status = qa::answerCommandLine(
+          argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.")) {
+    return *status;
+  }
   // A file size limit makes saving the settings fail with its code, not end the program.
   signal(SIGXFSZ, SIG_IGN);
   try {

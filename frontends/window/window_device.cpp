@@ -168,9 +168,13 @@ void WindowDevice::handle(const SDL_Event& event) {
       } else if (auto key = keyForPress(event.key.keysym.sym, event.key.keysym.mod)) {
         keys_.push_back(*key);
       }
+      // The text input that follows a key press says nothing of its modifiers.
+      textDropped_ = withoutText(event.key.keysym.mod);
       break;
     case SDL_TEXTINPUT:
-      for (Key& key : keysForText(event.text.text)) keys_.push_back(std::move(key));
+      if (!textDropped_) {
+        for (Key& key : keysForText(event.text.text)) keys_.push_back(std::move(key));
+      }
       break;
     default:
       break;

@@ -72,6 +72,8 @@ class WindowDevice : public Device {
 
   std::deque<Key> keys_;
   bool closed_ = false;
+  // The last key press came with Alt, Ctrl or the logo key: its text is no key.
+  bool textDropped_ = false;
   bool needsRedraw_ = true;
   // The window lost its contents or changed its size: paint and send all of it.
   bool wholeRedraw_ = true;

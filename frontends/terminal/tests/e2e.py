@@ -6,6 +6,7 @@ Usage: e2e.py --program build/algebra CHECK"""
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,6 +24,10 @@ QUESTION = [
 ]
 
 
+# A colour of the terminal's palette being set: SGR 30-49, 90-107, or 38/48 with more.
+COLOUR = re.compile(r"\x1b\[(?:[0-9;]*;)?(?:3[0-8]|4[0-8]|9[0-7]|10[0-7])(?:[;m])")
+
+
 class Failure(Exception):
     pass
 
@@ -30,13 +35,13 @@ class Failure(Exception):
 class Pane:
     """One tmux server of its own with one 80x25 pane running a plain shell."""
 
-    def __init__(self, workdir, program):
+    def __init__(self, workdir, program, cols=80, rows=25, env=""):
         self.workdir = workdir
         self.program = program
         self.socket = os.path.join(workdir, ".tmux")
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", "25",
-                  "-c", workdir,
-                  "env PS1='$ ' TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 "
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", str(cols), "-y",
+                  str(rows), "-c", workdir,
+                  f"env PS1='$ ' TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 {env} "
                   "bash --norc --noprofile -i")
         self.tmux("set-option", "-g", "escape-time", "0")
         self.wait_for(lambda: "$" in self.text(), "the shell prompt")
@@ -67,9 +72,9 @@ class Pane:
     def colored(self):
         return self.tmux("capture-pane", "-p", "-e", "-t", "t")
 
-    def rows(self):
+    def rows(self, count=25):
         lines = self.text().split("\n")
-        return lines + [""] * (25 - len(lines))
+        return (lines + [""] * (count - len(lines)))[:count]
 
     def flag(self, name):
         return self.tmux("display-message", "-p", "-t", "t", "#{" + name + "}").strip()
@@ -150,10 +155,9 @@ def check_adapter_question(pane):
         wanted = [t for rr, c, t in QUESTION if rr == r]
         if not wanted:
             expect(rows[r - 1].strip() == "", f"row {r} should be blank: {rows[r - 1]!r}")
-    # Light grey on black, as the console starts, and no cursor while nothing is typed.
-    colored = pane.colored().split("\n")
-    expect("\x1b[37m" in colored[0] and "\x1b[40m" in colored[0],
-           f"not light grey on black: {colored[0]!r}")
+    # Before any adapter is chosen the console's light grey on black is the terminal's own
+    # colours, and no cursor shows while nothing is typed.
+    expect(not COLOUR.search(pane.colored()), f"colours at the question: {pane.colored()!r}")
     expect(pane.flag("cursor_flag") == "0", "the cursor shows at the adapter question")
     expect(pane.flag("alternate_on") == "1", "the program is not on the alternate screen")
 
@@ -229,7 +233,9 @@ def check_small_terminal(pane):
     wait_question(pane)
     question = pane.colored()
     pane.resize(60, 20)
-    pane.wait_for(lambda: "terminal to 80 x 25" in pane.text(), "the notice to enlarge")
+    pane.wait_for(lambda: "Enlarge to 80 x 24" in pane.text(), "the notice to enlarge")
+    expect(pane.text().split("\n")[1:3] == ["(now 60 x 20)", "Ctrl+C leaves."],
+           f"the notice does not give the size now and the way out:\n{pane.text()}")
     expect("Choose the type" not in pane.text(), "the console still shows beside the notice")
     pane.type("3")  # the learner cannot see what it would answer: dropped
     time.sleep(0.4)
@@ -241,8 +247,10 @@ def check_small_terminal(pane):
     pane.type("3")
     pane.wait_for(lambda: pane.settings() == b" 3 \r\n", "the answer once the question shows")
     pane.wait_for(lambda: "Q u a r v e l i n" in pane.text(), "the graphic title")
-    rows = pane.rows()
-    expect(all(len(line) <= 80 for line in rows), "something drawn right of column 80")
+    # Centred: ten columns free on either side, rows 3 and 4 above it and below.
+    rows = pane.rows(30)
+    expect(at(rows, 9 + 2, 24 + 10, "Q u a r v e l i n"), f"title row: {rows[10]!r}")
+    expect(all(len(line) <= 90 for line in rows), "something drawn right of the console")
 
 
 def check_redraw_after_resize(pane):
@@ -250,7 +258,7 @@ def check_redraw_after_resize(pane):
     wait_question(pane)
     question = pane.colored()
     pane.resize(50, 10)
-    pane.wait_for(lambda: "terminal to 80 x 25" in pane.text(), "the notice to enlarge")
+    pane.wait_for(lambda: "Enlarge to 80 x 24" in pane.text(), "the notice to enlarge")
     pane.resize(80, 25)
     pane.wait_for(lambda: "Choose the type" in pane.text(), "the question again")
     time.sleep(0.2)
@@ -270,6 +278,183 @@ def check_graphics_title(pane):
     expect("\x1b[42m" in colored and "\x1b[104m" in colored,
            "the green and light blue bands are missing")
     expect(pane.settings() == b" 3 \r\n", f"settings file holds {pane.settings()!r}")
+
+
+def write_settings(pane, adapter):
+    with open(os.path.join(pane.workdir, "ALGEBRA.CFG"), "wb") as f:
+        f.write(f" {adapter} \r\n".encode())
+
+
+def check_short_terminal_run(pane):
+    """A whole CGA run at 80x24: each screen shows the console's rows 1 to 24 as a terminal of
+    25 rows shows them, the picture moved by nothing."""
+    write_settings(pane, 2)
+    pane.resize(80, 24)
+    pane.start_program()
+
+    def same_as_full(marker):
+        pane.wait_for(lambda: marker in pane.text(), marker)
+        time.sleep(0.3)
+        short = pane.colored().split("\n")[:24]
+        pane.resize(80, 25)
+        pane.wait_for(lambda: len(pane.text().split("\n")) >= 25, "25 rows")
+        time.sleep(0.3)
+        full = pane.colored().split("\n")
+        expect(full[:24] == short, f"at {marker!r} the short terminal shows other rows:\n"
+               + "\n".join(short) + "\n---\n" + "\n".join(full))
+        pane.resize(80, 24)
+        time.sleep(0.3)
+        expect(pane.colored().split("\n")[:24] == short, f"{marker!r} changed on shrinking")
+
+    steps = [
+        ("Instructions", "n\r"),
+        ("<1> Addition", "1"),
+        ("How many problems", "1\r"),
+        ("what does B Equal", "0\r"),
+        ("Sorry, You were wrong", "0\r0\r"),
+        ("The correct answer is", "\r"),
+        ("RESULTS", "n\r"),
+        ("Thank-You for using", "\r"),
+    ]
+    for marker, keys in steps:
+        same_as_full(marker)
+        pane.type(keys)
+    pane.wait_for(lambda: "status=0" in pane.text(), "the end of the run")
+    expect_shell_restored(pane)
+
+
+def check_short_terminal_scroll(pane):
+    """Line entry that scrolls to row 25 of the console shows its last row at 80x24."""
+    write_settings(pane, 2)
+    pane.resize(80, 24)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    pane.type("n\r1")
+    pane.wait_for(lambda: "How many problems" in pane.text(), "the problem count question")
+    # Every refused answer writes two rows; the question then stands on the console's row 25.
+    for _ in range(14):
+        pane.type("1,2\r")
+    pane.type("37")
+    pane.wait_for(lambda: pane.rows(24)[23].startswith("How many problems do you want to do? 37"),
+                  "the last row with the answer being typed")
+    expect(pane.rows(24)[22] == "Redo from start", f"row above: {pane.rows(24)[22]!r}")
+    expect(pane.flag("cursor_y") == "23" and pane.flag("cursor_x") == "39",
+           f"cursor at {pane.flag('cursor_x')},{pane.flag('cursor_y')}")
+
+
+def check_centred_menu(pane):
+    """At 120x40 the console stands in the middle, the cells around it in default colours."""
+    write_settings(pane, 2)
+    pane.resize(120, 40)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    pane.type("n\r")
+    pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
+    time.sleep(0.3)
+    rows = pane.rows(40)
+    # The console's row 9 at column 28 holds the first item: 7 rows and 20 columns further on.
+    expect(at(rows, 9 + 7, 28 + 20, "║  <1> Addition"), f"menu row: {rows[15]!r}")
+    expect(all(line[:20].strip() == "" for line in rows), "something left of the console")
+    colored = pane.colored().split("\n")
+    for row in list(range(0, 7)) + list(range(32, 40)):
+        expect(colored[row].strip() == "", f"row {row + 1} around the console: {colored[row]!r}")
+    # Inside the console the PC's colours: the shade in blue on its rows.
+    expect(COLOUR.search(colored[7 + 4]), f"no colours inside: {colored[11]!r}")
+
+
+def check_monochrome_colours(pane):
+    """Monochrome keeps the terminal's own colours on every screen up to the menu."""
+    write_settings(pane, 1)
+    pane.start_program()
+    pane.wait_for(lambda: "instructions [Y/N]" in pane.text(), "the instructions question")
+    expect(not COLOUR.search(pane.colored()), f"colours at the question: {pane.colored()!r}")
+    pane.type("n\r")
+    pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
+    time.sleep(0.3)
+    expect(not COLOUR.search(pane.colored()), f"colours on the menu: {pane.colored()!r}")
+
+
+def check_no_color(pane):
+    """NO_COLOR: no colour at all, the CGA screens still readable."""
+    write_settings(pane, 2)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    pane.type("n\r")
+    pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
+    time.sleep(0.3)
+    expect(not COLOUR.search(pane.colored()), f"colours with NO_COLOR: {pane.colored()!r}")
+    expect(at(pane.rows(), 9, 28, "║  <1> Addition"), "the menu is not readable")
+
+
+def check_command_line(pane):
+    """--help and --version on standard output with status 0, anything else status 2; none of
+    them touches the screen or writes ALGEBRA.CFG."""
+    for args, status, out, err in [("--help", 0, "Usage: algebra", ""),
+                                   ("--version", 0, "algebra (Quarvelin Algebra) ", ""),
+                                   ("--colour", 2, "", "algebra: unknown argument")]:
+        pane.run(f"clear; {pane.program} {args} >out.txt 2>err.txt; echo status=$?")
+        pane.wait_for(lambda: f"status={status}" in pane.text(), f"{args}: status {status}")
+        expect(pane.flag("alternate_on") == "0", f"{args} entered the alternate screen")
+        with open(os.path.join(pane.workdir, "out.txt")) as f:
+            stdout = f.read()
+        with open(os.path.join(pane.workdir, "err.txt")) as f:
+            stderr = f.read()
+        expect(stdout.startswith(out) if out else stdout == "", f"{args} printed {stdout!r}")
+        expect(stderr.startswith(err) if err else stderr == "", f"{args} said {stderr!r}")
+        expect("\x1b" not in stdout + stderr, f"{args} sent control sequences")
+        expect(pane.settings() is None, f"{args} wrote ALGEBRA.CFG")
+
+
+def check_alt_digit(pane):
+    """Alt+1 is a key without a character: the main menu ignores it, as the PC's does."""
+    write_settings(pane, 2)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    pane.type("n\r")
+    pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
+    time.sleep(0.3)
+    menu = pane.colored()
+    pane.keys("M-1", "M-a", "M-6")
+    time.sleep(0.5)
+    expect(pane.colored() == menu, "the menu took an Alt key")
+    pane.type("1")
+    pane.wait_for(lambda: "How many problems" in pane.text(), "the count question after 1")
+
+
+# The environment a check's shell starts with, where it needs one.
+ENVIRONMENT = {
+    "no_color": "NO_COLOR=1",
+    "bell_over_ssh": "SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22'",
+}
+
+
+def check_bell_over_ssh(pane):
+    """In a remote session a buzz rings the terminal's bell."""
+    bells = os.path.join(pane.workdir, "bells")
+    pane.tmux("set-option", "-g", "bell-action", "any")
+    pane.tmux("set-option", "-g", "monitor-bell", "on")
+    pane.tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {bells}'")
+    write_settings(pane, 2)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    pane.type("n\r")
+    pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
+    pane.type("5")
+    pane.wait_for(lambda: "Sound" in pane.text() and "<1> Addition" not in pane.text(),
+                  "the sound screen")
+    expect(not os.path.exists(bells), "a bell before any tone")
+    pane.type("1\r")
+    pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu again")
+    pane.type("11\r")
+    pane.wait_for(lambda: "what does B Equal" in pane.text(), "the problem")
+    time.sleep(0.5)
+    before = open(bells).read().count("bell") if os.path.exists(bells) else 0
+    pane.type("0\r")
+    pane.wait_for(lambda: "Sorry, You were wrong" in pane.text(), "the wrong answer")
+    pane.wait_for(lambda: os.path.exists(bells) and open(bells).read().count("bell") > before,
+                  "the bell for the buzz")
+    time.sleep(1.0)
+    expect(open(bells).read().count("bell") == before + 1, "more than one bell for one buzz")
 
 
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}
@@ -299,7 +484,7 @@ def main():
             print("tmux is not installed: skipping (apt-get install tmux)")
             return SKIP
         with tempfile.TemporaryDirectory(prefix="algebra-e2e-") as workdir:
-            pane = Pane(workdir, program)
+            pane = Pane(workdir, program, env=ENVIRONMENT.get(args.check, ""))
             try:
                 CHECKS[args.check](pane)
             finally:

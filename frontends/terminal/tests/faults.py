@@ -278,9 +278,9 @@ def case_tiny_terminal(pane, before):
     pane.start_program(report_status=False)
     wait_question(pane)
     pane.resize(20, 3)
-    pane.wait_for(lambda: pane.text().split("\n")[:2] == ["Please enlarge this",
-                                                          "terminal to 80 x 25."],
-                  "the whole notice at 20 x 3")
+    pane.wait_for(lambda: pane.text().split("\n")[:3] == ["Enlarge to 80 x 24", "(now 20 x 3)",
+                                                          "Ctrl+C leaves."],
+                  "the whole notice, with the size now, at 20 x 3")
     pane.type("2")  # not seen by the learner: dropped
     time.sleep(0.3)
     pane.resize(80, 25)

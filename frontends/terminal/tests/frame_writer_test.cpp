@@ -44,6 +44,7 @@ class Writing : public ::testing::Test {
   explicit Writing(TerminalCaps caps = xtermCaps())
       : writer(std::move(caps), asciiGlyphs(), false) {
     writer.setLayout(25, 80, 0, 0);
+    writer.setMonochromeMonitor(false);
     std::string ignored;
     writer.drawWhole(frame, {}, ignored);
   }
@@ -117,9 +118,10 @@ TEST_F(WritingWithoutBackgroundErase, BlanksInColourAreSpaces) {
   EXPECT_EQ(draw(row, {}), "\x1b[5;1H<bg4>" + std::string(kColumns, ' '));
 }
 
-TEST(FrameWriter, WholePictureStartsFromAClearedScreenInDefaultColours) {
-  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+TEST(FrameWriter, WholePictureStartsFromAClearedScreen) {
+  FrameWriter writer(xtermCaps(false), asciiGlyphs(), false);
   writer.setLayout(25, 80, 0, 0);
+  writer.setMonochromeMonitor(false);
   EXPECT_TRUE(writer.needsWholePicture());
   Frame frame{};
   frame[at(1, 1)] = {'Q', 15, 1};
@@ -127,8 +129,36 @@ TEST(FrameWriter, WholePictureStartsFromAClearedScreenInDefaultColours) {
   writer.draw(frame, {at(1, 1)}, {}, out);
   EXPECT_EQ(out.rfind("<sgr0><civis><clear><fg15><bg4>Q", 0), 0u) << out;
   EXPECT_FALSE(writer.needsWholePicture());
-  // Every row of the console is drawn: the grey on black blanks as erased lines.
-  EXPECT_NE(out.find("\x1b[25;1H<el>"), std::string::npos) << out;
+  // Every row of the console is drawn: the grey on black blanks as spaces.
+  EXPECT_NE(out.find("Q<fg7><bg0>" + std::string(79, ' ')), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[25;1H" + std::string(80, ' ')), std::string::npos) << out;
+}
+
+// Where erasing paints the background and the console fills the terminal, the screen is
+// cleared in the commonest blank's colours and only the rest is drawn; a short gap between
+// two words is written over rather than moved across.
+TEST(FrameWriter, WholePictureClearsInTheCommonestBlank) {
+  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+  writer.setLayout(25, 80, 0, 0);
+  writer.setMonochromeMonitor(false);
+  Frame frame{};
+  for (ShownCell& cell : frame) cell = {' ', 3, 1};
+  frame[at(9, 30)] = {'a', 3, 1};
+  frame[at(9, 32)] = {'b', 3, 1};
+  std::string out;
+  writer.drawWhole(frame, {}, out);
+  EXPECT_EQ(out, "<sgr0><civis><fg6><bg4><clear>\x1b[9;30Ha b");
+}
+
+// A new screen cleared in another colour leaves as a cleared screen, not row after row.
+TEST_F(Writing, MostOfTheScreenChangedIsDrawnWhole) {
+  std::vector<int> all;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    frame[i] = {' ', 3, 1};
+    all.push_back(i);
+  }
+  frame[at(2, 1)].code = 'H';
+  EXPECT_EQ(draw(all, {}), "<sgr0><fg6><bg4><clear>\x1b[2;1HH");
 }
 
 // Writing the bottom right cell of a terminal that moves on at once would scroll the screen.
@@ -137,6 +167,7 @@ TEST(FrameWriter, BottomRightCellIsLeftAloneWhereItWouldScroll) {
   caps.scrollsAtLastCell = true;
   FrameWriter writer(caps, asciiGlyphs(), false);
   writer.setLayout(25, 80, 0, 0);
+  writer.setMonochromeMonitor(false);
   Frame frame{};
   std::string out;
   writer.drawWhole(frame, {}, out);
@@ -145,6 +176,34 @@ TEST(FrameWriter, BottomRightCellIsLeftAloneWhereItWouldScroll) {
   out.clear();
   writer.draw(frame, {at(25, 79), at(25, 80)}, {}, out);
   EXPECT_EQ(out, "\by");  // the whole picture left the cursor after the cell before
+}
+
+// On a monochrome monitor the cleared screen is the picture: only what is written shows.
+TEST(FrameWriter, MonochromeBlanksAreTheClearedScreen) {
+  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+  writer.setLayout(25, 80, 0, 0);
+  Frame frame{};
+  frame[at(5, 20)] = {'1', 7, 0};
+  std::string out;
+  writer.drawWhole(frame, {}, out);
+  EXPECT_EQ(out, "<sgr0><civis><clear>\x1b[5;20H1");
+}
+
+// A larger terminal shows the console in its middle; a terminal one row short shows the rows
+// the layout puts on it, and nothing of the others.
+TEST(FrameWriter, LayoutPlacesTheConsole) {
+  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+  Frame frame{};
+  frame[at(1, 1)] = {'a', 7, 0};
+  frame[at(25, 1)] = {'z', 7, 0};
+  std::string out;
+  writer.setLayout(40, 120, 7, 20);
+  writer.drawWhole(frame, {true, 2, 1}, out);
+  EXPECT_EQ(out, "<sgr0><civis><clear>\x1b[8;21Ha\x1b[32;21Hz<cnorm>\x1b[9;21H");
+  out.clear();
+  writer.setLayout(24, 80, -1, 0);
+  writer.drawWhole(frame, {true, 1, 5}, out);
+  EXPECT_EQ(out, "<sgr0><civis><clear>\x1b[24;1Hz");
 }
 
 }  // namespace

@@ -97,7 +97,16 @@ const DecodeCase kCases[] = {
     {"PasteMarkersDropped", "\x1b[200~12\x1b[201~", {ch('1'), ch('2')}},
     {"LoneEscAtEnd", "\x1b", {ch(27)}},
     {"EscEsc", "\x1b\x1b", {ch(27), ch(27)}},
-    {"AltKeyIsEscThenKey", "\x1bx", {ch(27), ch('x')}},
+    // Alt with a digit or a letter is the PC's Alt key, without a character; with anything
+    // else it is Esc, then the key.
+    {"AltDigitsAndLettersAreScanCodes",
+     "\x1b"
+     "1\x1b"
+     "9\x1b"
+     "0\x1bq\x1bP\x1b"
+     "a\x1bl\x1bx\x1bM",
+     {ext(120), ext(128), ext(129), ext(16), ext(25), ext(30), ext(38), ext(45), ext(50)}},
+    {"AltOtherKeyIsEscThenKey", "\x1b-", {ch(27), ch('-')}},
     {"CutCsiGivesEscAndText", "\x1b[", {ch(27), ch('[')}},
     {"Utf8Division",
      "12\xc3\xb7"

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Measures the terminal program in a pseudo terminal of 80x25: CPU time while it waits, and
-the bytes (and write calls, through strace when present) it sends for each picture.
+the bytes (and write calls, through strace when present) it sends for each picture and each
+keystroke.
 
-Usage: measure.py build/algebra [seconds [adapter key 1-3]]"""
+Usage: measure.py build/algebra [seconds [adapter key 1-3 [TERM]]]
+       measure.py --check build/algebra    the byte budgets, for xterm-256color and
+                                          tmux-256color; status 1 when one is exceeded"""
 
 import fcntl
 import os
@@ -16,18 +19,54 @@ import termios
 import time
 
 
+# What a picture may cost: a typed character and a Backspace no more than 12 bytes, a full menu
+# no more than it took before the program wrote its own sequences (measured then: 5296 bytes
+# on xterm-256color, 5447 on tmux-256color), the start (alternate screen, cleared screen,
+# adapter question) about 2 KB even where erasing cannot paint the background, entering the
+# alternate screen once.
+BUDGETS = {
+    "one keystroke of line entry ('n')": 12,
+    "Backspace in line entry": 12,
+    "start: cleared screen and adapter question": 2600,
+}
+MENU = "Enter: main menu, full screen"
+MENU_BUDGET = {"xterm-256color": 5296, "tmux-256color": 5447}
+
+
 def main():
+    if sys.argv[1] == "--check":
+        failed = False
+        for term in ("xterm-256color", "tmux-256color"):
+            marks, start = measure(os.path.abspath(sys.argv[2]), 0.0, "2", term)
+            for name, size in marks:
+                budget = MENU_BUDGET[term] if name == MENU else BUDGETS.get(name)
+                verdict = "" if budget is None else ("ok" if size <= budget else "OVER")
+                failed |= verdict == "OVER"
+                print(f"{term:16} {name:48} {size:6} {budget or '':>6} {verdict}")
+            entries = start.count(b"\x1b[?1049h")
+            print(f"{term:16} alternate screen entered {entries} time(s) at the start")
+            failed |= entries > 1
+        return 1 if failed else 0
     program = os.path.abspath(sys.argv[1])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
     adapter = sys.argv[3] if len(sys.argv) > 3 else "2"
+    term = sys.argv[4] if len(sys.argv) > 4 else "xterm-256color"
+    measure(program, seconds, adapter, term, report=True)
+    return 0
+
+
+def measure(program, seconds, adapter, term, report=False):
+    """Runs the program through its first screens; returns (picture, bytes) pairs and the
+    bytes of the start."""
+    say = print if report else (lambda *a, **k: None)
     workdir = tempfile.mkdtemp(prefix="algebra-measure-")
     trace = os.path.join(workdir, "writes.txt")
     strace = shutil.which("strace")
     pid, master = pty.fork()
     if pid == 0:
         os.chdir(workdir)
-        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        if strace:
+        os.environ.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        if strace and report:
             os.execv(strace, [strace, "-qq", "-ttt", "-e", "trace=write", "-e", "signal=none",
                               "-o", trace, program])
         os.execv(program, [program])
@@ -58,13 +97,15 @@ def main():
         marks.append((name, start, time.time(), len(data)))
         return data
 
+    traced = strace and report
+
     def cpu_ticks(p):
         with open(f"/proc/{p}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
         return int(fields[11]) + int(fields[12])
 
     def program_pid():
-        if not strace:
+        if not traced:
             return pid
         for entry in os.listdir("/proc"):
             if entry.isdigit():
@@ -73,21 +114,21 @@ def main():
                         return int(entry)
         return pid
 
-    step("start: cleared screen and adapter question", quiet=1.0)
+    start_bytes = step("start: cleared screen and adapter question", quiet=1.0)
     target = program_pid()
     hz = os.sysconf("SC_CLK_TCK")
     before = cpu_ticks(target)
     time.sleep(seconds)
     drain(0.05)
     after = cpu_ticks(target)
-    print(f"CPU while waiting at the adapter question for {seconds:.0f} s: "
+    say(f"CPU while waiting at the adapter question for {seconds:.0f} s: "
           f"{after - before} ticks of 1/{hz} s ({(after - before) * 1000 / hz:.0f} ms)")
     step(f"key {adapter}: title", adapter.encode(), quiet=0.5)
     step("title pause ends: instructions question", quiet=2.5)
     before = cpu_ticks(target)
     time.sleep(seconds)
     after = cpu_ticks(target)
-    print(f"CPU while waiting in line entry for {seconds:.0f} s: "
+    say(f"CPU while waiting in line entry for {seconds:.0f} s: "
           f"{after - before} ticks ({(after - before) * 1000 / hz:.0f} ms)")
     step("one keystroke of line entry ('n')", b"n")
     step("Backspace in line entry", b"\x7f")
@@ -100,19 +141,21 @@ def main():
     _, status = os.waitpid(pid, 0)
 
     writes = []
-    if strace and os.path.exists(trace):
+    if traced and os.path.exists(trace):
         with open(trace) as f:
             for line in f:
                 parts = line.split(None, 1)
                 if len(parts) == 2 and parts[1].startswith("write(1,"):
                     writes.append(float(parts[0]))
-    print(f"{'picture':48} {'bytes':>6} {'writes':>6}")
+    say(f"TERM={term}")
+    say(f"{'picture':48} {'bytes':>6} {'writes':>6}")
     for name, start, end, size in marks:
-        count = sum(1 for t in writes if start <= t <= end) if strace else "-"
-        print(f"{name:48} {size:6} {count:>6}")
-    print(f"exit status {os.waitstatus_to_exitcode(status)}")
+        count = sum(1 for t in writes if start <= t <= end) if traced else "-"
+        say(f"{name:48} {size:6} {count:>6}")
+    say(f"exit status {os.waitstatus_to_exitcode(status)}")
     shutil.rmtree(workdir, ignore_errors=True)
+    return [(name, size) for name, _, _, size in marks], start_bytes
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

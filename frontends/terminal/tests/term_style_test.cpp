@@ -31,6 +31,25 @@ TEST(ColorMap, EightColoursShowBrightForegroundsBold) {
   EXPECT_EQ(mapColors(14, 9, 8), (TerminalColors{kYellow, kBlue, true, false}));
 }
 
+// A light-themed terminal stays light on Monochrome; other colours are still the PC's.
+TEST(ColorMap, MonochromeMonitorShowsTheTerminalsOwnColours) {
+  struct Case {
+    std::uint8_t fg, bg;
+    TerminalColors expected;
+  };
+  const Case cases[] = {
+      {7, 0, {-1, -1, false, false}},
+      {15, 0, {-1, -1, true, false}},
+      {0, 7, {-1, -1, false, true}},
+      {3, 1, {kCyan, kBlue, false, false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(mapColors(c.fg, c.bg, 16, true), c.expected) << int(c.fg) << " on " << int(c.bg);
+  }
+  // Without colours the terminal's own are all there is anyway.
+  EXPECT_EQ(mapColors(0, 7, 0, true), mapColors(0, 7, 0));
+}
+
 TEST(ColorMap, WithoutColoursDarkOnLightIsReversed) {
   EXPECT_FALSE(mapColors(7, 0, 0).reverse);
   EXPECT_TRUE(mapColors(0, 7, 0).reverse);

@@ -193,11 +193,28 @@ const algebraPage = (() => {
     F12: 134,
   };
 
+  // Alt with a digit or a letter is a key without a character, as on the PC: 0 and the scan
+  // code of the Alt combination, by the key's place on the keyboard.
+  const kAltLetterRows = [['QWERTYUIOP', 16], ['ASDFGHJKL', 30], ['ZXCVBNM', 44]];
+  function altScanCode(code) {
+    const digit = /^Digit([0-9])$/.exec(code || '');
+    if (digit) return digit[1] === '0' ? 129 : 119 + Number(digit[1]);
+    const letter = /^Key([A-Z])$/.exec(code || '');
+    if (!letter) return 0;
+    for (const [letters, first] of kAltLetterRows) {
+      if (letters.includes(letter[1])) return first + letters.indexOf(letter[1]);
+    }
+    return 0;
+  }
+
   // A key as the program takes it: a number, or for a character typed before the program has
   // loaded, its code point, translated to CP437 once the program can do it.
   function keyOf(event) {
     if (event.isComposing || event.metaKey) return null;
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if (event.altKey && !event.ctrlKey && !altGraph && altScanCode(event.code)) {
+      return kExtendedKey + altScanCode(event.code);
+    }
     // Ctrl and Alt combinations stay the browser's (reload, close, copy), AltGr characters not.
     if ((event.ctrlKey || event.altKey) && !altGraph) return null;
     if (event.key in kNamedKeys) return kNamedKeys[event.key];

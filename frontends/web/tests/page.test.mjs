@@ -164,7 +164,7 @@ describe('on a CGA display', () => {
   });
   after(() => visit.context.close());
 
-  it('keeps the browser\'s own keys away and ignores keys that are not 1 to 3', async () => {
+  it('keeps the browser\'s own keys away and ignores keys that are not 1 to 3, Alt+2 among them', async () => {
     const {page} = visit;
     await waitForScreen(page, kQuestion);
     await page.evaluate(() => {
@@ -172,7 +172,7 @@ describe('on a CGA display', () => {
     });
     for (const key
              of ['F5', 'Tab', 'Backspace', 'PageDown', 'ArrowDown', 'F11', '0', '4', 'a', 'Enter',
-                 'Escape']) {
+                 'Escape', 'Alt+2', 'Alt+3', 'Control+2', 'Meta+3']) {
       await page.keyboard.press(key);
     }
     await page.waitForTimeout(200);

@@ -78,13 +78,7 @@ launch() {
   [ -n "$config" ] && env_args+=(XDG_CONFIG_HOME="$config")
   (cd "$home" && exec env -i "${env_args[@]}" "${command[@]}" >"$work/stdout" 2>"$work/stderr") &
   app_pid=$!
-  window=
-  for _ in $(seq 200); do
-    window=$(xdotool search --name '^Quarvelin Algebra$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "$name: no window appeared; stderr: $(cat "$work/stderr")"
+  find_window "$name"
   wait_for "Choose the type of adapter you are using"
   keys 3
   local settings="$where/quarvelin-algebra/ALGEBRA.CFG"

@@ -80,6 +80,9 @@ check_menu() {
   done
 }
 check_menu menu
+# Alt with a digit or a letter is a key without a character, which the menu does not take: the
+# checks of the wider window below still find the menu.
+press alt+1 alt+a
 
 # A wider window: the picture keeps 4:3 between black bars and reads the same. (Moved to the
 # corner first: a screenshot holds only what lies on the screen. At least twice 640x350 each

@@ -395,6 +395,13 @@ TEST(KeyMap, KeysWithoutTextFollowTheConsoleTable) {
       {SDLK_a, KMOD_NONE, std::nullopt},
       {SDLK_3, KMOD_SHIFT, std::nullopt},
       {SDLK_LSHIFT, KMOD_NONE, std::nullopt},
+      // Alt with a digit or a letter is a key without a character, as on the PC; AltGr types.
+      {SDLK_1, KMOD_LALT, Key::extended(120)},
+      {SDLK_0, KMOD_RALT, Key::extended(129)},
+      {SDLK_q, KMOD_LALT | KMOD_SHIFT, Key::extended(16)},
+      {SDLK_m, KMOD_LALT, Key::extended(50)},
+      {SDLK_MINUS, KMOD_LALT, std::nullopt},
+      {SDLK_q, KMOD_RALT | KMOD_MODE, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(keyForPress(c.code, c.mods), c.expected) << SDL_GetKeyName(c.code);
@@ -407,6 +414,15 @@ TEST(KeyMap, AltEnterIsTheWindowsOwn) {
   EXPECT_FALSE(isFullScreenToggle(SDLK_RETURN, KMOD_NONE));
   EXPECT_FALSE(isFullScreenToggle(SDLK_RETURN, KMOD_CTRL));
   EXPECT_FALSE(isFullScreenToggle(SDLK_a, KMOD_LALT));
+}
+
+TEST(KeyMap, ModifiersOtherThanShiftAndAltGrTypeNothing) {
+  EXPECT_FALSE(withoutText(KMOD_NONE));
+  EXPECT_FALSE(withoutText(KMOD_SHIFT | KMOD_NUM | KMOD_CAPS));
+  EXPECT_FALSE(withoutText(KMOD_RALT | KMOD_MODE));
+  EXPECT_TRUE(withoutText(KMOD_LALT));
+  EXPECT_TRUE(withoutText(KMOD_LCTRL));
+  EXPECT_TRUE(withoutText(KMOD_RGUI | KMOD_SHIFT));
 }
 
 struct TextCase {

@@ -66,13 +66,18 @@ start_program() {
   mkdir -p "$work/run"
   (cd "$work/run" && exec "$program" >"$work/stdout" 2>"$work/stderr") &
   app_pid=$!
+  find_window ""
+}
+
+# find_window WHAT: waits up to ten seconds for the program's window; $window names it.
+find_window() {
   window=
   for _ in $(seq 200); do
     window=$(xdotool search --name '^Quarvelin Algebra$' 2>/dev/null | head -1)
     [ -n "$window" ] && break
     sleep 0.05
   done
-  [ -n "$window" ] || fail "no window appeared; stderr: $(cat "$work/stderr")"
+  [ -n "$window" ] || fail "${1:+$1: }no window appeared; stderr: $(cat "$work/stderr")"
 }
 
 shot() {  # shot NAME: screenshot of the window into $work/NAME.ppm
