@@ -69,10 +69,11 @@ start_program() {
   find_window ""
 }
 
-# find_window WHAT: waits up to ten seconds for the program's window; $window names it.
+# find_window WHAT: waits up to twenty seconds (a loaded machine under the sanitizers is slow to
+# open a window) for the program's window; $window names it.
 find_window() {
   window=
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     window=$(xdotool search --name '^Quarvelin Algebra$' 2>/dev/null | head -1)
     [ -n "$window" ] && break
     sleep 0.05
