@@ -97,8 +97,10 @@ bool Speaker::play(float hz, float ticks) {
     if (samples.empty()) return !unavailable_;
     if (device_ == 0) open();
     if (device_ == 0) return false;
-    sdlAudio()->queueAudio(device_, samples.data(),
-                           static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    if (sdlAudio()->queueAudio(device_, samples.data(),
+                               static_cast<Uint32>(samples.size() * sizeof(std::int16_t))) != 0) {
+      return false;  // not heard: the terminal rings its bell instead
+    }
     const auto length = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(samples.size()) / speaker::kSampleRate));
     const Clock::time_point now = Clock::now();
@@ -136,9 +138,13 @@ void Speaker::open() {
 }
 
 void Speaker::closeWhenQuiet() {
-  // The program's signals are for its own thread, which waits for keys.
+  // The program's signals are for its own thread, which waits for keys. A fault of this thread
+  // (SIGSEGV and its kind) is left open, so the crash handler still puts the terminal back.
   sigset_t all;
   sigfillset(&all);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
+    sigdelset(&all, fault);
+  }
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {

@@ -68,7 +68,8 @@ void FrameWriter::drawCells(const Frame& frame, const std::vector<int>& cells,
     setColors(colorsOf(cell), out);
     if (const int run = erasableRun(frame, cells, k); run > 0) {
       // The erase leaves the cursor where it stands.
-      out += col + run == cols_ ? caps_.eraseLine : caps_.eraseChars(run);
+      out +=
+          col + run == cols_ && !caps_.eraseLine.empty() ? caps_.eraseLine : caps_.eraseChars(run);
       k += static_cast<std::size_t>(run) - 1;
       continue;
     }

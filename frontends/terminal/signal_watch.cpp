@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -91,6 +92,19 @@ void install(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, &gPrevious[sig]);
 }
 
+// A signal that would end the program is left ignored where whoever started it ignored it
+// (nohup, a background job), as a program that sets no handler would ignore it.
+void installUnlessIgnored(int sig, void (*handler)(int), int flags) {
+  struct sigaction current {};
+  if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+    gPrevious[sig] = current;
+    return;
+  }
+  install(sig, handler, flags);
+}
+
+bool endsTheProgram(int sig) { return sig == SIGTERM || sig == SIGHUP || sig == SIGINT; }
+
 }  // namespace
 
 SignalWatch::SignalWatch() {
@@ -103,8 +117,14 @@ SignalWatch::SignalWatch() {
   gContinued = 0;
   gQuit = 0;
   // SA_RESTART is left out on purpose: a signal must end the wait for keys at once.
-  for (int sig : kWatched) install(sig, onSignal, 0);
-  forEachFatal([](int sig) { install(sig, onFatal, SA_RESETHAND | SA_NODEFER); });
+  for (int sig : kWatched) {
+    if (endsTheProgram(sig)) {
+      installUnlessIgnored(sig, onSignal, 0);
+    } else {
+      install(sig, onSignal, 0);
+    }
+  }
+  forEachFatal([](int sig) { installUnlessIgnored(sig, onFatal, SA_RESETHAND | SA_NODEFER); });
   for (int sig : kIgnored) install(sig, SIG_IGN, 0);
 }
 
@@ -138,6 +158,8 @@ void SignalWatch::setCrashRestore(int fd, const std::string& sequence, const ter
   std::memcpy(gRestore, sequence.data(), length);
   gRestoreModes = modes;
   gRestoreFd = fd;
+  // The handler reads the sequence only once its length is set: nothing may move past this.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   gRestoreLength = static_cast<sig_atomic_t>(length);
 }
 

@@ -149,7 +149,9 @@ void TerminalDevice::takeSignals() {
   }
   if (arrived.suspend) {
     screen_.suspend();
-  } else if (arrived.resized || arrived.continued) {
+  } else if (arrived.continued) {
+    screen_.resumed();
+  } else if (arrived.resized) {
     screen_.resized();
   }
 }

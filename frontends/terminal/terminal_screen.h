@@ -37,6 +37,9 @@ class TerminalScreen {
   bool setMonochromeMonitor(bool monochrome);
   // Hands the terminal back to the shell, stops the process, and takes it again on resume.
   void suspend();
+  // The program was stopped from outside (SIGSTOP) and goes on: the shell may have set its own
+  // modes meanwhile, so the program's are set again and everything is drawn anew.
+  void resumed() { takeTerminal(); }
 
   // False while the terminal is smaller than the console; the program then waits.
   bool fits() const { return fits_; }

@@ -103,6 +103,27 @@ TEST_F(Writing, BlankRunsAreErased) {
   EXPECT_EQ(draw({at(7, 1), at(7, 2)}, {}), "\x1b[7;1H  ");
 }
 
+class WritingWithoutEraseLine : public Writing {
+ protected:
+  static TerminalCaps caps() {
+    TerminalCaps c = xtermCaps();
+    c.eraseLine.clear();
+    return c;
+  }
+  WritingWithoutEraseLine() : Writing(caps()) {}
+};
+
+// A terminal that erases a count of cells but not to the end of the line still gets the row's
+// blanks, as a count.
+TEST_F(WritingWithoutEraseLine, BlanksToTheEndAreCounted) {
+  std::vector<int> row;
+  for (int col = 1; col <= kColumns; ++col) {
+    frame[at(5, col)] = {' ', 7, 1};
+    row.push_back(at(5, col));
+  }
+  EXPECT_EQ(draw(row, {}), "\x1b[5;1H<bg4><ech80>");
+}
+
 class WritingWithoutBackgroundErase : public Writing {
  protected:
   WritingWithoutBackgroundErase() : Writing(xtermCaps(false)) {}
