@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminal_screen.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -265,8 +266,18 @@ void TerminalScreen::send(const std::string& picture) {
   while (done < bytes.size()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    // A terminal that has gone away takes no picture; its hang-up ends the program.
-    if (n <= 0) return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Another program left the terminal non-blocking: wait until it takes more.
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, -1);
+      continue;
+    }
+    if (n <= 0) {
+      // A terminal that has gone away takes no picture; its hang-up ends the program. Whatever
+      // it showed is unknown now, so a next picture is drawn whole.
+      if (writer_) writer_->forget();
+      return;
+    }
     done += static_cast<std::size_t>(n);
   }
 }
