@@ -36,27 +36,74 @@ async function kept(request) {
   return cache.match(request, {ignoreSearch: true});
 }
 
-async function answer(request) {
+// A file from the web server; an error page counts as no answer, since the kept copy is better.
+async function fromNetwork(request) {
+  const response = await fetch(request, {cache: 'no-cache'});
+  if (!response.ok) throw new Error(`${request.url}: ${response.status}`);
+  return response;
+}
+
+// The network's answer, or the kept copy once the network has failed or taken too long; says
+// which it was.
+async function race(request) {
   let timer;
   const tooSlow = new Promise((resolve) => {
     timer = setTimeout(resolve, kNetworkMillis);
   });
-  const network = fetch(request, {cache: 'no-cache'});
+  const network = fromNetwork(request).then((response) => ({response, source: 'network'}));
+  network.catch(() => {});
   try {
-    const response = await Promise.race([network, tooSlow.then(() => kept(request))]);
-    if (response) return response;
-    return await network;
+    const first = await Promise.race([
+      network,
+      tooSlow.then(async () => {
+        const response = await kept(request);
+        return response ? {response, source: 'kept'} : null;
+      }),
+    ]);
+    return first ?? (await network);
   } catch (error) {
-    const copy = await kept(request);
-    if (copy) return copy;
+    const response = await kept(request);
+    if (response) return {response, source: 'kept'};
     throw error;
   } finally {
     clearTimeout(timer);
   }
 }
 
+// Where each open page came from. Its other files come from the same place, so a page of one
+// build never runs the program of another (the program's script and its WebAssembly must be of
+// one build).
+const pageSource = new Map();
+
+async function answerPage(request, clientId) {
+  const {response, source} = await race(request);
+  if (clientId) pageSource.set(clientId, source);
+  return response;
+}
+
+async function answerFile(request, clientId) {
+  const source = pageSource.get(clientId);
+  if (source === 'kept') {
+    const copy = await kept(request);
+    if (copy) return copy;
+  } else if (source === 'network') {
+    try {
+      return await fromNetwork(request);
+    } catch (error) {
+      const copy = await kept(request);
+      if (copy) return copy;
+      throw error;
+    }
+  }
+  return (await race(request)).response;
+}
+
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  event.respondWith(answer(event.request));
+  if (event.request.mode === 'navigate') {
+    event.respondWith(answerPage(event.request, event.resultingClientId));
+  } else {
+    event.respondWith(answerFile(event.request, event.clientId));
+  }
 });
