@@ -116,7 +116,7 @@ fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 cp "$deb" "$root/tmp/package.deb"
 chroot "$root" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq /tmp/package.deb >/dev/null
+DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq --reinstall /tmp/package.deb >/dev/null
 for f in /usr/games/algebra /usr/games/algebra-window /usr/share/man/man6/algebra.6.gz \
          /usr/share/applications/quarvelin-algebra.desktop \
          /usr/share/icons/hicolor/scalable/apps/quarvelin-algebra.svg; do

@@ -69,6 +69,20 @@ class SoundServer:
         self.proc.wait(5)
 
 
+def stream_seen(server, seconds, idle=time.sleep):
+    """Whether the sound server had a stream playing at some point within `seconds`: the buzz
+    reached it, so the wait measured afterwards is a wait after real sound."""
+    end = time.time() + seconds
+    seen = False
+    while time.time() < end:
+        listed = subprocess.run(["pactl", "list", "short", "sink-inputs"],
+                                env=dict(os.environ, **server.client_env), capture_output=True,
+                                text=True)
+        seen = seen or bool(listed.stdout.strip())
+        idle(0.05)
+    return seen
+
+
 def measure_wait(pid, server, seconds, idle=time.sleep):
     """CPU of the program and of the server over `seconds`, once the buzz has had time to end;
     `idle(seconds)` passes the time (reading what the program writes, for the terminal)."""
@@ -90,9 +104,12 @@ def terminal(program, server, seconds, work):
     fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     try:
         drain(master, 2.5)
-        for keys, after in KEYS:
+        for keys, after in KEYS[:-1]:
             os.write(master, keys.encode())
             drain(master, after)
+        os.write(master, KEYS[-1][0].encode())
+        if not stream_seen(server, KEYS[-1][1] + 1.0, lambda span: drain(master, span)):
+            raise RuntimeError("the buzz never reached the sound server")
         return measure_wait(pid, server, seconds, lambda span: drain(master, span))
     finally:
         os.kill(pid, signal.SIGTERM)
@@ -143,13 +160,16 @@ def window(program, server, seconds, work):
             with open(os.path.join(work, "stderr")) as f:
                 raise RuntimeError(f"no window appeared: {f.read().strip()}")
         time.sleep(2.5)
-        for keys, after in KEYS:
+        for step, (keys, after) in enumerate(KEYS):
             for key in keys:
                 if key == "\r":
                     subprocess.run(["xdotool", "key", "--window", window_id, "Return"], env=env)
                 else:
                     subprocess.run(["xdotool", "type", "--window", window_id, key], env=env)
-            time.sleep(after)
+            if step < len(KEYS) - 1:
+                time.sleep(after)
+            elif not stream_seen(server, after + 1.0):
+                raise RuntimeError("the buzz never reached the sound server")
         return measure_wait(proc.pid, server, seconds)
     finally:
         if proc:

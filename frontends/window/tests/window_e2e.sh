@@ -117,7 +117,7 @@ mkdir -p "$work/run/ALGEBRA.CFG"
 start_program
 # The report goes to standard error once the window shows it.
 deadline=$((SECONDS + 5))
-until [ -s "$work/stderr" ]; do
+until grep -q 'location [0-9]' "$work/stderr" 2>/dev/null; do
   [ $SECONDS -le $deadline ] || fail "no failure report on standard error"
   sleep 0.05
 done
