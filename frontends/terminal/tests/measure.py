@@ -40,12 +40,19 @@ def main():
             marks, start = measure(os.path.abspath(sys.argv[2]), 0.0, "2", term)
             for name, size in marks:
                 budget = MENU_BUDGET[term] if name == MENU else BUDGETS.get(name)
-                verdict = "" if budget is None else ("ok" if size <= budget else "OVER")
-                failed |= verdict == "OVER"
+                # A picture that sends nothing is a program that stopped drawing, not a cheap one.
+                verdict = "" if budget is None else (
+                    "NOTHING SENT" if size == 0 else "ok" if size <= budget else "OVER")
+                failed |= verdict in ("OVER", "NOTHING SENT")
                 print(f"{term:16} {name:48} {size:6} {budget or '':>6} {verdict}")
             entries = start.count(b"\x1b[?1049h")
             print(f"{term:16} alternate screen entered {entries} time(s) at the start")
-            failed |= entries > 1
+            failed |= entries != 1
+            missing = set(BUDGETS) | {MENU}
+            missing -= {name for name, _ in marks}
+            if missing:
+                print(f"{term:16} never measured: {', '.join(sorted(missing))}")
+                failed = True
         return 1 if failed else 0
     program = os.path.abspath(sys.argv[1])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
