@@ -73,15 +73,12 @@ TEST(SettingsFaults, AWriteThatFailsLeavesTheFileAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryFiles files;
-    files.files[kSettingsFile] = c.stored;
-    files.appendError = ENOSPC;
-    ScriptedDevice dev;
-    MersenneRandom rnd;
-    Console con(dev, files, rnd);
-    dev.type("2");
-    EXPECT_EQ(runProgram(con).exitStatus, 1);
-    EXPECT_EQ(files.files[kSettingsFile], c.stored);
+    ScriptedRun run;
+    run.files.files[kSettingsFile] = c.stored;
+    run.files.appendError = ENOSPC;
+    run.type("2");
+    EXPECT_EQ(runProgram(run.program).exitStatus, 1);
+    EXPECT_EQ(run.files.files[kSettingsFile], c.stored);
   }
 }
 
