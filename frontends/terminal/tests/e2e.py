@@ -189,10 +189,7 @@ def check_settings_file(pane):
 
 
 def check_ctrl_c(pane):
-    with open(os.path.join(pane.workdir, "ALGEBRA.CFG"), "wb") as f:
-        f.write(b" 2 \r\n")
-    pane.start_program()
-    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    start_at_instructions(pane)
     pane.type("y")  # halfway through a line entry, with the cursor showing
     pane.wait_for(lambda: pane.flag("cursor_flag") == "1", "the cursor during line entry")
     pane.keys("C-c")
@@ -285,6 +282,16 @@ def write_settings(pane, adapter):
         f.write(f" {adapter} \r\n".encode())
 
 
+def start_at_instructions(pane, cols=None, rows=None):
+    """The program on a stored CGA choice, in a terminal of that size, at the instructions
+    question."""
+    write_settings(pane, 2)
+    if cols:
+        pane.resize(cols, rows)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+
+
 def check_short_terminal_run(pane):
     """A whole CGA run at 80x24: each screen shows the console's rows 1 to 24 as a terminal of
     25 rows shows them, the picture moved by nothing."""
@@ -325,10 +332,7 @@ def check_short_terminal_run(pane):
 
 def check_short_terminal_scroll(pane):
     """Line entry that scrolls to row 25 of the console shows its last row at 80x24."""
-    write_settings(pane, 2)
-    pane.resize(80, 24)
-    pane.start_program()
-    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    start_at_instructions(pane, 80, 24)
     pane.type("n\r1")
     pane.wait_for(lambda: "How many problems" in pane.text(), "the problem count question")
     # Every refused answer writes two rows; the question then stands on the console's row 25.
@@ -344,10 +348,7 @@ def check_short_terminal_scroll(pane):
 
 def check_centred_menu(pane):
     """At 120x40 the console stands in the middle, the cells around it in default colours."""
-    write_settings(pane, 2)
-    pane.resize(120, 40)
-    pane.start_program()
-    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    start_at_instructions(pane, 120, 40)
     pane.type("n\r")
     pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
     time.sleep(0.3)
@@ -376,9 +377,7 @@ def check_monochrome_colours(pane):
 
 def check_no_color(pane):
     """NO_COLOR: no colour at all, the CGA screens still readable."""
-    write_settings(pane, 2)
-    pane.start_program()
-    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    start_at_instructions(pane)
     pane.type("n\r")
     pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
     time.sleep(0.3)
@@ -407,9 +406,7 @@ def check_command_line(pane):
 
 def check_alt_digit(pane):
     """Alt+1 is a key without a character: the main menu ignores it, as the PC's does."""
-    write_settings(pane, 2)
-    pane.start_program()
-    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    start_at_instructions(pane)
     pane.type("n\r")
     pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
     time.sleep(0.3)
@@ -434,9 +431,7 @@ def check_bell_over_ssh(pane):
     pane.tmux("set-option", "-g", "bell-action", "any")
     pane.tmux("set-option", "-g", "monitor-bell", "on")
     pane.tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {bells}'")
-    write_settings(pane, 2)
-    pane.start_program()
-    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    start_at_instructions(pane)
     pane.type("n\r")
     pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
     pane.type("5")
