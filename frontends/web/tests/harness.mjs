@@ -2,6 +2,7 @@
 // and small readers of the screen and the canvas.
 import {execFileSync, spawn} from 'node:child_process';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
@@ -45,6 +46,22 @@ export const kPhone = {viewport: {width: 390, height: 844}, isMobile: true, hasT
 
 // A fresh visitor: empty local storage, a 1280x960 window (the monitor then fills it at 2x), or
 // the device given.
+// One web server and one browser for a whole test file, started before its tests and stopped
+// after them; `open(options)` opens the page in a fresh context, as openPage does.
+export function servedPages() {
+  let server;
+  let browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+  });
+  return {open: (options) => openPage(browser, server.url, options)};
+}
+
 export async function openPage(browser, url, {initScript, initArg, prepare, device} = {}) {
   const context = await browser.newContext(device ?? {viewport: {width: 1280, height: 960}});
   if (initScript) await context.addInitScript(initScript, initArg);

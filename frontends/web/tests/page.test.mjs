@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {canvasColours, launchBrowser, litRowHeights, nextFrames, openPage, screenshotColours, screenText, startServer, type, waitForScreen} from './harness.mjs';
+import {canvasColours, litRowHeights, nextFrames, screenText, screenshotColours, servedPages, type, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kGraphicTitle = /Q u a r v e l i n {2}A l g e b r a/;
@@ -44,23 +44,12 @@ function rowOf(text, label) {
   return text.split('\n').find((line) => line.includes(label)) ?? '';
 }
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const pages = servedPages();
 
 describe('a first visit on an EGA/VGA display', () => {
   let visit;
   before(async () => {
-    visit = await openPage(browser, server.url);
+    visit = await pages.open();
   });
   after(() => visit.context.close());
 
@@ -160,7 +149,7 @@ describe('a first visit on an EGA/VGA display', () => {
 describe('on a CGA display', () => {
   let visit;
   before(async () => {
-    visit = await openPage(browser, server.url);
+    visit = await pages.open();
   });
   after(() => visit.context.close());
 
@@ -335,7 +324,7 @@ const kStorageFailures = [
 describe('a settings file that cannot be kept', () => {
   for (const failure of kStorageFailures) {
     it(`reports ${failure.what}`, async () => {
-      const visit = await openPage(browser, server.url, {initScript: failure.initScript});
+      const visit = await pages.open({initScript: failure.initScript});
       try {
         const {page} = visit;
         if (failure.keys) {
@@ -367,7 +356,7 @@ describe('a stored record the page did not write', () => {
   // read as its low byte ("\u0132" as "2").
   for (const stored of ['\u0132', ' \u0133 \r\n', '\u0131.5']) {
     it(`reads ${JSON.stringify(stored)} as no number and asks the question`, async () => {
-      const visit = await openPage(browser, server.url, {
+      const visit = await pages.open({
         initScript: (record) => {
           localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', record);
           // Every storage write from here on, to see that a save is one write of the record.
@@ -398,7 +387,7 @@ describe('a stored record the page did not write', () => {
 
 describe('the end of a run', () => {
   it('starts the program again from the page', async () => {
-    const visit = await openPage(browser, server.url, {
+    const visit = await pages.open({
       initScript: () => localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 1 \r\n'),
     });
     try {
@@ -421,7 +410,7 @@ describe('the end of a run', () => {
   });
 
   it('says so when the program cannot be loaded', async () => {
-    const visit = await openPage(browser, server.url, {
+    const visit = await pages.open({
       prepare: (context) =>
           context.route('**/algebra.wasm', (route) => route.fulfill({status: 404})),
     });

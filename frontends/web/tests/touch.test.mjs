@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {kPhone, launchBrowser, nextFrames, openPage, screenText, startServer, tap, waitForScreen} from './harness.mjs';
+import {kPhone, nextFrames, screenText, servedPages, tap, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kInstructionsQuestion = /Would you like Instructions/;
@@ -54,23 +54,12 @@ async function checkLayout(page, what) {
   }
 }
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const pages = servedPages();
 
 describe('a phone without a keyboard', () => {
   let visit;
   before(async () => {
-    visit = await openPage(browser, server.url, {device: kPhone});
+    visit = await pages.open({device: kPhone});
   });
   after(() => visit.context.close());
 
@@ -154,7 +143,7 @@ describe('a phone without a keyboard', () => {
 
 describe('the system keyboard', () => {
   it('types through a hidden text field, in order, and gives the keypad back', async () => {
-    const visit = await openPage(browser, server.url, {
+    const visit = await pages.open({
       device: kPhone,
       initScript: () => localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 2 \r\n'),
     });
@@ -193,7 +182,7 @@ describe('the system keyboard', () => {
 
 describe('a desktop with a mouse', () => {
   it('shows no keypad until asked, then one that types and leaves the monitor free', async () => {
-    const visit = await openPage(browser, server.url);
+    const visit = await pages.open();
     try {
       const {page} = visit;
       await waitForScreen(page, kQuestion);
