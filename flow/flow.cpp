@@ -1,11 +1,11 @@
 #include "flow/flow.h"
 
+#include "drills/drill.h"
 #include "flow/failure_trap.h"
 #include "flow/settings.h"
-#include "state/program_state.h"
-#include "drills/drill.h"
 #include "results/results.h"
 #include "screens/screens.h"
+#include "state/program_state.h"
 
 namespace qa {
 
