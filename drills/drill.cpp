@@ -37,9 +37,7 @@ const DrillVariant& variantOf(DrillKind kind) {
 }
 
 // The colour look of the drills: CGA and EGA/VGA.
-bool colourLook(const Program& program) {
-  return program.adapterType == kCga || program.adapterType == kEgaVga;
-}
+bool colourLook(const Program& program) { return program.adapterType.colour(); }
 
 bool sounds(SoundRule rule, float soundSetting) {
   return rule == SoundRule::WhenOn ? soundSetting == 1 : soundSetting != 2;

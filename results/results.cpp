@@ -58,7 +58,7 @@ void writeResultCounts(Program& program) {
 
 void showResults(Program& program) {
   Console& con = program.con;
-  if (program.adapterType >= kEgaVga) {
+  if (program.adapterType.graphics()) {
     drawGraphicResultGrid(program);
   } else {
     drawTextResultGrid(program);
