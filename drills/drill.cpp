@@ -71,7 +71,7 @@ void writeProblemScreen(Program& program, const DrillVariant& v, float problemNu
     con.printLine();
   }
   if (v.heading.text) {
-    if (colour && v.heading.color != kNoColor) con.color(v.heading.color);
+    if (colour && v.heading.color != frame::kKeep) con.color(v.heading.color);
     locateAt(con, colour ? v.heading.colourPlace : v.heading.plainPlace);
     con.printLine(v.heading.text);
     locateAt(con, v.heading.underline);
@@ -80,7 +80,7 @@ void writeProblemScreen(Program& program, const DrillVariant& v, float problemNu
   if (v.beforeTry) v.beforeTry(problem);
   const ProblemLine& line = colour ? v.lines.colourLine : v.lines.plainLine;
   locateAt(con, v.lines.place);
-  if (colour && v.lines.color != kNoColor) con.color(v.lines.color);
+  if (colour && v.lines.color != frame::kKeep) con.color(v.lines.color);
   con.print(line.beforeA);
   con.printNumber(problem.a);
   con.print(line.beforeC);
