@@ -124,6 +124,16 @@ void scalePicture(const ColorFrame& picture, int width, int height,
   }
 }
 
+void drawCursorInto(const CursorMark& cursor, ColorFrame& picture) {
+  if (!cursor.visible) return;
+  for (int y = 0; y < cursor.area.h; ++y) {
+    for (int x = 0; x < cursor.area.w; ++x) {
+      picture[(cursor.area.y + y) * kPixelWidth + cursor.area.x + x] =
+          cursor.colors[y * kCellWidth + x];
+    }
+  }
+}
+
 std::string paletteDefinitions() {
   std::string out;
   for (std::size_t c = 0; c < kPalette.size(); ++c) {

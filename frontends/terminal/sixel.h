@@ -42,6 +42,9 @@ SixelPlacement placePicture(const SixelLayout& layout);
 // picture's pixels it covers, so that lines one pixel wide stay visible.
 void scalePicture(const ColorFrame& picture, int width, int height, std::vector<std::uint8_t>& out);
 
+// Paints the line-entry cursor's underline, where it is visible, into `picture`.
+void drawCursorInto(const CursorMark& cursor, ColorFrame& picture);
+
 // The console's 16 colours as the terminal's colour registers 0 to 15 (in percent, as sixel
 // sets them).
 std::string paletteDefinitions();

@@ -24,6 +24,8 @@ struct ReplyCase {
   int sixelDisplayMode;
   int privateColorRegisters;
 };
+// Test names and failures show the case by its name.
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
 
 // Each reply comes through the key decoder, which hands it over whole while it is awaited.
 GraphicsCaps capsFrom(const std::string& bytes, int& endsOfWait) {

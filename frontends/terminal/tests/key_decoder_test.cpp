@@ -38,6 +38,8 @@ struct DecodeCase {
   std::string bytes;
   std::vector<KeyEvent> keys;
 };
+// Test names and failures show the case by its name.
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class KeySequences : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -207,6 +209,8 @@ struct StringCase {
   // What comes of the bytes while a reply is awaited, each as it arrived.
   std::vector<std::string> replies;
 };
+// Test names and failures show the case by its name.
+void PrintTo(const StringCase& c, std::ostream* out) { *out << c.name; }
 
 class StringReplies : public ::testing::TestWithParam<StringCase> {};
 

@@ -229,6 +229,8 @@ struct PlaceCase {
   SixelLayout layout;
   SixelPlacement place;
 };
+// Test names and failures show the case by its name.
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
 class SixelPlacing : public ::testing::TestWithParam<PlaceCase> {};
 

@@ -19,6 +19,8 @@ struct TypedCase {
   std::vector<std::string> reads;
   std::string entry;
 };
+// Test names and failures show the case by its name.
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
 
 class TerminalLineEntry : public ::testing::TestWithParam<TypedCase> {};
 
