@@ -111,9 +111,9 @@ Key Console::waitKey() {
 
 // ---- Time, sound, random ----
 
-void Console::tone(float hz, float ticks) {
+void Console::play(const Tune& tune) {
   present();
-  device_.tone(hz, ticks);
+  device_.play(tune);
 }
 
 void Console::pause(int steps) {

@@ -103,7 +103,7 @@ void giveFeedback(Program& program, const Feedback& feedback) {
   locateAt(con, form.place);
   if (form.emptyLineFirst) con.printLine();
   con.printLine(form.message);
-  for (const Tone& t : form.tones) con.tone(t.hz, t.ticks);
+  if (!form.tones.empty()) con.play(tuneFromClockTicks(form.tones));
 }
 
 void poseProblem(Program& program, const DrillVariant& v, float problemNumber) {
