@@ -51,6 +51,7 @@ class ScriptedDevice : public Device {
   void play(const Tune& tune) override;
   bool canShowGraphics() const override { return graphics_; }
   std::int64_t nowMicros() override { return clock_; }
+  void say(const Spoken& spoken) override { said_.push_back(spoken); }
 
   void setCanShowGraphics(bool value) { graphics_ = value; }
   // Keeping every picture costs memory; long runs keep only the last one.
@@ -60,6 +61,8 @@ class ScriptedDevice : public Device {
   // Every tone of every tune, in the order they sound.
   std::vector<PlayedTone> tones() const;
   const std::vector<std::int64_t>& sleeps() const { return sleeps_; }
+  // Everything said, in the order it was said.
+  const std::vector<Spoken>& said() const { return said_; }
   const std::vector<Snapshot>& snapshots() const { return snapshots_; }
   const Snapshot& last() const { return snapshots_.back(); }
   std::size_t keysLeft() const { return keys_.size(); }
@@ -73,6 +76,7 @@ class ScriptedDevice : public Device {
   std::deque<Pending> keys_;
   std::vector<PlayedTune> tunes_;
   std::vector<std::int64_t> sleeps_;
+  std::vector<Spoken> said_;
   std::vector<Snapshot> snapshots_;
   const ScreenBuffer* lastSource_ = nullptr;
   std::uint64_t lastVersion_ = 0;

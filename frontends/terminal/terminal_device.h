@@ -50,8 +50,6 @@ class TerminalDevice : public Device {
   KeyDecoder decoder_;
   std::deque<Key> keys_;
   Presenter presenter_;
-  // The cells as the terminal is to show them, chosen anew where a picture changed.
-  Frame wanted_{};
   TuneSink tuneSink_;
   int quitSignal_ = 0;
 };
