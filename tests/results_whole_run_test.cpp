@@ -103,7 +103,7 @@ TEST(WholeRunThroughDrills, TunesTakeNoTimeOfTheRun) {
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(c.adapter);
     ScriptedRun run({kMiddle});
-    run.files.files[kSettingsFile] = Console::formatNumber(static_cast<float>(c.adapter)) + "\r\n";
+    run.files.files[kSettingsFile] = Console::formatNumber(c.adapter.number()) + "\r\n";
     run.dev.type(runScript());
     runProgram(run.con);
     EXPECT_EQ(run.dev.nowMicros(), c.runMicros);
