@@ -8,8 +8,9 @@ seconds="${1:-20}"
 dir="$here/build-fuzz"
 cd "$here"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)" --target number_input_fuzz line_entry_fuzz settings_reader_fuzz
-for target in number_input line_entry settings_reader; do
+cmake --build --preset fuzz -j"$(nproc)" --target number_input_fuzz line_entry_fuzz \
+  settings_reader_fuzz key_decoder_fuzz
+for target in number_input line_entry settings_reader key_decoder; do
   work="$dir/corpus-$target"
   mkdir -p "$work"
   echo "== $target ($seconds s)"

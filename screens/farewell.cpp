@@ -48,6 +48,7 @@ void showFarewell(Program& program) {
   fillShade(con);
   drawBox(con, colour ? frame::colourLook(15) : frame::kPlainLook);
   drawShadow(con);
+  con.say(SpokenText{{frame::words(kThanks), frame::words(kProgramName)}});
 
   con.pause(kFarewellPause);
   // The learner is left on a clear text screen, out of the graphics mode.

@@ -53,6 +53,7 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
   box.edge(8, frame::kTop);
   box.row(9, toggle.heading, 2);
   box.edge(10, frame::kDivider, 2);
+  SpokenMenu spoken{frame::words(toggle.heading), {}};
   for (const Choice& choice : kChoices) {
     const Piece item[] = {{kKeep, toggle.choiceLead},
                           {5, "<"},
@@ -60,11 +61,16 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
                           {5, ">"},
                           {15, colour ? choice.colourLabel : choice.plainLabel}};
     box.row(choice.row, item, 2);
+    spoken.choices.push_back(
+        {std::string(choice.digit), frame::words(colour ? choice.colourLabel : choice.plainLabel)});
   }
   box.edge(13, frame::kDivider, 2);
   if (toggle.chooseOneRow) box.row(14, kChooseOne, 2);
   box.edge(15, frame::kBottom, 2);
   frame::shadowRow(con, 16, 29, 26);
+  con.say(spoken);
+  // The plain look asks with its question mark alone, on the shade.
+  con.say(SpokenQuestion{toggle.chooseOneRow ? frame::words(kChooseOne) : "", Awaits::Number});
 }
 
 }  // namespace
