@@ -109,6 +109,17 @@ Key Console::waitKey() {
   }
 }
 
+// ---- Speech ----
+
+void Console::say(const Spoken& spoken) {
+  if (const auto* question = std::get_if<SpokenQuestion>(&spoken)) {
+    question_ = *question;
+  } else {
+    question_.reset();
+  }
+  device_.say(spoken);
+}
+
 // ---- Time, sound, random ----
 
 void Console::tone(float hz, float ticks) {

@@ -16,6 +16,7 @@
 #include "console/number_text.h"
 #include "console/random_source.h"
 #include "console/screen_buffer.h"
+#include "console/spoken.h"
 
 namespace qa {
 
@@ -110,6 +111,9 @@ class Console {
 
   // Shows the screen to the device now; the console does this itself before every wait.
   void present();
+  // Hands what the screen means to the device (Device::say). A question is kept, so that line
+  // entry can say it again after its "Redo from start".
+  void say(const Spoken& spoken);
   // See Device::setMonochromeMonitor.
   void setMonochromeMonitor(bool monochrome) { device_.setMonochromeMonitor(monochrome); }
 
@@ -117,6 +121,7 @@ class Console {
   void putText(std::string_view text);
   void newLine();
   std::string readLine();
+  void redo();
 
   struct OpenFile {
     std::string name;
@@ -139,6 +144,7 @@ class Console {
   // Counts the scrolls, so line entry knows where its echoed characters went.
   long scrolls_ = 0;
   std::optional<OpenFile> file_;
+  std::optional<SpokenQuestion> question_;
 };
 
 }  // namespace qa

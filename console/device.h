@@ -6,6 +6,7 @@
 
 #include "console/key.h"
 #include "console/screen_buffer.h"
+#include "console/spoken.h"
 
 namespace qa {
 
@@ -48,6 +49,10 @@ class Device {
   // Whether the display is a monochrome monitor (so it is until one is chosen): a device with
   // colours of its own, a terminal, then shows the console's light grey on black in them.
   virtual void setMonochromeMonitor(bool /*monochrome*/) {}
+
+  // What the screen means, for a learner who cannot see it; said in order, before the wait that
+  // follows. A device that cannot speak lets it pass.
+  virtual void say(const Spoken& /*spoken*/) {}
 };
 
 }  // namespace qa

@@ -48,13 +48,22 @@ std::string Console::readLine() {
   return line;
 }
 
+// A refused entry: the message, then the same question again, for the ear as for the eye.
+void Console::redo() {
+  static constexpr const char* kRedo = "Redo from start";
+  printLine(kRedo);
+  const std::optional<SpokenQuestion> question = question_;
+  say(SpokenMessage{kRedo});
+  if (question) say(*question);
+}
+
 std::string Console::inputText(std::string_view prompt, bool questionMark) {
   for (;;) {
     print(prompt);
     if (questionMark) print("? ");
     const std::string entry(trimBlanks(readLine()));
     if (entry.find(',') == std::string::npos) return entry;
-    printLine("Redo from start");
+    redo();
   }
 }
 
@@ -66,7 +75,7 @@ float Console::inputNumber(std::string_view prompt, bool questionMark) {
     const std::string_view entry = trimBlanks(line);
     if (entry.empty()) return 0;
     if (auto value = parseNumber(entry)) return *value;
-    printLine("Redo from start");
+    redo();
   }
 }
 

@@ -44,6 +44,7 @@ class ScriptedDevice : public Device {
   void tone(float hz, float ticks) override;
   bool canShowGraphics() const override { return graphics_; }
   std::int64_t nowMicros() override { return clock_; }
+  void say(const Spoken& spoken) override { said_.push_back(spoken); }
 
   void setCanShowGraphics(bool value) { graphics_ = value; }
   // Keeping every picture costs memory; long runs keep only the last one.
@@ -51,6 +52,8 @@ class ScriptedDevice : public Device {
 
   const std::vector<Tone>& tones() const { return tones_; }
   const std::vector<std::int64_t>& sleeps() const { return sleeps_; }
+  // Everything said, in the order it was said.
+  const std::vector<Spoken>& said() const { return said_; }
   const std::vector<Snapshot>& snapshots() const { return snapshots_; }
   const Snapshot& last() const { return snapshots_.back(); }
   std::size_t keysLeft() const { return keys_.size(); }
@@ -64,6 +67,7 @@ class ScriptedDevice : public Device {
   std::deque<Pending> keys_;
   std::vector<Tone> tones_;
   std::vector<std::int64_t> sleeps_;
+  std::vector<Spoken> said_;
   std::vector<Snapshot> snapshots_;
   const ScreenBuffer* lastSource_ = nullptr;
   std::uint64_t lastVersion_ = 0;

@@ -8,6 +8,7 @@
 #include "console/picture.h"
 #include "testing/harness.h"
 #include "testing/memory_files.h"
+#include "testing/said.h"
 #include "testing/scripted_device.h"
 
 namespace qa {
@@ -382,6 +383,24 @@ TEST_F(ConsoleFixture, RefusedEntriesSayRedoFromStartAndAskAgain) {
   dev.type("a,b\ryes\r");
   EXPECT_EQ(con.inputText("Again"), "yes");
   EXPECT_EQ(screenText(con.screen(), 1, 3), "Again? a,b\nRedo from start\nAgain? yes");
+}
+
+// A refused entry is heard as it is seen: the message, then the question said before it again.
+TEST_F(ConsoleFixture, RefusedEntriesAreSaidWithTheQuestionAgain) {
+  con.say(SpokenQuestion{"Count", Awaits::Number});
+  dev.type("abc\r4\r");
+  EXPECT_EQ(con.inputNumber("Count"), 4);
+  con.say(SpokenMessage{"Done"});
+  dev.type("1,2\rn\r");
+  EXPECT_EQ(con.inputText("Again"), "n");
+  EXPECT_EQ(said(dev), (std::vector<std::string>{
+                           "question, number: Count",
+                           "message: Redo from start",
+                           "question, number: Count",
+                           "message: Done",
+                           // No question was said for this entry, so none is said again.
+                           "message: Redo from start",
+                       }));
 }
 
 TEST_F(ConsoleFixture, NumberEntryValues) {

@@ -3,13 +3,13 @@
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
-# Each folder with the folders it may include.
+# Each folder with the folders it may include, as cmake/algebra_library.cmake links them.
 declare -A allowed=(
   [console]="console"
   [state]="console state"
-  [screens]="console state screens drills results"
-  [drills]="console state screens drills results"
-  [results]="console state screens drills results"
+  [screens]="console state screens"
+  [drills]="console state screens drills"
+  [results]="console state screens results"
   [flow]="console state screens drills results flow"
 )
 bad=0

@@ -47,19 +47,19 @@ struct SettingsCase {
 
 TEST_F(StartUp, SettingsFileCases) {
   const SettingsCase cases[] = {
-      {"missing", std::nullopt, "2", true, " 2 \r\n", 2},
-      {"empty", "", "1", true, " 1 \r\n", 1},
-      {"blanks only", "   \r\n  ", "3", true, " 3 \r\n", 3},
-      {"stored 3", " 3 \r\n", "", false, " 3 \r\n", 3},
-      {"stored 3 without line end", " 3 ", "", false, " 3 ", 3},
-      {"stored 2.9", "2.9", "", false, "2.9", 2},
-      {"stored 1 among blanks", "\r\n\r\n   1   ", "", false, "\r\n\r\n   1   ", 1},
-      {"stored 0.5", "0.5", "1", true, " 1 \r\n", 1},
-      {"stored 4", " 4 \r\n", "2", true, " 2 \r\n", 2},
-      {"stored -1", "-1\r\n", "3", true, " 3 \r\n", 3},
-      {"stored 1e30", "1E30", "3", true, " 3 \r\n", 3},
-      {"text", "EGA\r\n", "2", true, " 2 \r\n", 2},
-      {"keys before the answer", std::nullopt, "0945a\r 1", true, " 1 \r\n", 1},
+      {"missing", std::nullopt, "2", true, " 2 \r\n", kCga},
+      {"empty", "", "1", true, " 1 \r\n", kMonochrome},
+      {"blanks only", "   \r\n  ", "3", true, " 3 \r\n", kEgaVga},
+      {"stored 3", " 3 \r\n", "", false, " 3 \r\n", kEgaVga},
+      {"stored 3 without line end", " 3 ", "", false, " 3 ", kEgaVga},
+      {"stored 2.9", "2.9", "", false, "2.9", kCga},
+      {"stored 1 among blanks", "\r\n\r\n   1   ", "", false, "\r\n\r\n   1   ", kMonochrome},
+      {"stored 0.5", "0.5", "1", true, " 1 \r\n", kMonochrome},
+      {"stored 4", " 4 \r\n", "2", true, " 2 \r\n", kCga},
+      {"stored -1", "-1\r\n", "3", true, " 3 \r\n", kEgaVga},
+      {"stored 1e30", "1E30", "3", true, " 3 \r\n", kEgaVga},
+      {"text", "EGA\r\n", "2", true, " 2 \r\n", kCga},
+      {"keys before the answer", std::nullopt, "0945a\r 1", true, " 1 \r\n", kMonochrome},
   };
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +117,7 @@ TEST_F(StartUp, AdapterQuestionIgnoresOtherKeysAndKeepsItsScreen) {
   }
   ASSERT_EQ(questions.size(), 5u);
   for (const auto& q : questions) EXPECT_EQ(q, kQuestion);
-  EXPECT_EQ(program.adapterType, 2);
+  EXPECT_EQ(program.adapterType, kCga);
 }
 
 TEST_F(StartUp, FirstRunAsksAndWritesFiveBytesSecondRunAsksNothing) {
@@ -130,7 +130,7 @@ TEST_F(StartUp, FirstRunAsksAndWritesFiveBytesSecondRunAsksNothing) {
   ScriptedRun second;
   second.files = files;
   startUp(second.program);
-  EXPECT_EQ(second.program.adapterType, 3);
+  EXPECT_EQ(second.program.adapterType, kEgaVga);
   EXPECT_FALSE(second.program.settingsDirty);
   EXPECT_EQ(second.files.creates, createsAfterFirstRun);
   EXPECT_EQ(second.files.files[kSettingsFile], " 3 \r\n");

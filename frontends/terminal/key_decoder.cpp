@@ -1,6 +1,8 @@
 #include "frontends/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "console/alt_keys.h"
 #include "console/cp437.h"
@@ -14,6 +16,8 @@ constexpr unsigned char kEscByte = 27;
 constexpr unsigned char kCtrlC = 3;
 constexpr unsigned char kCtrlZ = 26;
 constexpr unsigned char kDelByte = 127;
+constexpr unsigned char kBell = 7;
+constexpr unsigned char kCancel = 24;
 // Shift+Tab has no character on a PC; its scan code is the Tab key's.
 constexpr std::uint8_t kBackTab = 15;
 
@@ -22,19 +26,28 @@ KeyEvent scanKey(int scan) {
   return {KeyEvent::Kind::Key, Key::extended(static_cast<std::uint8_t>(scan))};
 }
 
-// What the bytes at the start of the input came to: `used` bytes, and the key they made, if
-// any. `used` 0: the sequence is cut off and may go on in bytes still to come.
+// What the bytes at the start of the input came to: `used` bytes, the key they made, if any,
+// and what follows from them. `used` 0: the sequence is cut off and may go on in bytes still
+// to come.
+enum class Then { Nothing, Reply, String, SkipCsi };
 struct Step {
   std::size_t used = 0;
   std::optional<KeyEvent> event;
+  Then then = Then::Nothing;
 };
 constexpr std::size_t kCutOff = 0;
 
 Step key(std::size_t used, KeyEvent event) { return {used, event}; }
 Step noKey(std::size_t used) { return {used, std::nullopt}; }
 Step cutOff() { return {kCutOff, std::nullopt}; }
+Step reply(std::size_t used) { return {used, std::nullopt, Then::Reply}; }
 // An Esc that starts no sequence is the Esc key; the bytes after it are keys of their own.
 Step loneEsc() { return key(1, charKey(keys::kEsc)); }
+// Alt with a digit or a letter is a key of its own; with anything else it is Esc, then the key.
+Step altKey(char c) {
+  const std::uint8_t scan = keys::altScanCode(static_cast<unsigned char>(c));
+  return scan != 0 ? key(2, scanKey(scan)) : loneEsc();
+}
 
 // The "ESC [ n ~" keys of xterm, the Linux console, screen and rxvt, by n.
 int tildeScan(int n) {
@@ -152,64 +165,138 @@ Step decodeLinuxFunctionKey(std::string_view in) {
   return noKey(4);
 }
 
-bool isParameterByte(char c) {
-  return static_cast<unsigned char>(c) >= 0x30 && static_cast<unsigned char>(c) <= 0x3F;
+bool inRange(char c, unsigned char low, unsigned char high) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= low && byte <= high;
 }
-bool isIntermediateByte(char c) {
-  return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x2F;
-}
+bool isParameterByte(char c) { return inRange(c, 0x30, 0x3F); }
+bool isIntermediateByte(char c) { return inRange(c, 0x20, 0x2F); }
+bool isFinalByte(char c) { return inRange(c, 0x40, 0x7E); }
 
-// A control sequence, "ESC [": parameters, intermediates, one final byte. The first number
-// among the parameters names the key of the "ESC [ n ~" kind; the others are modifiers.
-Step decodeCsi(std::string_view in) {
-  std::size_t i = 2;
+// A control sequence, "ESC [": parameters, intermediates, one final byte, as far as it goes.
+struct Csi {
+  enum class End { Final, CutOff, Broken, TooLong };
+  End end = End::CutOff;
+  // Bytes up to and with the final byte; for a broken one, up to the byte that broke it.
+  std::size_t length = 0;
+  unsigned char finalByte = 0;
+  // The first number among the parameters, -1 for none.
   int first = -1;
-  bool firstDone = false;
-  // Answers to queries ("ESC [ ? ...") and mouse reports carry a private marker: no key.
-  const bool privateMarker = in.size() > 2 && in[2] >= '<' && in[2] <= '?';
-  while (i < in.size() && isParameterByte(in[i])) {
-    if (in[i] >= '0' && in[i] <= '9' && !firstDone) {
-      first = (first < 0 ? 0 : first * 10) + (in[i] - '0');
-      if (first > 10000) first = 10000;
-    } else {
-      firstDone = true;
-    }
-    ++i;
+  bool hasParameters = false;
+  // Answers to queries ("ESC [ ? ...") and mouse reports carry a private marker.
+  bool privateMarker = false;
+};
+
+int firstNumber(std::string_view parameters) {
+  int first = -1;
+  for (char c : parameters) {
+    if (c < '0' || c > '9') break;
+    first = first < 0 ? c - '0' : std::min(first * 10 + (c - '0'), 10000);
   }
-  // rxvt ends its shifted keys in '$', which is no final byte elsewhere.
-  if (i < in.size() && in[i] == '$') {
-    const int scan = tildeScan(first);
-    return scan >= 0 ? key(i + 1, scanKey(scan)) : noKey(i + 1);
-  }
-  while (i < in.size() && isIntermediateByte(in[i])) ++i;
-  if (i >= in.size()) return cutOff();
-  const auto finalByte = static_cast<unsigned char>(in[i]);
-  if (finalByte < 0x40 || finalByte > 0x7E) return loneEsc();  // not a sequence after all
-  int scan = -1;
-  if (privateMarker) {
-    scan = -1;
-  } else if (finalByte == '~' || finalByte == '^' || finalByte == '@') {
-    scan = tildeScan(first);
-  } else if (finalByte >= 'a' && finalByte <= 'd') {
-    // rxvt's shifted arrows; with parameters these letters answer queries instead.
-    if (i == 2) scan = letterScan(static_cast<char>(finalByte));
-  } else {
-    scan = letterScan(static_cast<char>(finalByte));
-  }
-  return scan >= 0 ? key(i + 1, scanKey(scan)) : noKey(i + 1);
+  return first;
 }
 
-// The bytes from an Esc on: one of the sequences above, or the Esc key itself.
-Step decodeEscape(std::string_view in) {
-  if (in.size() < 2) return cutOff();
-  if (in[1] == 'O') return decodeSs3(in);
-  if (in[1] != '[') {
-    // Alt+key arrives as Esc, then the key; with a digit or a letter it is a key of its own.
-    const std::uint8_t scan = keys::altScanCode(static_cast<unsigned char>(in[1]));
-    return scan != 0 ? key(2, scanKey(scan)) : loneEsc();
+// `final`: no more bytes will come, so a '$' at the end is rxvt's.
+Csi scanCsi(std::string_view in, bool final) {
+  Csi csi;
+  const std::size_t limit = std::min(in.size(), kMaxSequence);
+  std::size_t i = 2;
+  while (i < limit && isParameterByte(in[i])) ++i;
+  csi.hasParameters = i > 2;
+  csi.privateMarker = csi.hasParameters && inRange(in[2], '<', '?');
+  csi.first = firstNumber(in.substr(2, i - 2));
+  // rxvt ends its shifted keys in '$', which elsewhere comes before a final byte.
+  if (i < limit && in[i] == '$' && !csi.privateMarker &&
+      (i + 1 < in.size() ? !isFinalByte(in[i + 1]) : final)) {
+    return {Csi::End::Final, i + 1, '$', csi.first, csi.hasParameters, false};
   }
-  if (in.size() >= 3 && in[2] == '[') return decodeLinuxFunctionKey(in);
-  return decodeCsi(in);
+  while (i < limit && isIntermediateByte(in[i])) ++i;
+  if (i >= limit) {
+    csi.end = in.size() >= kMaxSequence ? Csi::End::TooLong : Csi::End::CutOff;
+  } else if (!isFinalByte(in[i])) {
+    csi.end = Csi::End::Broken;
+    csi.length = i;
+  } else {
+    csi.end = Csi::End::Final;
+    csi.length = i + 1;
+    csi.finalByte = static_cast<unsigned char>(in[i]);
+  }
+  return csi;
+}
+
+// The key a whole control sequence names, -1 for none. The first number names the key of the
+// "ESC [ n ~" kind; the others are modifiers.
+int csiScan(const Csi& csi) {
+  if (csi.privateMarker) return -1;
+  switch (csi.finalByte) {
+    case '~':
+    case '^':
+    case '@':
+    case '$':
+      return tildeScan(csi.first);
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
+      // rxvt's shifted arrows; with parameters these letters answer queries instead.
+      return csi.hasParameters ? -1 : letterScan(static_cast<char>(csi.finalByte));
+    default:
+      return letterScan(static_cast<char>(csi.finalByte));
+  }
+}
+
+// An X10 mouse report: "ESC [ M" and three bytes of button and place.
+constexpr std::size_t kX10Report = 6;
+
+Step decodeCsi(std::string_view in, bool final) {
+  const Csi csi = scanCsi(in, final);
+  switch (csi.end) {
+    case Csi::End::CutOff:
+      return cutOff();
+    case Csi::End::TooLong:
+      return {kMaxSequence, std::nullopt, Then::SkipCsi};
+    case Csi::End::Broken:
+      // A byte that belongs to no sequence ends it; that byte is decoded anew.
+      return noKey(csi.length);
+    case Csi::End::Final:
+      break;
+  }
+  if (csi.finalByte == 'M' && csi.length == 3) {
+    return in.size() < kX10Report ? cutOff() : noKey(kX10Report);
+  }
+  if (const int scan = csiScan(csi); scan >= 0) return key(csi.length, scanKey(scan));
+  return reply(csi.length);
+}
+
+// The bytes from an Esc on: one of the sequences above, the start of a string, Alt with a key,
+// or the Esc key itself. `stringWelcome`: ESC P, ESC X, ESC ^ and ESC _ begin a string.
+// `final`: no more bytes will come.
+Step decodeEscape(std::string_view in, bool stringWelcome, bool final) {
+  if (in.size() < 2) return cutOff();
+  switch (in[1]) {
+    case 'O':
+      return decodeSs3(in);
+    case '[':
+      return in.size() >= 3 && in[2] == '[' ? decodeLinuxFunctionKey(in) : decodeCsi(in, final);
+    case ']':
+      return {2, std::nullopt, Then::String};
+    case 'P':
+    case 'X':
+    case '^':
+    case '_':
+      if (stringWelcome) return {2, std::nullopt, Then::String};
+      return altKey(in[1]);
+    default:
+      return altKey(in[1]);
+  }
+}
+
+// A sequence still cut off when waiting ends: a lone Esc is the Esc key, "ESC O" is Alt+O, and
+// the start of a longer sequence types nothing.
+Step giveUpEscape(std::string_view in) {
+  if (in.size() == 1) return loneEsc();
+  if (in.size() == 2 && in[1] == 'O') return altKey('O');
+  return noKey(in.size());
 }
 
 // One UTF-8 character as the CP437 character that shows it; characters the PC cannot show
@@ -270,6 +357,7 @@ std::string describe(const KeyEvent& event) {
 }
 
 std::vector<KeyEvent> KeyDecoder::feed(std::string_view bytes, std::int64_t nowMicros) {
+  freshFrom_ = held_.size();
   held_.append(bytes);
   std::vector<KeyEvent> out = run(false);
   if (pending()) heldSince_ = nowMicros;
@@ -283,32 +371,138 @@ std::vector<KeyEvent> KeyDecoder::expire(std::int64_t nowMicros) {
 
 std::vector<KeyEvent> KeyDecoder::flush() { return run(true); }
 
+std::vector<std::string> KeyDecoder::takeReplies() { return std::exchange(replies_, {}); }
+
+void KeyDecoder::keepReply(std::string_view reply) {
+  if (awaiting_ && replies_.size() < kMaxReplies) replies_.emplace_back(reply);
+}
+
 std::vector<KeyEvent> KeyDecoder::run(bool final) {
   std::vector<KeyEvent> out;
   std::size_t pos = 0;
   while (pos < held_.size()) {
-    const std::string_view in = std::string_view(held_).substr(pos);
-    const auto c = static_cast<unsigned char>(in[0]);
-    const bool afterCr = afterCarriageReturn_;
-    afterCarriageReturn_ = false;
-    Step step;
-    if (c == kEscByte) {
-      step = decodeEscape(in);
-      if (step.used == kCutOff && final) step = loneEsc();
-    } else if (c >= 0x80) {
-      step = utf8_ ? decodeUtf8(in) : decodeLatin1(c);
-      // Given up on, a cut-off character is dropped whole.
-      if (step.used == kCutOff && final) step = noKey(in.size());
-    } else {
-      step = decodePlainByte(c, afterCr);
-      afterCarriageReturn_ = c == '\r';
+    std::size_t used = 0;
+    const Mode before = mode_;
+    switch (mode_) {
+      case Mode::Keys:
+        used = decodeKeyAt(pos, final, out);
+        break;
+      case Mode::String:
+        used = readString(pos, final);
+        break;
+      case Mode::SkipCsi:
+        used = skipCsi(pos);
+        break;
     }
-    if (step.used == kCutOff) break;
-    if (step.event) out.push_back(*step.event);
-    pos += step.used;
+    // Nothing used and still reading the same: the rest is still to come. (A string that ends
+    // unfinished at an Esc uses nothing; the Esc starts the next sequence.)
+    if (used == kCutOff && mode_ == before) break;
+    pos += used;
   }
   held_.erase(0, pos);
+  freshFrom_ = 0;
+  if (final) {
+    if (mode_ == Mode::String) dropString(out);
+    mode_ = Mode::Keys;
+  }
   return out;
+}
+
+std::size_t KeyDecoder::decodeKeyAt(std::size_t pos, bool final, std::vector<KeyEvent>& out) {
+  const std::string_view in = std::string_view(held_).substr(pos);
+  const auto c = static_cast<unsigned char>(in[0]);
+  const bool afterCr = afterCarriageReturn_;
+  afterCarriageReturn_ = false;
+  Step step;
+  if (c == kEscByte) {
+    // A string's introducer with more of the string behind it in the same read.
+    const bool stringFollows = in.size() > 2 && pos + 1 >= freshFrom_ &&
+                               static_cast<unsigned char>(in[2]) >= 0x20 && in[2] != kDelByte;
+    step = decodeEscape(in, awaiting_ || stringFollows, final);
+    if (step.used == kCutOff && final) step = giveUpEscape(in);
+  } else if (c >= 0x80) {
+    step = utf8_ ? decodeUtf8(in) : decodeLatin1(c);
+    // Given up on, a cut-off character is dropped whole.
+    if (step.used == kCutOff && final) step = noKey(in.size());
+  } else {
+    step = decodePlainByte(c, afterCr);
+    afterCarriageReturn_ = c == '\r';
+  }
+  if (step.event) out.push_back(*step.event);
+  switch (step.then) {
+    case Then::Nothing:
+      break;
+    case Then::Reply:
+      keepReply(in.substr(0, step.used));
+      break;
+    case Then::String:
+      mode_ = Mode::String;
+      string_.assign(in.substr(0, step.used));
+      break;
+    case Then::SkipCsi:
+      mode_ = Mode::SkipCsi;
+      break;
+  }
+  return step.used;
+}
+
+std::size_t KeyDecoder::readString(std::size_t pos, bool final) {
+  const std::string_view in = std::string_view(held_).substr(pos);
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const auto c = static_cast<unsigned char>(in[i]);
+    if (c == kEscByte) return stringEscape(in, i, final);
+    if (c == kBell) {
+      endString("\a");
+      return i + 1;
+    }
+    if (c == kCancel || c == kCtrlZ) {
+      mode_ = Mode::Keys;
+      string_.clear();
+      return i + 1;
+    }
+    if (string_.size() <= kMaxReply) string_.push_back(static_cast<char>(c));
+  }
+  return in.size();
+}
+
+std::size_t KeyDecoder::stringEscape(std::string_view in, std::size_t i, bool final) {
+  if (i + 1 == in.size()) return final ? in.size() : i;
+  // ESC \ ends the string; an Esc before anything else ends it unfinished and begins a
+  // sequence of its own.
+  if (in[i + 1] == '\\') {
+    endString("\x1b\\");
+    return i + 2;
+  }
+  mode_ = Mode::Keys;
+  string_.clear();
+  return i;
+}
+
+void KeyDecoder::endString(std::string_view end) {
+  mode_ = Mode::Keys;
+  // A string cut short by the bound is no reply.
+  if (string_.size() <= kMaxReply) keepReply(string_ + std::string(end));
+  string_.clear();
+}
+
+void KeyDecoder::dropString(std::vector<KeyEvent>& out) {
+  // Only the introducer, and the waiting is over: a person typed Alt with the key.
+  if (string_.size() == 2 && string_[1] != ']') {
+    const Step step = altKey(string_[1]);
+    if (step.event) out.push_back(*step.event);
+    if (step.used == 1) out.push_back(charKey(static_cast<unsigned char>(string_[1])));
+  }
+  string_.clear();
+}
+
+std::size_t KeyDecoder::skipCsi(std::size_t pos) {
+  const std::string_view in = std::string_view(held_).substr(pos);
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (isParameterByte(in[i]) || isIntermediateByte(in[i])) continue;
+    mode_ = Mode::Keys;
+    return isFinalByte(in[i]) ? i + 1 : i;
+  }
+  return in.size();
 }
 
 }  // namespace qa::term

@@ -1,6 +1,8 @@
-// Turns the bytes a terminal sends for key presses into the console's keys.
+// Turns the bytes a terminal sends for key presses into the console's keys. Whatever else the
+// terminal sends (replies to queries, reports, strings) is consumed whole and never types.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -28,6 +30,15 @@ inline void PrintTo(const KeyEvent& event, std::ostream* out) { *out << describe
 // for the rest before they count as they are.
 constexpr std::int64_t kEscapeDelayMicros = 40'000;
 
+// A control sequence longer than this is no key and no reply: it is dropped to its end
+// without being kept.
+constexpr std::size_t kMaxSequence = 256;
+// Of a longer string (a reply between ESC P, ESC ], ESC X, ESC ^ or ESC _ and its end) only
+// this much is kept; the rest is consumed all the same.
+constexpr std::size_t kMaxReply = 1024;
+// Replies kept until taken; later ones are dropped.
+constexpr std::size_t kMaxReplies = 16;
+
 // Fed the bytes as they arrive and the time they arrived, so the wait for the rest of a
 // sequence is decided here and a test needs neither a terminal nor a real clock.
 class KeyDecoder {
@@ -39,8 +50,8 @@ class KeyDecoder {
   // the next call and waits for its end from this latest byte.
   std::vector<KeyEvent> feed(std::string_view bytes, std::int64_t nowMicros);
 
-  // True while the last bytes may be the start of a longer sequence.
-  bool pending() const { return !held_.empty(); }
+  // True while the last bytes may be the start of a longer sequence, or are inside a string.
+  bool pending() const { return !held_.empty() || mode_ != Mode::Keys; }
   // When the held bytes stop waiting; meaningful only while `pending`.
   std::int64_t heldUntil() const { return heldSince_ + kEscapeDelayMicros; }
   // Once the held bytes have waited long enough, gives them up as `flush` does; before that,
@@ -49,14 +60,43 @@ class KeyDecoder {
   // Gives up waiting: a lone Esc becomes the Esc key, anything else held is decoded as it is.
   std::vector<KeyEvent> flush();
 
+  // While the program waits for the answer to its own query, ESC P, ESC X, ESC ^ and ESC _
+  // begin a string even when nothing follows them yet; otherwise they are Alt+P, Alt+X and
+  // Esc with the key, unless more of a string arrives with them in the same read (a terminal
+  // writes its reply at once, a person types keys apart).
+  void awaitReply(bool awaiting) { awaiting_ = awaiting; }
+  bool awaitingReply() const { return awaiting_; }
+  // The sequences that were neither keys nor dropped while a reply was awaited, whole, from
+  // their Esc to their last byte, oldest first; taking them empties the list.
+  std::vector<std::string> takeReplies();
+
  private:
+  enum class Mode { Keys, String, SkipCsi };
   std::vector<KeyEvent> run(bool final);
+  // Each takes the bytes from `pos` of `held_` and returns how many it used (0: the rest may
+  // go on in bytes still to come).
+  std::size_t decodeKeyAt(std::size_t pos, bool final, std::vector<KeyEvent>& out);
+  std::size_t readString(std::size_t pos, bool final);
+  // The Esc at `i` of `in`, inside a string.
+  std::size_t stringEscape(std::string_view in, std::size_t i, bool final);
+  void endString(std::string_view end);
+  std::size_t skipCsi(std::size_t pos);
+  // A string that ended without its end, or was given up on.
+  void dropString(std::vector<KeyEvent>& out);
+  void keepReply(std::string_view reply);
 
   bool utf8_;
   std::string held_;
   std::int64_t heldSince_ = 0;
   // A line feed right after a carriage return is the second half of one Enter.
   bool afterCarriageReturn_ = false;
+  // Where in `held_` the bytes of the latest `feed` begin.
+  std::size_t freshFrom_ = 0;
+  bool awaiting_ = false;
+  Mode mode_ = Mode::Keys;
+  // The string read so far (up to kMaxReply bytes), while `mode_` is String.
+  std::string string_;
+  std::vector<std::string> replies_;
 };
 
 }  // namespace qa::term

@@ -25,17 +25,18 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
   const Damage& damage = presenter_.present(screen, cursor);
   if (damage.cells.empty() && !damage.cursorChanged) return;
   // A neighbour of a changed cell of pixels that still reads the same costs no bytes.
+  Frame& wanted = screen_.wanted();
   std::vector<int> cells;
   auto changed = damage.cells.begin();
   for (int i : cellsToChoose(screen, damage.cells)) {
     while (changed != damage.cells.end() && *changed < i) ++changed;
     const bool neighbourOnly = changed == damage.cells.end() || *changed != i;
     const ShownCell chosen = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
-    if (neighbourOnly && chosen == wanted_[i]) continue;
-    wanted_[i] = chosen;
+    if (neighbourOnly && chosen == wanted[i]) continue;
+    wanted[i] = chosen;
     cells.push_back(i);
   }
-  screen_.show(wanted_, cells, cursor);
+  screen_.show(cells, cursor);
 }
 
 void TerminalDevice::setMonochromeMonitor(bool monochrome) {

@@ -50,8 +50,6 @@ class TerminalDevice : public Device {
   KeyDecoder decoder_;
   std::deque<Key> keys_;
   Presenter presenter_;
-  // The cells as the terminal is to show them, chosen anew where a picture changed.
-  Frame wanted_{};
   ToneSink toneSink_;
   // When the tones rung for so far would have ended: a tone before then belongs to the same
   // tune and rings no second bell.

@@ -71,24 +71,31 @@ std::runtime_error unusableTerminal() {
                             "\"");
 }
 
-}  // namespace
-
-TerminalScreen::TerminalScreen() {
-  tcgetattr(STDIN_FILENO, &shellModes_);
-  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+// Reads the terminal's terminfo entry. The console places every cell where it belongs; a
+// terminal type that cannot move the cursor (dumb, a printing terminal) would smear the
+// pictures into one line. Refused before anything is sent, so the terminal is left exactly as
+// it was.
+void loadTerminfo() {
   int status = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) throw unusableTerminal();
-  // The console places every cell where it belongs; a terminal type that cannot move the
-  // cursor (dumb, a printing terminal) would smear the pictures into one line. Refused before
-  // anything is sent, so the terminal is left exactly as it was.
   if (capability("cup").empty()) {
     del_curterm(cur_term);
     throw unusableTerminal();
   }
+}
 
-  TerminalCaps caps;
-  const std::string cup = capability("cup");
-  caps.moveTo = [cup](int row, int col) { return filled(cup, row, col); };
+// How many of the palette's colours a terminal with colour sequences shows.
+int colorsShown() {
+  // Whoever sets NO_COLOR gets the screens as a terminal without colours shows them.
+  if (const char* noColor = std::getenv("NO_COLOR"); noColor != nullptr && *noColor != '\0') {
+    return 0;
+  }
+  const int colors = tigetnum("colors");
+  return colors >= 16 ? 16 : (colors >= 8 ? 8 : 0);
+}
+
+// The colour sequences, and how many of the palette's colours they reach.
+void addColors(TerminalCaps& caps) {
   std::string setaf = capability("setaf"), setab = capability("setab");
   bool oldStyle = false;
   if (setaf.empty() || setab.empty()) {
@@ -102,6 +109,14 @@ TerminalScreen::TerminalScreen() {
   caps.setBackground = [setab, oldStyle](int c) {
     return filled(setab, oldStyle ? oldStyleColor(c) : c);
   };
+  caps.paletteSize = !setaf.empty() && !setab.empty() ? colorsShown() : 0;
+}
+
+TerminalCaps readCaps() {
+  TerminalCaps caps;
+  const std::string cup = capability("cup");
+  caps.moveTo = [cup](int row, int col) { return filled(cup, row, col); };
+  addColors(caps);
   const std::string ech = capability("ech");
   if (!ech.empty()) caps.eraseChars = [ech](int n) { return filled(ech, n); };
   caps.eraseLine = capability("el");
@@ -114,37 +129,48 @@ TerminalScreen::TerminalScreen() {
   caps.cursorHidden = capability("civis");
   caps.cursorShown = capability("cnorm");
   caps.scrollsAtLastCell = flag("am") && !flag("xenl");
-  const int colors = tigetnum("colors");
-  if (!setaf.empty() && !setab.empty()) paletteSize_ = colors >= 16 ? 16 : (colors >= 8 ? 8 : 0);
-  // Whoever sets NO_COLOR gets the screens as a terminal without colours shows them.
-  if (const char* noColor = std::getenv("NO_COLOR"); noColor != nullptr && *noColor != '\0') {
-    paletteSize_ = 0;
-  }
-  caps.paletteSize = paletteSize_;
+  return caps;
+}
 
-  // A CP437 character the locale cannot show one column wide gets its ASCII stand-in.
+// The character the terminal shows for each CP437 code: one the locale cannot show one column
+// wide gets its ASCII stand-in.
+std::array<char32_t, 256> shownGlyphs(bool unicode) {
   std::array<char32_t, 256> glyphs{};
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
-    const char32_t wide = displayChar(c, unicode_);
+    const char32_t wide = displayChar(c, unicode);
     glyphs[code] =
-        (unicode_ && ::wcwidth(static_cast<wchar_t>(wide)) != 1) ? displayChar(c, false) : wide;
+        (unicode && ::wcwidth(static_cast<wchar_t>(wide)) != 1) ? displayChar(c, false) : wide;
   }
-  writer_ = std::make_unique<FrameWriter>(std::move(caps), glyphs, unicode_);
+  return glyphs;
+}
+
+// The program's modes: every byte as it comes, eight bits wide; Ctrl+C, Ctrl+Z and Ctrl+S are
+// keys to decode. False where standard input has no modes to set.
+bool programModesOf(termios& modes) {
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return false;
+  modes.c_iflag &= ~(ISTRIP | ICRNL | INLCR | IGNCR | IXON | IXOFF);
+  modes.c_lflag &= ~(ISIG | ICANON | ECHO | IEXTEN);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return true;
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen() {
+  tcgetattr(STDIN_FILENO, &shellModes_);
+  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  loadTerminfo();
+  TerminalCaps caps = readCaps();
+  paletteSize_ = caps.paletteSize;
+  writer_ = std::make_unique<FrameWriter>(std::move(caps), shownGlyphs(unicode_), unicode_);
   enterSequence_ = capability("smcup");
   bell_ = capability("bel");
   if (bell_.empty()) bell_.push_back('\a');
   SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
-
-  // Every byte as it comes, eight bits wide; Ctrl+C, Ctrl+Z and Ctrl+S are keys to decode.
   programModes_ = shellModes_;
-  if (tcgetattr(STDIN_FILENO, &programModes_) == 0) {
-    programModes_.c_iflag &= ~(ISTRIP | ICRNL | INLCR | IGNCR | IXON | IXOFF);
-    programModes_.c_lflag &= ~(ISIG | ICANON | ECHO | IEXTEN);
-    programModes_.c_cc[VMIN] = 1;
-    programModes_.c_cc[VTIME] = 0;
-    modesKnown_ = true;
-  }
+  modesKnown_ = programModesOf(programModes_);
   takeTerminal();
 }
 
@@ -170,9 +196,7 @@ void TerminalScreen::giveBack() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
 }
 
-void TerminalScreen::show(const Frame& frame, const std::vector<int>& changed,
-                          const CursorView& cursor) {
-  wanted_ = frame;
+void TerminalScreen::show(const std::vector<int>& changed, const CursorView& cursor) {
   cursor_ = cursor;
   pictured_ = true;
   flush(changed);
@@ -262,6 +286,9 @@ void TerminalScreen::drawNotice() {
 
 void TerminalScreen::send(const std::string& picture) {
   const std::string bytes = std::exchange(unsent_, {}) + picture;
+  // A signal that ends the program waits for the picture's last byte: the terminal is put
+  // back after a whole picture, never in the middle of a sequence.
+  const EndingSignalsHeld held;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);

@@ -25,9 +25,12 @@ class TerminalScreen {
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-  // Shows `frame`, of which `changed` (indexes, row by row) differ from the last picture,
-  // with the cursor.
-  void show(const Frame& frame, const std::vector<int>& changed, const CursorView& cursor);
+  // The cells the terminal is to show. The device chooses them where a picture changed; the
+  // screen draws them, and draws them all again after a resize, a resume or a notice.
+  Frame& wanted() { return wanted_; }
+  // Shows the wanted cells, of which `changed` (indexes, row by row) differ from the last
+  // picture, with the cursor.
+  void show(const std::vector<int>& changed, const CursorView& cursor);
   // The terminal changed size, or its contents were lost: everything is drawn anew.
   void resized();
   void redrawAll();
@@ -72,7 +75,6 @@ class TerminalScreen {
   std::string bell_;
   // Bytes that go out with the next picture.
   std::string unsent_;
-  // What the program wants shown.
   Frame wanted_{};
   CursorView cursor_{};
   std::unique_ptr<FrameWriter> writer_;

@@ -4,27 +4,31 @@
 
 #include <cstdlib>
 
-// The JavaScript halves live in page/page.js as the object `algebraPage`; these are the thin
-// glue that moves bytes between the program's memory and the page.
+// The JavaScript halves live in the page's scripts (page/*.js) as the parts of `algebraPage`;
+// these are the thin glue that moves bytes between the program's memory and the page.
 
 // clang-format off
 EM_JS(void, algebra_show, (const std::uint8_t* rgba, int first, int end), {
-  algebraPage.show(new Uint8ClampedArray(HEAPU8.buffer, rgba + first * 640 * 4,
+  algebraPage.monitor.show(new Uint8ClampedArray(HEAPU8.buffer, rgba + first * 640 * 4,
                                          (end - first) * 640 * 4), first, end);
 });
 EM_JS(void, algebra_show_cursor, (int visible, int row, int col, int x, int y,
                                   const std::uint8_t* rgba), {
   const pixels = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + 8 * 2 * 4));
-  algebraPage.showCursor(visible !== 0, row, col, x, y, new ImageData(pixels, 8, 2));
+  algebraPage.cursor.show(visible !== 0, row, col, x, y, new ImageData(pixels, 8, 2));
 });
-EM_JS(void, algebra_speak, (const char* lines), { algebraPage.speak(UTF8ToString(lines)); });
-EM_JS(int, algebra_take_key, (), { return algebraPage.takeKey(); });
+EM_JS(void, algebra_speak, (const char* lines), {
+  algebraPage.spoken.speak(UTF8ToString(lines));
+});
+EM_JS(int, algebra_take_key, (), { return algebraPage.keys.take(); });
 EM_ASYNC_JS(int, algebra_wait_key, (int timeoutMs), {
-  return await algebraPage.waitKey(timeoutMs);
+  return await algebraPage.keys.wait(timeoutMs);
 });
-EM_JS(void, algebra_tone, (double hz, double seconds), { algebraPage.tone(hz, seconds); });
+EM_JS(void, algebra_tone, (double hz, double seconds), {
+  algebraPage.speaker.tone(hz, seconds);
+});
 EM_JS(int, algebra_read_stored, (const char* name, int limit, char** data, int* size), {
-  const result = algebraPage.readFile(UTF8ToString(name));
+  const result = algebraPage.storage.read(UTF8ToString(name));
   if (result.status !== 0) return result.status;
   const n = Math.min(result.bytes.length, limit);
   const p = _malloc(n + 1);
@@ -37,16 +41,18 @@ EM_JS(int, algebra_read_stored, (const char* name, int limit, char** data, int* 
   HEAP32[size >> 2] = n;
   return 0;
 });
-EM_JS(int, algebra_storage_usable, (), { return algebraPage.storageUsable(); });
+EM_JS(int, algebra_storage_usable, (), { return algebraPage.storage.usable(); });
 EM_JS(int, algebra_store, (const char* name, const char* data, int size), {
   let bytes = "";
   for (let i = 0; i < size; ++i) bytes += String.fromCharCode(HEAPU8[data + i]);
-  return algebraPage.writeFile(UTF8ToString(name), bytes);
+  return algebraPage.storage.write(UTF8ToString(name), bytes);
 });
 EM_JS(void, algebra_program_ended, (int status, const char* report), {
-  algebraPage.programEnded(status, UTF8ToString(report));
+  algebraPage.run.ended(status, UTF8ToString(report));
 });
-EM_ASYNC_JS(void, algebra_wait_for_restart, (), { await algebraPage.waitForRestart(); });
+EM_ASYNC_JS(void, algebra_wait_for_restart, (), {
+  await algebraPage.run.waitForRestart();
+});
 // clang-format on
 
 namespace qa::web::page {

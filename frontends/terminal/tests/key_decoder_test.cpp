@@ -107,7 +107,9 @@ const DecodeCase kCases[] = {
      "a\x1bl\x1bx\x1bM",
      {ext(120), ext(128), ext(129), ext(16), ext(25), ext(30), ext(38), ext(45), ext(50)}},
     {"AltOtherKeyIsEscThenKey", "\x1b-", {ch(27), ch('-')}},
-    {"CutCsiGivesEscAndText", "\x1b[", {ch(27), ch('[')}},
+    // The start of a control sequence that never ends is no key and types nothing.
+    {"CutCsiTypesNothing", "\x1b[", {}},
+    {"CutCsiWithParametersTypesNothing", "\x1b[12;", {}},
     {"Utf8Division",
      "12\xc3\xb7"
      "4",
@@ -133,6 +135,184 @@ const DecodeCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Terminal, KeySequences, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a terminal sends that is not a key: replies to queries, reports, strings. Each is
+// consumed whole; the keys around it stay.
+const DecodeCase kNotKeys[] = {
+    {"OscColourReplyEndedByBell",
+     "1\x1b]11;rgb:0000/0000/0000\x07"
+     "2",
+     {ch('1'), ch('2')}},
+    {"OscColourReplyEndedBySt",
+     "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"
+     "3",
+     {ch('3')}},
+    {"OscStartAloneTypesNothing", "\x1b]", {}},
+    {"X10MouseReport",
+     "\x1b[M !!"
+     "4",
+     {ch('4')}},
+    {"X10MouseReportFarRight",
+     "\x1b[M#\xff\x90"
+     "5",
+     {ch('5')}},
+    {"SgrMouseReports",
+     "\x1b[<0;10;5M\x1b[<0;10;5m"
+     "6",
+     {ch('6')}},
+    {"FocusReports",
+     "\x1b[I\x1b[O"
+     "7",
+     {ch('7')}},
+    {"PrimaryDeviceAttributes",
+     "\x1b[?63;1;2;4;6;9;15;22c"
+     "8",
+     {ch('8')}},
+    {"GraphicsAttributes",
+     "\x1b[?2;0;1000;1000S\x1b[?1;0;256S"
+     "9",
+     {ch('9')}},
+    {"WindowSizeReplies",
+     "\x1b[4;350;640t\x1b[6;14;8t"
+     "0",
+     {ch('0')}},
+    {"ModeReport",
+     "\x1b[?2026;2$y"
+     "1",
+     {ch('1')}},
+    {"ControlByteEndsASequence", "\x1b[12\r", {ch(13)}},
+    {"CtrlCInsideASequenceStillInterrupts", "\x1b[1;\x03", {{Kind::Interrupt, {}}}},
+    {"OverlongSequenceDroppedToItsEnd",
+     "\x1b[" + std::string(kMaxSequence * 2, '1') + "m" + "2",
+     {ch('2')}},
+    {"OverlongStringDroppedToItsEnd",
+     "\x1b]" + std::string(kMaxReply * 3, 'x') + "\x07" + "3",
+     {ch('3')}},
+    {"CancelEndsAString",
+     "\x1b]52;c;YWJj\x18"
+     "4",
+     {ch('4')}},
+    {"EscInsideAStringBeginsASequence", "\x1b]4;1;?\x1b[A", {ext(keys::kUp)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(NotKeys, KeySequences, ::testing::ValuesIn(kNotKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Strings that begin with ESC P, ESC X, ESC ^ or ESC _: replies while one is awaited or when
+// the string arrives in one read, Alt with the key when typed.
+struct StringCase {
+  const char* name;
+  std::string bytes;
+  std::vector<KeyEvent> keys;
+  // What comes of the bytes while a reply is awaited, each as it arrived.
+  std::vector<std::string> replies;
+};
+
+class StringReplies : public ::testing::TestWithParam<StringCase> {};
+
+TEST_P(StringReplies, ConsumedInOneReadOrWhileAwaitedInPieces) {
+  const StringCase& c = GetParam();
+  EXPECT_EQ(decodeWhole(c.bytes), c.keys);
+
+  KeyDecoder awaiting;
+  awaiting.awaitReply(true);
+  std::vector<KeyEvent> keys;
+  for (char byte : c.bytes) {
+    std::vector<KeyEvent> got = awaiting.feed(std::string_view(&byte, 1), 0);
+    keys.insert(keys.end(), got.begin(), got.end());
+  }
+  std::vector<KeyEvent> rest = awaiting.flush();
+  keys.insert(keys.end(), rest.begin(), rest.end());
+  EXPECT_EQ(keys, c.keys);
+  EXPECT_EQ(awaiting.takeReplies(), c.replies);
+}
+
+const StringCase kStrings[] = {
+    {"RequestStatusReply",
+     "\x1bP1$r0m\x1b\\"
+     "4",
+     {ch('4')},
+     {"\x1bP1$r0m\x1b\\"}},
+    {"VersionReply", "\x1bP>|XTerm(379)\x1b\\", {}, {"\x1bP>|XTerm(379)\x1b\\"}},
+    {"ApplicationProgramCommand",
+     "\x1b_Gi=1;OK\x1b\\"
+     "5",
+     {ch('5')},
+     {"\x1b_Gi=1;OK\x1b\\"}},
+    {"StartOfString", "\x1bXanything\x1b\\", {}, {"\x1bXanything\x1b\\"}},
+    {"PrivacyMessage",
+     "\x1b^note\x07"
+     "6",
+     {ch('6')},
+     {"\x1b^note\x07"}},
+    {"CancelledString",
+     "\x1bPabc\x18"
+     "7",
+     {ch('7')},
+     {}},
+    {"RepliesBesideKeys",
+     "1\x1b[?62;4c"
+     "2\x1b]11;rgb:0/0/0\x07",
+     {ch('1'), ch('2')},
+     {"\x1b[?62;4c", "\x1b]11;rgb:0/0/0\x07"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, StringReplies, ::testing::ValuesIn(kStrings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, TypedStringIntroducersAreAltKeys) {
+  // A person's Alt+P arrives alone; so do the Esc and the key of Alt+^.
+  const struct {
+    const char* typed;
+    std::vector<KeyEvent> keys;
+  } typed[] = {{"\x1bP", {ext(25)}},
+               {"\x1bX", {ext(45)}},
+               {"\x1b^", {ch(27), ch('^')}},
+               {"\x1b_", {ch(27), ch('_')}}};
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.typed + 1);
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.feed(t.typed, 0), t.keys);
+    EXPECT_FALSE(decoder.pending());
+    // Typed while a reply is awaited, the introducer waits for the rest of a string and is
+    // the same key once none comes.
+    KeyDecoder awaiting;
+    awaiting.awaitReply(true);
+    EXPECT_TRUE(awaiting.feed(t.typed, 0).empty());
+    EXPECT_EQ(awaiting.expire(kEscapeDelayMicros), t.keys);
+    EXPECT_FALSE(awaiting.pending());
+    EXPECT_TRUE(awaiting.takeReplies().empty());
+  }
+}
+
+TEST(KeyDecoder, RepliesAreKeptOnlyWhileAwaited) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\x1b[?62;4c", 0).empty());
+  EXPECT_TRUE(decoder.takeReplies().empty());
+  decoder.awaitReply(true);
+  EXPECT_TRUE(decoder.feed("\x1b[?62;4c", 0).empty());
+  EXPECT_EQ(decoder.takeReplies(), std::vector<std::string>{"\x1b[?62;4c"});
+  EXPECT_TRUE(decoder.takeReplies().empty());
+  // A flood of replies keeps only the first ones.
+  std::string flood;
+  for (std::size_t i = 0; i < kMaxReplies * 2; ++i) flood += "\x1b[?1;0;256S";
+  EXPECT_TRUE(decoder.feed(flood, 0).empty());
+  EXPECT_EQ(decoder.takeReplies().size(), kMaxReplies);
+}
+
+TEST(KeyDecoder, StringWaitsForItsEndOnTheClock) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\x1b]11;rgb:00", 0).empty());
+  EXPECT_TRUE(decoder.pending());
+  EXPECT_TRUE(decoder.expire(kEscapeDelayMicros - 1).empty());
+  EXPECT_TRUE(decoder.feed("00/0000/0000\x1b", 10).empty());
+  EXPECT_TRUE(decoder.feed("\\9", 20) == std::vector<KeyEvent>{ch('9')});
+  EXPECT_FALSE(decoder.pending());
+  // Cut off and given up on, the rest of the string is lost; what follows is typed.
+  EXPECT_TRUE(decoder.feed("\x1b]11;rgb:00", 0).empty());
+  EXPECT_TRUE(decoder.expire(kEscapeDelayMicros).empty());
+  EXPECT_EQ(decoder.feed("5", kEscapeDelayMicros), std::vector<KeyEvent>{ch('5')});
+}
 
 TEST(KeyDecoder, LoneEscWaitsUntilFlushed) {
   KeyDecoder decoder;

@@ -1,0 +1,16 @@
+'use strict';
+// The page around the program. Each script of the page adds one part to `algebraPage`, the
+// object through which the program (algebra.js) reaches its page:
+//   monitor   the picture on the canvas, the largest 4:3 monitor that fits beside the keypad
+//   cursor    the cursor's underline, blinking on its own while the program waits for a key
+//   spoken    the screen's words in a live region for a screen reader
+//   speaker   square waves through Web Audio, one after another
+//   keys      the keyboard and the queue of keys the program has yet to take
+//   storage   the settings file in local storage
+//   run       the end of a run, and starting again
+//   notices   the words over the monitor when the program is loading or cannot run
+//   start     loading the program, and keeping the page for a visit without the network
+// The build puts them, and the keypad, one after another into the page's one script. The
+// program runs on the page's event loop and sleeps whenever it waits.
+
+const algebraPage = {};

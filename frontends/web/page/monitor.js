@@ -1,0 +1,69 @@
+'use strict';
+// The monitor: the program's picture on a canvas pixel for pixel (#screen), shown enlarged by
+// whole numbers on #scaled, in the largest 4:3 box that fits the window beside the keypad.
+
+algebraPage.monitor = (() => {
+  const kWidth = 640;
+  const kHeight = 350;
+
+  const stage = document.getElementById('stage');
+  const monitor = document.getElementById('monitor');
+  const screen = document.getElementById('screen');
+  const screenCtx = screen.getContext('2d', {alpha: false});
+  const cursorCanvas = document.getElementById('cursor');
+  const scaled = document.getElementById('scaled');
+  const scaledCtx = scaled.getContext('2d', {alpha: false});
+
+  // The whole-number enlargement of the picture that #scaled holds, each way.
+  const enlargement = {x: 0, y: 0};
+
+  // Copies picture rows [first, end), with the cursor over them, into #scaled, every pixel a
+  // block of the enlargement's size.
+  function enlarge(first, end) {
+    const {x, y} = enlargement;
+    scaledCtx.imageSmoothingEnabled = false;
+    for (const source of [screen, cursorCanvas]) {
+      scaledCtx.drawImage(
+          source, 0, first, kWidth, end - first, 0, first * y, kWidth * x, (end - first) * y);
+    }
+  }
+
+  function fitMonitor() {
+    const width = Math.floor(Math.min(stage.clientWidth, stage.clientHeight * 4 / 3));
+    const height = Math.floor(width * 3 / 4);
+    monitor.style.width = `${width}px`;
+    monitor.style.height = `${height}px`;
+    // The largest whole enlargement that the monitor's device pixels hold; the browser's smooth
+    // scaling does the rest.
+    const ratio = window.devicePixelRatio || 1;
+    const x = Math.max(1, Math.floor(width * ratio / kWidth));
+    const y = Math.max(1, Math.floor(height * ratio / kHeight));
+    if (x === enlargement.x && y === enlargement.y) return;
+    Object.assign(enlargement, {x, y});
+    scaled.width = kWidth * x;
+    scaled.height = kHeight * y;
+    enlarge(0, kHeight);
+  }
+  new ResizeObserver(fitMonitor).observe(stage);
+  fitMonitor();
+  screen.focus();
+
+  let firstPictureMs = null;
+
+  function show(pixels, first, end) {
+    screenCtx.putImageData(new ImageData(pixels, kWidth, end - first), 0, first);
+    enlarge(first, end);
+    if (firstPictureMs === null) {
+      firstPictureMs = performance.now();
+      algebraPage.notices.pictureShown();
+      screen.focus();
+    }
+  }
+
+  return {
+    show,
+    enlarge,
+    // When the first picture was shown, in the page's milliseconds; null before.
+    firstPictureMs: () => firstPictureMs,
+  };
+})();

@@ -1,0 +1,20 @@
+'use strict';
+// A read-only look at the program for the page's tests (?test in the address).
+
+if (new URLSearchParams(location.search).has('test')) {
+  window.algebraTest = Object.freeze({
+    // Nothing is on the screen until the program has loaded and shown its first picture.
+    screenText: () => (algebraPage.monitor.firstPictureMs() === null ?
+                           '' :
+                           Module.UTF8ToString(Module._algebra_screen_text())),
+    screenMode: () => (Module._algebra_screen_mode() === 1 ? 'graphics' : 'text'),
+    cursor: () => algebraPage.cursor.place(),
+    firstPictureMs: () => algebraPage.monitor.firstPictureMs(),
+    tones: () => algebraPage.speaker.log(),
+    pendingTones: () => algebraPage.speaker.pending(),
+    speakerState: () => algebraPage.speaker.state(),
+    running: () => algebraPage.run.running(),
+    lastRun: () => algebraPage.run.lastRun(),
+    storageKey: (name) => algebraPage.storage.keyOf(name),
+  });
+}
