@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -232,6 +235,28 @@ TEST_F(OnDisk, MissingFileIsCreatedAndHoldsTheAnswer) {
   Program p(con);
   dev.type("2");
   startUp(p);
+  EXPECT_EQ(fileBytes(), " 2 \r\n");
+}
+
+// A run killed while it saved left its new file; the next one clears it away at start-up, but
+// not the new file of a save that may still be running.
+TEST_F(OnDisk, StartUpRemovesTheOldLeftoverOfAKilledSave) {
+  const std::string old = std::string(kSettingsFile) + ".new-99999-0";
+  const std::string young = std::string(kSettingsFile) + ".new-99998-0";
+  for (const std::string& name : {old, young}) std::ofstream(name) << " 3 ";
+  const timespec longAgo{std::time(nullptr) - 2 * kSaveLeftoverSeconds, 0};
+  const timespec times[2] = {longAgo, longAgo};
+  ASSERT_EQ(::utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
+  std::ofstream(kSettingsFile) << " 2 \r\n";
+  ScriptedDevice dev;
+  DiskFiles files;
+  MersenneRandom rnd;
+  Console con(dev, files, rnd);
+  Program p(con);
+  startUp(p);
+  EXPECT_FALSE(std::filesystem::exists(old));
+  EXPECT_TRUE(std::filesystem::exists(young));
+  EXPECT_EQ(p.adapterType, kCga);
   EXPECT_EQ(fileBytes(), " 2 \r\n");
 }
 
