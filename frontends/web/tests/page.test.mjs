@@ -285,18 +285,6 @@ describe('on a CGA display', () => {
 // Storage that fails must end the run with the console's failure on the screen and on the page.
 const kStorageFailures = [
   {
-    what: 'storage that the browser refuses',
-    initScript: () => {
-      Object.defineProperty(window, 'localStorage', {
-        get() {
-          throw new DOMException('The operation is insecure.', 'SecurityError');
-        },
-      });
-    },
-    keys: '',
-    screen: /^ 70 {12}\d+$/m,
-  },
-  {
     what: 'full storage when the answer is saved',
     initScript: () => {
       localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 0 \r\n');
@@ -349,6 +337,45 @@ describe('a settings file that cannot be kept', () => {
       }
     });
   }
+});
+
+describe('storage that the browser refuses', () => {
+  it('keeps the choice for the visit and says beside the monitor that it will be forgotten',
+     async () => {
+       const visit = await pages.open({
+         initScript: () => {
+           Object.defineProperty(window, 'localStorage', {
+             get() {
+               throw new DOMException('The operation is insecure.', 'SecurityError');
+             },
+           });
+         },
+       });
+       try {
+         const {page} = visit;
+         await waitForScreen(page, kQuestion);
+         const forgets = page.locator('#forgets');
+         assert.match(await forgets.textContent(), /will\s+not be remembered/);
+         const [sentence, monitor] =
+             await Promise.all([forgets.boundingBox(), page.locator('#monitor').boundingBox()]);
+         assert.ok(sentence.y + sentence.height <= monitor.y, 'the sentence is over the monitor');
+         await page.keyboard.press('2');
+         await waitForScreen(page, kInstructionsQuestion);
+         await type(page, 'n\n');
+         await waitForScreen(page, kMainMenu);
+         await page.keyboard.press('6');
+         await waitForScreen(page, /Press the <Enter\/Return> key/);
+         await page.keyboard.press('Enter');
+         await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+         assert.equal((await page.evaluate(() => algebraTest.lastRun())).status, 0);
+         // The next run of the visit finds the choice, as on a disk.
+         await page.keyboard.press('Enter');
+         await waitForScreen(page, kInstructionsQuestion);
+         assert.deepEqual(visit.errors, []);
+       } finally {
+         await visit.context.close();
+       }
+     });
 });
 
 describe('a stored record the page did not write', () => {
