@@ -40,6 +40,17 @@ function problemOf(text) {
   return {a: Number(match[1]), c: Number(match[2])};
 }
 
+// From the instructions question the shortest way to the end of a run: no instructions, the
+// results from the main menu, and Enter.
+async function endRun(page) {
+  await type(page, 'n\n');
+  await waitForScreen(page, kMainMenu);
+  await page.keyboard.press('6');
+  await waitForScreen(page, /Press the <Enter\/Return> key/);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+}
+
 function rowOf(text, label) {
   return text.split('\n').find((line) => line.includes(label)) ?? '';
 }
@@ -361,12 +372,7 @@ describe('storage that the browser refuses', () => {
          assert.ok(sentence.y + sentence.height <= monitor.y, 'the sentence is over the monitor');
          await page.keyboard.press('2');
          await waitForScreen(page, kInstructionsQuestion);
-         await type(page, 'n\n');
-         await waitForScreen(page, kMainMenu);
-         await page.keyboard.press('6');
-         await waitForScreen(page, /Press the <Enter\/Return> key/);
-         await page.keyboard.press('Enter');
-         await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+         await endRun(page);
          assert.equal((await page.evaluate(() => algebraTest.lastRun())).status, 0);
          // The next run of the visit finds the choice, as on a disk.
          await page.keyboard.press('Enter');
@@ -420,12 +426,7 @@ describe('the end of a run', () => {
     try {
       const {page} = visit;
       await waitForScreen(page, /Would you like instructions/);
-      await type(page, 'n\n');
-      await waitForScreen(page, kMainMenu);
-      await page.keyboard.press('6');
-      await waitForScreen(page, /Press the <Enter\/Return> key/);
-      await page.keyboard.press('Enter');
-      await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+      await endRun(page);
       await page.locator('#again').click();
       await waitForScreen(page, /Would you like instructions/);
       assert.equal(await page.evaluate(() => algebraTest.running()), true);
