@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "drills/variant.h"
 #include "screens/frame.h"
@@ -37,9 +38,7 @@ const DrillVariant& variantOf(DrillKind kind) {
 }
 
 // The colour look of the drills: CGA and EGA/VGA.
-bool colourLook(const Program& program) {
-  return program.adapterType == kCga || program.adapterType == kEgaVga;
-}
+bool colourLook(const Program& program) { return program.adapterType.colour(); }
 
 bool sounds(SoundRule rule, float soundSetting) {
   return rule == SoundRule::WhenOn ? soundSetting == 1 : soundSetting != 2;
@@ -56,14 +55,18 @@ float askProblemCount(Program& program, const DrillVariant& v) {
   con.cls();
   if (colour) con.color(v.count.color);
   if (v.count.emptyLineFirst) con.printLine();
-  const float entry = con.inputNumber(colour ? v.count.colourText : v.count.plainText);
+  const char* prompt = colour ? v.count.colourText : v.count.plainText;
+  con.say(SpokenQuestion{prompt, Awaits::Number});
+  const float entry = con.inputNumber(prompt);
   return std::fabs(std::floor(entry));
 }
 
-void writeProblemScreen(Program& program, const DrillVariant& v, float problemNumber,
-                        Problem& problem) {
+// Draws the problem for this try and returns its lines as the learner reads them, top to bottom.
+std::vector<std::string> writeProblemScreen(Program& program, const DrillVariant& v,
+                                            float problemNumber, Problem& problem) {
   Console& con = program.con;
   const bool colour = colourLook(program);
+  std::vector<std::string> lines;
   con.cls();
   if (colour || v.header.inPlainLook) {
     const std::string number = Console::formatNumber(problemNumber);
@@ -71,28 +74,31 @@ void writeProblemScreen(Program& program, const DrillVariant& v, float problemNu
     con.locate(v.header.place.row, v.header.place.col);
     frame::printPieces(con, header, colour ? frame::kColourLook : frame::kPlainLook);
     con.printLine();
+    lines.push_back(frame::words(header));
   }
   if (v.heading.text) {
-    if (colour && v.heading.color != kNoColor) con.color(v.heading.color);
+    if (colour && v.heading.color != frame::kKeep) con.color(v.heading.color);
     locateAt(con, colour ? v.heading.colourPlace : v.heading.plainPlace);
     con.printLine(v.heading.text);
     locateAt(con, v.heading.underline);
     con.printLine(Console::repeat(static_cast<int>(std::strlen(v.heading.text)), frame::kRule));
+    lines.push_back(frame::words(v.heading.text));
   }
   if (v.beforeTry) v.beforeTry(problem);
   const ProblemLine& line = colour ? v.lines.colourLine : v.lines.plainLine;
   locateAt(con, v.lines.place);
-  if (colour && v.lines.color != kNoColor) con.color(v.lines.color);
-  con.print(line.beforeA);
-  con.printNumber(problem.a);
-  con.print(line.beforeC);
-  con.printNumber(problem.c);
-  con.printLine(line.after);
+  if (colour && v.lines.color != frame::kKeep) con.color(v.lines.color);
+  const std::string problemLine = line.beforeA + Console::formatNumber(problem.a) + line.beforeC +
+                                  Console::formatNumber(problem.c) + line.after;
+  con.printLine(problemLine);
+  lines.push_back(frame::words(problemLine));
   if (v.lines.extraLine) {
     locateAt(con, v.lines.extraPlace);
     con.printLine(v.lines.extraLine);
+    lines.push_back(frame::words(v.lines.extraLine));
   }
   locateAt(con, v.lines.promptPlace);
+  return lines;
 }
 
 void giveFeedback(Program& program, const Feedback& feedback) {
@@ -103,14 +109,18 @@ void giveFeedback(Program& program, const Feedback& feedback) {
   locateAt(con, form.place);
   if (form.emptyLineFirst) con.printLine();
   con.printLine(form.message);
+  con.say(SpokenMessage{form.message});
   for (const Tone& t : form.tones) con.tone(t.hz, t.ticks);
 }
 
+// Each try poses the problem in full, for the ear too: a second try of a subtraction looks
+// exactly like the first, and it is said again all the same.
 void poseProblem(Program& program, const DrillVariant& v, float problemNumber) {
   Console& con = program.con;
   Problem problem = v.draw(con);
   for (int tryNumber = 1; tryNumber <= kTries; ++tryNumber) {
-    writeProblemScreen(program, v, problemNumber, problem);
+    con.say(SpokenProblem{tryNumber, writeProblemScreen(program, v, problemNumber, problem)});
+    con.say(SpokenQuestion{frame::words(v.lines.prompt), Awaits::Number});
     const float answer = con.inputNumber(v.lines.prompt, false);
     const float right = v.rightValue(problem);
     if (answer == right) {
@@ -122,6 +132,8 @@ void poseProblem(Program& program, const DrillVariant& v, float problemNumber) {
     if (tryNumber == kTries) {
       con.print(v.missedText);
       con.printNumberLine(right);
+      con.say(SpokenRightAnswer{frame::words(v.missedText),
+                                frame::words(Console::formatNumber(right))});
       program.tally.add(v.kind, ResultTally::kMissed);
       con.pause(kFeedbackPause);
       return;
@@ -135,6 +147,7 @@ bool askPracticeAgain(Program& program, const DrillVariant& v) {
   Console& con = program.con;
   if (colourLook(program) && v.colourCallBeforeAgain) con.color(kAgainFg, kAgainBg);
   con.printLine();
+  con.say(SpokenQuestion{kAgainPrompt, Awaits::Line});
   const std::string answer = con.inputText(kAgainPrompt);
   return answer == "Y" || answer == "y";
 }

@@ -2,6 +2,9 @@
 // by both. The farewell follows in the caller.
 #include "results/results.h"
 
+#include <string>
+#include <utility>
+
 namespace qa {
 
 namespace {
@@ -12,11 +15,14 @@ struct Label {
   const char* text;
 };
 
+constexpr const char* kTries[] = {"1st TRY", "2nd TRY", "3rd TRY"};
 // "DIVISON" is the program's own spelling of the last row.
+constexpr const char* kKinds[] = {"ADDITION", "SUBTRACTION", "MULTIPLICATION", "DIVISON"};
+
 constexpr Label kLabels[] = {
-    {6, 12, "PROBLEM"},  {6, 36, "CORRECT ANSWERS"}, {6, 65, "WRONG"},          {7, 13, "TYPE"},
-    {7, 64, "ANSWERS"},  {8, 27, "1st TRY"},         {8, 40, "2nd TRY"},        {8, 53, "3rd TRY"},
-    {10, 9, "ADDITION"}, {12, 9, "SUBTRACTION"},     {14, 9, "MULTIPLICATION"}, {16, 9, "DIVISON"},
+    {6, 12, "PROBLEM"}, {6, 36, "CORRECT ANSWERS"}, {6, 65, "WRONG"},   {7, 13, "TYPE"},
+    {7, 64, "ANSWERS"}, {8, 27, kTries[0]},         {8, 40, kTries[1]}, {8, 53, kTries[2]},
+    {10, 9, kKinds[0]}, {12, 9, kKinds[1]},         {14, 9, kKinds[2]}, {16, 9, kKinds[3]},
 };
 
 // Each count ends its digits just left of its anchor column: under the last letter of
@@ -56,9 +62,28 @@ void writeResultCounts(Program& program) {
   }
 }
 
+namespace {
+
+// The table as it reads: the missed column under its two-row heading, a row for each kind of
+// problem, and a count in every cell. The screen leaves a zero blank; the ear hears 0.
+SpokenTable spokenResults(const ResultTally& tally) {
+  SpokenTable table{
+      "RESULTS", "PROBLEM TYPE", {kTries[0], kTries[1], kTries[2], "WRONG ANSWERS"}, {}};
+  for (int kind = 1; kind <= 4; ++kind) {
+    SpokenRow row{kKinds[kind - 1], {}};
+    for (int column = 1; column <= ResultTally::kMissed; ++column) {
+      row.cells.push_back(std::string(trimBlanks(Console::numberText(tally.at(kind, column)))));
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+}  // namespace
+
 void showResults(Program& program) {
   Console& con = program.con;
-  if (program.adapterType >= kEgaVga) {
+  if (program.adapterType.graphics()) {
     drawGraphicResultGrid(program);
   } else {
     drawTextResultGrid(program);
@@ -67,6 +92,8 @@ void showResults(Program& program) {
   writeResultCounts(program);
   con.locate(kPromptRow, kPromptCol);
   con.printLine(kPrompt);
+  con.say(spokenResults(program.tally));
+  con.say(SpokenQuestion{kPrompt, Awaits::Enter});
   // Only Enter leaves; Escape, letters and arrow keys are dropped without a word.
   while (con.waitKey() != Key::character(keys::kEnter)) {
   }

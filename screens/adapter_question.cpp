@@ -1,27 +1,44 @@
 // The first run's question: which display adapter the learner has.
+#include <string>
+
 #include "screens/screens.h"
 
 namespace qa {
 
+namespace {
+
+struct Adapter {
+  int row;
+  const char* key;
+  const char* name;
+};
+constexpr Adapter kAdapters[] = {{5, "1", "Monochrome"}, {6, "2", "CGA"}, {7, "3", "EGA/VGA"}};
+
+}  // namespace
+
 void askAdapterType(Program& program) {
   Console& con = program.con;
+  static constexpr const char* kQuestion = "Choose the type of adapter you are using";
+  static constexpr const char* kPress = "Please press the corresponding key for your setup.";
   con.cls();
   con.locate(3, 25);
-  con.printLine("Choose the type of adapter you are using");
-  con.locate(5, 20);
-  con.printLine("1.) Monochrome");
-  con.locate(6, 20);
-  con.printLine("2.) CGA");
-  con.locate(7, 20);
-  con.printLine("3.) EGA/VGA");
+  con.printLine(kQuestion);
+  SpokenMenu menu{kQuestion, {}};
+  for (const Adapter& adapter : kAdapters) {
+    con.locate(adapter.row, 20);
+    con.printLine(std::string(adapter.key) + ".) " + adapter.name);
+    menu.choices.push_back({adapter.key, adapter.name});
+  }
   program.settingsDirty = true;
   con.locate(10, 15);
-  con.printLine("Please press the corresponding key for your setup.");
+  con.printLine(kPress);
+  con.say(menu);
+  con.say(SpokenQuestion{kPress, Awaits::Choice, {"1", "2", "3"}});
   // A wrong key is passed over in silence; the screen stays as it is.
   for (;;) {
-    const float choice = Console::numberValue(con.waitKey().text());
-    if (choice == 1 || choice == 2 || choice == 3) {
-      program.adapterType = static_cast<AdapterType>(choice);
+    const AdapterType chosen = AdapterType::fromNumber(Console::numberValue(con.waitKey().text()));
+    if (chosen.settled()) {
+      program.adapterType = chosen;
       return;
     }
   }

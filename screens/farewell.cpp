@@ -40,14 +40,15 @@ void drawShadow(Console& con) {
 
 void showFarewell(Program& program) {
   Console& con = program.con;
-  const bool colour = program.adapterType == kCga || program.adapterType == kEgaVga;
+  const bool colour = program.adapterType.colour();
 
-  if (program.adapterType == kCga) con.color(7);
+  if (program.adapterType.colourText()) con.color(7);
   con.cls();
   if (colour) con.color(15);
   fillShade(con);
   drawBox(con, colour ? frame::colourLook(15) : frame::kPlainLook);
   drawShadow(con);
+  con.say(SpokenText{{frame::words(kThanks), frame::words(kProgramName)}});
 
   con.pause(kFarewellPause);
   // The learner is left on a clear text screen, out of the graphics mode.

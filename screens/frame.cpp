@@ -9,6 +9,12 @@ void printPieces(Console& con, Pieces pieces, Look look) {
   }
 }
 
+std::string words(Pieces pieces) {
+  std::string text;
+  for (const Piece& piece : pieces) text += piece.text;
+  return words(text);
+}
+
 void shadowRow(Console& con, int row, int col, int width) {
   con.locate(row, col);
   con.printLine(shadow(width));

@@ -80,6 +80,10 @@ constexpr Look colourLook(int frameColor) { return {true, frameColor}; }
 
 // The pieces one after the other from the cursor, which stays behind them.
 void printPieces(Console& con, Pieces pieces, Look look);
+// What the pieces read as, one after the other, without the blanks around them.
+std::string words(Pieces pieces);
+// A text without the blanks that pad it to its place.
+inline std::string words(std::string_view text) { return std::string(trimBlanks(text)); }
 
 // A run of the shadow a box casts.
 inline std::string shadow(int width) { return Console::repeat(width, kShadow); }

@@ -37,10 +37,12 @@ constexpr Piece kColourQuestion[] = {
 constexpr Piece kPlainQuestion[] = {{kKeep, "Would you like instructions [Y/N]"}};
 
 // The heading's stars: light green, magenta, cyan from the outside in.
+constexpr std::string_view kHeadingText = " Instructions ";
 constexpr Piece kHeading[] = {
-    {10, "*"}, {5, "*"}, {3, "*"}, {7, " Instructions "}, {3, "*"}, {5, "*"}, {10, "*"},
+    {10, "*"}, {5, "*"}, {3, "*"}, {7, kHeadingText}, {3, "*"}, {5, "*"}, {10, "*"},
 };
-constexpr Piece kClosing[] = {{13, "PRESS THE ENTER KEY FOR THE MAIN MENU."}};
+constexpr std::string_view kClosingText = "PRESS THE ENTER KEY FOR THE MAIN MENU.";
+constexpr Piece kClosing[] = {{13, kClosingText}};
 
 // What sets the two looks apart besides the colours: the question's text and the closing's row.
 struct InstructionsLook {
@@ -55,6 +57,7 @@ bool wantsInstructions(Console& con, const InstructionsLook& look) {
   con.cls();
   con.locate(12, 4);
   frame::printPieces(con, look.question, look.look);
+  con.say(SpokenQuestion{frame::words(look.question), Awaits::Line, {"Y", "N"}});
   const std::string answer = con.inputText("");
   return answer != "N" && answer != "n";
 }
@@ -64,22 +67,29 @@ void drawInstructions(Console& con, const InstructionsLook& look) {
   con.locate(1, 25);
   frame::printPieces(con, kHeading, look.look);
   con.printLine();
+  SpokenText spoken{{frame::words(kHeadingText)}};
   for (const Item& item : kItems) {
     con.locate(item.row, 1);
     const Piece colourItem[] = {{5, "<"}, {11, item.digit}, {5, ">"}, {15, item.colourText}};
     const Piece plainItem[] = {{kKeep, item.plainText}};
     frame::printPieces(con, look.look.colour ? frame::Pieces(colourItem) : plainItem, look.look);
     con.printLine();
+    // The colour look's "<1>" is heard as the number it stands for.
+    spoken.lines.push_back(look.look.colour
+                               ? std::string(item.digit) + " " + std::string(item.colourText)
+                               : std::string(item.plainText));
   }
   con.locate(look.closingRow, 1);
   frame::printPieces(con, kClosing, look.look);
   con.printLine();
+  con.say(spoken);
+  con.say(SpokenQuestion{std::string(kClosingText), Awaits::Enter});
 }
 
 }  // namespace
 
 void showInstructions(Program& program) {
-  const bool colour = program.adapterType == kCga || program.adapterType == kEgaVga;
+  const bool colour = program.adapterType.colour();
   const InstructionsLook& look = colour ? kColourInstructions : kPlainInstructions;
   if (!wantsInstructions(program.con, look)) return;
   drawInstructions(program.con, look);

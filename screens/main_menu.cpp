@@ -36,16 +36,18 @@ constexpr Piece kColourHeader[] = {
 };
 constexpr Piece kPlainHeader[] = {{kKeep, ">>>> Quarvelene Algebra <<<<    "}};
 
-// What sets the two looks apart besides the colours: the header's text, and where the shadow
-// under the menu box starts.
+// What sets the two looks apart besides the colours: the header's text and the title it spells
+// between its chevrons, and where the shadow under the menu box starts.
 struct MenuLook {
   frame::Look look;
   frame::Pieces header;
+  std::string_view title;
   int shadowCol;
   int shadowWidth;
 };
-constexpr MenuLook kColourMenu = {frame::colourLook(15), kColourHeader, 28, 27};
-constexpr MenuLook kPlainMenu = {frame::kPlainLook, kPlainHeader, 29, 26};
+constexpr MenuLook kColourMenu = {frame::colourLook(15), kColourHeader, kColourHeader[4].text, 28,
+                                  27};
+constexpr MenuLook kPlainMenu = {frame::kPlainLook, kPlainHeader, "Quarvelene Algebra", 29, 26};
 
 // The plain look sets no colour at all: it is drawn in whatever colours the screen before left.
 void drawMenu(Console& con, const MenuLook& menu) {
@@ -64,15 +66,16 @@ void drawMenu(Console& con, const MenuLook& menu) {
   // Menu box: rows 8 to 15 from column 28, 23 wide inside.
   const frame::Box box(con, 28, 23, menu.look);
   box.edge(8, frame::kTop);
+  SpokenMenu spoken{std::string(menu.title), {}};
   for (const Entry& entry : kEntries) {
-    const Piece item[] = {{5, "  <"},
-                          {15, entry.key},
-                          {5, "> "},
-                          {15, colour ? entry.colourLabel : entry.plainLabel}};
+    const std::string_view label = colour ? entry.colourLabel : entry.plainLabel;
+    const Piece item[] = {{5, "  <"}, {15, entry.key}, {5, "> "}, {15, label}};
     box.row(entry.row, item, 2);
+    spoken.choices.push_back({std::string(entry.key), frame::words(label)});
   }
   box.edge(15, frame::kBottom, 2);
   frame::shadowRow(con, 16, menu.shadowCol, menu.shadowWidth);
+  con.say(spoken);
 }
 
 // Any key that is not a digit 1 to 6 (letters, Enter, arrows, function keys) is taken and
@@ -87,7 +90,7 @@ int readChoice(Console& con) {
 }  // namespace
 
 int showMainMenu(Program& program) {
-  drawMenu(program.con, program.adapterType == kEgaVga ? kColourMenu : kPlainMenu);
+  drawMenu(program.con, program.adapterType.graphics() ? kColourMenu : kPlainMenu);
   return readChoice(program.con);
 }
 

@@ -53,6 +53,7 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
   box.edge(8, frame::kTop);
   box.row(9, toggle.heading, 2);
   box.edge(10, frame::kDivider, 2);
+  SpokenMenu spoken{frame::words(toggle.heading), {}};
   for (const Choice& choice : kChoices) {
     const Piece item[] = {{kKeep, toggle.choiceLead},
                           {5, "<"},
@@ -60,18 +61,23 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
                           {5, ">"},
                           {15, colour ? choice.colourLabel : choice.plainLabel}};
     box.row(choice.row, item, 2);
+    spoken.choices.push_back(
+        {std::string(choice.digit), frame::words(colour ? choice.colourLabel : choice.plainLabel)});
   }
   box.edge(13, frame::kDivider, 2);
   if (toggle.chooseOneRow) box.row(14, kChooseOne, 2);
   box.edge(15, frame::kBottom, 2);
   frame::shadowRow(con, 16, 29, 26);
+  con.say(spoken);
+  // The plain look asks with its question mark alone, on the shade.
+  con.say(SpokenQuestion{toggle.chooseOneRow ? frame::words(kChooseOne) : "", Awaits::Number});
 }
 
 }  // namespace
 
 void showSoundToggle(Program& program) {
   Console& con = program.con;
-  const bool plain = program.adapterType == kMonochrome;
+  const bool plain = program.adapterType.monochrome();
   drawToggle(con, plain ? kPlainToggle : kColourToggle);
   // The entry follows "Choose One:" on row 14. Any number is kept as typed, even outside 1
   // and 2; the console refuses what is not a number and asks again.

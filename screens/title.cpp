@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kTitlePause = 3500;
 
+// The name both looks show, framed in chevrons or spaced out: what the learner reads.
+constexpr const char* kProgramName = "Quarvelin Algebra";
+
 // Our own line under the program name, in both looks.
 constexpr std::string_view kCredit = "   Drills for the beginner   ";
 static_assert(kCredit.size() == 29);
@@ -21,7 +24,7 @@ static_assert(kTextTitle.size() == 29);
 
 void showTextTitle(Program& program) {
   Console& con = program.con;
-  const bool cga = program.adapterType == kCga;
+  const bool cga = program.adapterType.colourText();
 
   const frame::Box box(con, 22, kFrameInside);
   box.edge(8, frame::kTop);
@@ -36,6 +39,7 @@ void showTextTitle(Program& program) {
   con.printLine(kTextTitle);
   con.locate(10, 25);
   con.printLine(kCredit);
+  con.say(SpokenText{{kProgramName, frame::words(kCredit)}});
   con.pause(kTitlePause);
   if (cga) con.color(3);
 }
@@ -65,8 +69,9 @@ constexpr Fill kFills[] = {
 };
 
 // Row 7 from column 26: the chevrons in light green, yellow and red, outside in.
+constexpr std::string_view kPresentsText = " Tarnel-Soft Presents ";
 constexpr frame::Piece kPresents[] = {
-    {10, ">"}, {14, ">"}, {4, ">"}, {13, " Tarnel-Soft Presents "}, {4, "<"}, {14, "<"}, {10, "<"},
+    {10, ">"}, {14, ">"}, {4, ">"}, {13, kPresentsText}, {4, "<"}, {14, "<"}, {10, "<"},
 };
 
 constexpr std::string_view kGraphicTitle = "Q u a r v e l i n  A l g e b r a";
@@ -89,13 +94,14 @@ void showGraphicTitle(Program& program) {
   con.color(11);
   con.printLine(kCredit);
   con.color(15);
+  con.say(SpokenText{{frame::words(kPresentsText), kProgramName, frame::words(kCredit)}});
   con.pause(kTitlePause);
 }
 
 }  // namespace
 
 void showTitle(Program& program) {
-  if (program.adapterType == kEgaVga) {
+  if (program.adapterType.graphics()) {
     showGraphicTitle(program);
   } else {
     showTextTitle(program);

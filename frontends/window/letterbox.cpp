@@ -15,9 +15,9 @@ constexpr int kDesktopSharePercent = 90;
 
 }  // namespace
 
-Rect letterbox(int width, int height) {
+PixelRect letterbox(int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  Rect r;
+  PixelRect r;
   // Compared as products to stay exact: is the drawable wider than 4:3?
   if (static_cast<long>(width) * kAspectHeight > static_cast<long>(height) * kAspectWidth) {
     r.h = height;
@@ -31,14 +31,14 @@ Rect letterbox(int width, int height) {
   return r;
 }
 
-Rect initialWindowSize(int usableWidth, int usableHeight) {
+PixelRect initialWindowSize(int usableWidth, int usableHeight) {
   const int roomW = usableWidth * kDesktopSharePercent / 100;
   const int roomH = usableHeight * kDesktopSharePercent / 100;
   const int scale = std::max(1, std::min(roomW / kBaseWidth, roomH / kBaseHeight));
   return {0, 0, kBaseWidth * scale, kBaseHeight * scale};
 }
 
-void pictureToDrawable(const Rect& picture, int x, int y, int& outX, int& outY) {
+void pictureToDrawable(const PixelRect& picture, int x, int y, int& outX, int& outY) {
   outX = picture.x + static_cast<int>((2L * x + 1) * picture.w / (2L * kPixelWidth));
   outY = picture.y + static_cast<int>((2L * y + 1) * picture.h / (2L * kPixelHeight));
 }

@@ -47,7 +47,7 @@ VideoSession::~VideoSession() { SDL_Quit(); }
 WindowDevice::WindowDevice() {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const Rect size = initialWindowSize(usable.w, usable.h);
+  const PixelRect size = initialWindowSize(usable.w, usable.h);
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) surface_ = SDL_GetWindowSurface(window_);
@@ -196,7 +196,7 @@ void WindowDevice::redraw() {
   if (cursor.visible && on != cursorShownOn_) stale_ = unite(stale_, cursor.area);
   cursorShownOn_ = on;
   updatePicture(presenter_.picture(), on ? &cursor : nullptr, stale_, shown_);
-  Rect area = toRect(stale_);
+  PixelRect area = stale_;
   stale_ = {};
   // Resizing and full screen give the window new pixels; SDL hands them out here.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -215,7 +215,8 @@ void WindowDevice::redraw() {
   }
   scaler_.paint(shown_, area, static_cast<std::uint32_t*>(canvas_->pixels),
                 canvas_->pitch / static_cast<int>(sizeof(std::uint32_t)));
-  const Rect sent = wholeRedraw_ ? Rect{0, 0, surface->w, surface->h} : scaler_.cover(area);
+  const PixelRect sent =
+      wholeRedraw_ ? PixelRect{0, 0, surface->w, surface->h} : scaler_.cover(area);
   wholeRedraw_ = false;
   if (sent.w <= 0 || sent.h <= 0) return;
   SDL_Rect from{sent.x, sent.y, sent.w, sent.h};
