@@ -120,6 +120,10 @@ struct SoakCase {
   std::uint32_t seed;
 };
 
+void PrintTo(const SoakCase& c, std::ostream* out) {
+  *out << "adapter " << c.adapter.number() << ", seed " << c.seed;
+}
+
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
 // One run of the program on the keys left; returns false when the keys ran out in it.
