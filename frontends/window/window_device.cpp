@@ -47,8 +47,15 @@ VideoSession::VideoSession() {
 VideoSession::~VideoSession() { SDL_Quit(); }
 
 WindowDevice::WindowDevice() {
-  SDL_Rect usable{0, 0, 1024, 768};
-  SDL_GetDisplayUsableBounds(0, &usable);
+  // The desktop's work area (the screen less its panels); where the desktop reports none, the
+  // whole screen.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    SDL_DisplayMode mode;
+    usable = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0
+                 ? SDL_Rect{0, 0, mode.w, mode.h}
+                 : SDL_Rect{0, 0, 1024, 768};
+  }
   const PixelRect size = initialWindowSize(usable.w, usable.h);
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
