@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/printed_bytes.h"
+
 namespace qa::term {
 namespace {
 
@@ -38,8 +40,11 @@ struct DecodeCase {
   std::string bytes;
   std::vector<KeyEvent> keys;
 };
-// Test names and failures show the case by its name.
-void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+  *out << c.name << ' ';
+  printBytes(c.bytes, out);
+}
 
 class KeySequences : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -209,8 +214,11 @@ struct StringCase {
   // What comes of the bytes while a reply is awaited, each as it arrived.
   std::vector<std::string> replies;
 };
-// Test names and failures show the case by its name.
-void PrintTo(const StringCase& c, std::ostream* out) { *out << c.name; }
+
+void PrintTo(const StringCase& c, std::ostream* out) {
+  *out << c.name << ' ';
+  printBytes(c.bytes, out);
+}
 
 class StringReplies : public ::testing::TestWithParam<StringCase> {};
 
