@@ -20,7 +20,6 @@ import zlib
 SKIP = 77
 # One step of a colour register, in percent of 255, rounded up.
 TOLERANCE = 3
-XTERM_WHITE = (255, 255, 255)
 
 # Run after the program in the same terminal: what is waiting on the input (nothing, unless
 # an answer of the terminal was left unread), then the two modes the pictures change.
@@ -50,17 +49,18 @@ class Failure(Exception):
 
 
 def read_png(path):
-    """An 8-bit palette PNG without filters, as algebra-screenshots writes it: rows of RGB."""
+    """An 8-bit palette PNG without filters, as algebra-screenshots writes it: its rows as RGB
+    bytes."""
     with open(path, "rb") as f:
         data = f.read()
-    at, palette, packed, width, height = 8, [], b"", 0, 0
+    at, palette, packed, width, height = 8, b"", b"", 0, 0
     while at < len(data):
         size = int.from_bytes(data[at:at + 4], "big")
         kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + size]
         if kind == b"IHDR":
             width, height = int.from_bytes(body[:4], "big"), int.from_bytes(body[4:8], "big")
         elif kind == b"PLTE":
-            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+            palette = body
         elif kind == b"IDAT":
             packed += body
         at += 12 + size
@@ -70,8 +70,14 @@ def read_png(path):
         line = raw[y * (width + 1):(y + 1) * (width + 1)]
         if line[0] != 0:
             raise Failure(f"{path}: a filtered row")
-        rows.append([palette[i] for i in line[1:]])
+        rows.append(b"".join(palette[i * 3:i * 3 + 3] for i in line[1:]))
     return rows
+
+
+# The PC's colours have four levels a channel; a register's 1 % step lands within 3 of one.
+LEVELS = (0, 85, 170, 255)
+SNAP = bytes(next((level for level in LEVELS if abs(v - level) <= TOLERANCE), v)
+             for v in range(256))
 
 
 class Screen:
@@ -79,63 +85,79 @@ class Screen:
         self.env = dict(os.environ, DISPLAY=display)
 
     def shot(self):
-        """The whole X screen as rows of RGB."""
+        """The X screen as rows of RGB bytes, each channel within a register's step of one of
+        the PC's levels taken as that level."""
         xwd = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
                              check=True).stdout
         ppm = subprocess.run(["xwdtopnm"], input=xwd, capture_output=True, check=True).stdout
         parts = ppm.split(maxsplit=4)
-        width, height = int(parts[1]), int(parts[2])
-        pixels = parts[4]
-        return [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
-                for y in range(height)]
+        width, height, pixels = int(parts[1]), int(parts[2]), parts[4]
+        return [pixels[y * width * 3:(y + 1) * width * 3].translate(SNAP) for y in range(height)]
 
     def keys(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True)
 
 
-def bounds(rows, keep):
-    """The smallest rectangle (left, top, right, bottom; inclusive) of the pixels `keep` takes."""
-    ys = [y for y, row in enumerate(rows) if any(keep(p) for p in row)]
-    if not ys:
+def white_area(shot):
+    """The terminal window's own white: left, top, right, bottom (inclusive), or None."""
+    rows = [y for y, row in enumerate(shot) if b"\xff\xff\xff" * 8 in row]
+    if not rows:
         return None
-    xs = [x for x in range(len(rows[0])) if any(keep(rows[y][x]) for y in ys)]
-    return xs[0], ys[0], xs[-1], ys[-1]
+    row = shot[rows[len(rows) // 2]]
+    pixels = [row[i:i + 3] for i in range(0, len(row), 3)]
+    xs = [x for x, p in enumerate(pixels) if p == b"\xff\xff\xff"]
+    return xs[0], rows[0], xs[-1], rows[-1]
 
 
-def mismatch(shot, want):
-    """Where the picture stands in `shot` and how many pixels differ from `want`; None where
-    no picture of its size stands there."""
-    box = bounds(shot, lambda p: p != XTERM_WHITE and p != (0, 0, 0))
-    if box is None or box[2] - box[0] + 1 != len(want[0]) or box[3] - box[1] + 1 != len(want):
-        return box, None
-    left, top = box[0], box[1]
+def find_picture(shot, want):
+    """Where `want` stands in `shot`, pixel for pixel; None where it does not."""
+    for top in range(len(shot) - len(want) + 1):
+        at = shot[top].find(want[0])
+        while at >= 0:
+            if at % 3 == 0:
+                left = at
+                if all(shot[top + y][left:left + len(row)] == row for y, row in enumerate(want)):
+                    return left // 3, top
+            at = shot[top].find(want[0], at + 1)
+    return None
+
+
+def differing(shot, want, place):
+    """How many pixels differ from `want` at `place`."""
+    left, top = place
     wrong = 0
     for y, row in enumerate(want):
-        got = shot[top + y]
-        for x, colour in enumerate(row):
-            if any(abs(a - b) > TOLERANCE for a, b in zip(got[left + x], colour)):
-                wrong += 1
-    return box, wrong
+        got = shot[top + y][left * 3:left * 3 + len(row)] if top + y < len(shot) else b""
+        wrong += sum(1 for i in range(0, len(row), 3) if got[i:i + 3] != row[i:i + 3])
+    return wrong
 
 
 def wait_for_picture(screen, want, name, timeout=8.0):
     end = time.time() + timeout
-    box, wrong = None, None
-    while time.time() < end:
-        box, wrong = mismatch(screen.shot(), want)
-        if wrong == 0:
-            return box
+    while True:
+        shot = screen.shot()
+        place = find_picture(shot, want)
+        if place is not None:
+            return shot, place
+        if time.time() > end:
+            window = white_area(shot)
+            # Where a centred picture would stand, for the failure's count.
+            guess = (0, 0) if window is None else (
+                (window[0] + window[2] + 1 - len(want[0]) // 3) // 2,
+                (window[1] + window[3] + 1 - len(want)) // 2)
+            raise Failure(f"{name}: not shown pixel for pixel; centred at {guess} "
+                          f"{differing(shot, want, guess)} pixels differ")
         time.sleep(0.05)
-    raise Failure(f"{name}: the picture at {box} differs from the screen in {wrong} pixels")
 
 
-def expect_centred(screen, box, name):
+def expect_centred(shot, place, want, name):
     """The picture stands in the middle of the terminal's window (its white area)."""
-    window = bounds(screen.shot(), lambda p: p == XTERM_WHITE)
-    picture_centre = ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+    window = white_area(shot)
+    width, height = len(want[0]) // 3, len(want)
+    picture_centre = (place[0] + (width - 1) / 2, place[1] + (height - 1) / 2)
     window_centre = ((window[0] + window[2]) / 2, (window[1] + window[3]) / 2)
     if any(abs(a - b) > 1 for a, b in zip(picture_centre, window_centre)):
-        raise Failure(f"{name}: picture {box} not centred in the window {window}")
+        raise Failure(f"{name}: picture at {place} not centred in the window {window}")
 
 
 def main():
@@ -161,7 +183,7 @@ def main():
         menu = read_png(os.path.join(workdir, "ega-main-menu.png"))
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                 "1280x1024x24", "-nolisten", "tcp"], pass_fds=[write_fd],
+                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_fd],
                                 stderr=subprocess.DEVNULL)
         os.close(write_fd)
         display = ":" + os.read(read_fd, 32).decode().strip()
@@ -172,23 +194,31 @@ def main():
         with open(os.path.join(workdir, "probe.py"), "w") as f:
             f.write(PROBE)
         after = os.path.join(workdir, "after.txt")
-        command = (f"cd {workdir} && {os.path.abspath(args.program)}; "
-                   f"{sys.executable} probe.py {after}")
+        go = os.path.join(workdir, "go")
+        # The program starts once the terminal shows, so the title's pause is not missed.
+        command = (f"cd {workdir} && while [ ! -e {go} ]; do sleep 0.05; done; "
+                   f"{os.path.abspath(args.program)}; {sys.executable} probe.py {after}")
         env = dict(screen.env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         for name in ("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"):
             env.pop(name, None)
         xterm = subprocess.Popen(["xterm", "-ti", "vt340", "-fa", "DejaVu Sans Mono", "-fs", "14",
                                   "-geometry", "80x25+0+0", "-e", "sh", "-c", command], env=env,
                                  stderr=subprocess.DEVNULL)
-        box = wait_for_picture(screen, title, "the graphic title")
-        expect_centred(screen, box, "the graphic title")
+        end = time.time() + 10
+        while white_area(screen.shot()) is None:
+            if time.time() > end:
+                raise Failure("xterm did not show")
+            time.sleep(0.1)
+        open(go, "w").close()
+        shot, place = wait_for_picture(screen, title, "the graphic title")
+        expect_centred(shot, place, title, "the graphic title")
         # Past the title's pause, at the instructions question, "n" and Enter: the main menu.
         time.sleep(2.5)
         screen.keys("mousemove", "200", "200")
         screen.keys("type", "--delay", "100", "n")
         screen.keys("key", "Return")
-        box = wait_for_picture(screen, menu, "the main menu")
-        expect_centred(screen, box, "the main menu")
+        shot, place = wait_for_picture(screen, menu, "the main menu")
+        expect_centred(shot, place, menu, "the main menu")
         # The results, Enter, the farewell, and the program ends.
         screen.keys("type", "6")
         time.sleep(1.0)
