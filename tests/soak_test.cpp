@@ -58,7 +58,7 @@ class SoakDevice : public Device {
       ++totalProblems;
     }
   }
-  void tone(float, float) override {}
+  void play(const Tune&) override {}
   std::int64_t nowMicros() override { return 0; }
 };
 
@@ -119,6 +119,10 @@ struct SoakCase {
   AdapterType adapter;
   std::uint32_t seed;
 };
+
+void PrintTo(const SoakCase& c, std::ostream* out) {
+  *out << "adapter " << c.adapter.number() << ", seed " << c.seed;
+}
 
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 

@@ -1,17 +1,13 @@
 #include "frontends/window/letterbox.h"
 
-#include <algorithm>
-
 #include "console/screen_buffer.h"
 
 namespace qa::window {
 
 namespace {
 
-constexpr int kBaseWidth = kPixelWidth;
-constexpr int kBaseHeight = kPixelWidth * kAspectHeight / kAspectWidth;  // 480
-// Share of the usable desktop the opening window may take.
-constexpr int kDesktopSharePercent = 90;
+// Share of the usable desktop's height the opening window takes.
+constexpr int kDesktopSharePercent = 85;
 
 }  // namespace
 
@@ -34,8 +30,10 @@ PixelRect letterbox(int width, int height) {
 PixelRect initialWindowSize(int usableWidth, int usableHeight) {
   const int roomW = usableWidth * kDesktopSharePercent / 100;
   const int roomH = usableHeight * kDesktopSharePercent / 100;
-  const int scale = std::max(1, std::min(roomW / kBaseWidth, roomH / kBaseHeight));
-  return {0, 0, kBaseWidth * scale, kBaseHeight * scale};
+  if (roomH * kAspectWidth / kAspectHeight <= roomW) {
+    return {0, 0, roomH * kAspectWidth / kAspectHeight, roomH};
+  }
+  return {0, 0, roomW, roomW * kAspectHeight / kAspectWidth};
 }
 
 void pictureToDrawable(const PixelRect& picture, int x, int y, int& outX, int& outY) {

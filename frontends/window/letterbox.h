@@ -13,8 +13,10 @@ constexpr int kAspectHeight = 3;
 // The largest 4:3 rectangle that fits a drawable of `width` x `height` pixels, centred.
 PixelRect letterbox(int width, int height);
 
-// The window size to open at: the largest whole multiple of 640x480 that leaves some of the
-// usable desktop free, and 640x480 at least.
+// The window size to open at on a desktop whose usable area (its work area, else the whole
+// screen) is `usableWidth` x `usableHeight`: 4:3, 85 % of the usable height high, rounded down,
+// and 4/3 of that wide, rounded down. On a screen too narrow for that (one turned upright) the
+// width takes 85 % of the usable width and the height 3/4 of it instead.
 PixelRect initialWindowSize(int usableWidth, int usableHeight);
 
 // The source pixel (x, y) of the 640x350 picture maps to this drawable pixel: the one under

@@ -16,8 +16,6 @@ constexpr char kTitle[] = "Quarvelin Algebra";
 // The desktop entry's name and StartupWMClass: docks and task switchers find the entry, and so
 // its name and icon, by the window's class (WM_CLASS on X11, the app id on Wayland).
 constexpr char kWindowClass[] = "quarvelin-algebra";
-// The PC's cursor changed between on and off about every 16 frames of its 60 Hz screen.
-constexpr std::int64_t kBlinkHalfPeriodMicros = 267'000;
 
 }  // namespace
 
@@ -47,8 +45,15 @@ VideoSession::VideoSession() {
 VideoSession::~VideoSession() { SDL_Quit(); }
 
 WindowDevice::WindowDevice() {
-  SDL_Rect usable{0, 0, 1024, 768};
-  SDL_GetDisplayUsableBounds(0, &usable);
+  // The desktop's work area (the screen less its panels); where the desktop reports none, the
+  // whole screen.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    SDL_DisplayMode mode;
+    usable = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0
+                 ? SDL_Rect{0, 0, mode.w, mode.h}
+                 : SDL_Rect{0, 0, 1024, 768};
+  }
   const PixelRect size = initialWindowSize(usable.w, usable.h);
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -103,7 +108,7 @@ void WindowDevice::sleepMicros(std::int64_t micros) {
   }
 }
 
-void WindowDevice::tone(float hz, float ticks) { speaker_.play(hz, ticks); }
+void WindowDevice::play(const Tune& tune) { speaker_.play(tune); }
 
 // The time of day, so every run draws other problems.
 std::int64_t WindowDevice::nowMicros() { return wallClockMicros(); }
@@ -182,12 +187,12 @@ void WindowDevice::handle(const SDL_Event& event) {
 }
 
 bool WindowDevice::cursorOn(std::int64_t now) const {
-  return ((now - blinkStart_) / kBlinkHalfPeriodMicros) % 2 == 0;
+  return ((now - blinkStart_) / kCursorBlinkMicros) % 2 == 0;
 }
 
 std::int64_t WindowDevice::nextBlinkChange(std::int64_t now) const {
-  const std::int64_t phases = (now - blinkStart_) / kBlinkHalfPeriodMicros + 1;
-  return blinkStart_ + phases * kBlinkHalfPeriodMicros;
+  const std::int64_t phases = (now - blinkStart_) / kCursorBlinkMicros + 1;
+  return blinkStart_ + phases * kCursorBlinkMicros;
 }
 
 void WindowDevice::redraw() {

@@ -37,11 +37,15 @@ TEST(Letterbox, LargestCentredFourByThree) {
   }
 }
 
-TEST(Letterbox, OpensAtAWholeMultipleThatFitsTheDesktop) {
+// 85 % of the usable height, rounded down, and 4/3 of that, rounded down; a work area smaller
+// than the screen (a panel taken off) counts, and an upright screen is held by its width.
+TEST(Letterbox, OpensAt4To3On85PercentOfTheUsableHeight) {
   const LetterboxCase cases[] = {
-      {1920, 1080, {0, 0, 1280, 960}},  {1024, 768, {0, 0, 640, 480}},
-      {800, 600, {0, 0, 640, 480}},  // a small desktop still gets the smallest sharp window
-      {3840, 2160, {0, 0, 2560, 1920}}, {1600, 1200, {0, 0, 1280, 960}},
+      {1366, 768, {0, 0, 869, 652}},    {1920, 1080, {0, 0, 1224, 918}},
+      {1920, 1053, {0, 0, 1193, 895}},  // a 27-pixel panel off the 1920x1080 screen
+      {1600, 1200, {0, 0, 1360, 1020}}, {3840, 2160, {0, 0, 2448, 1836}},
+      {800, 600, {0, 0, 680, 510}},     {1024, 768, {0, 0, 869, 652}},
+      {1080, 1920, {0, 0, 918, 688}},  // upright: 4/3 of 85 % of 1920 would not fit 1080
   };
   for (const auto& c : cases) {
     EXPECT_EQ(initialWindowSize(c.width, c.height), c.expected) << c.width << "x" << c.height;
