@@ -97,7 +97,7 @@ const ReplyCase kReplies[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalReplies, ::testing::ValuesIn(kReplies),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GraphicsCaps, SixelNeedsSixteenRegistersAndTheCellSize) {
   GraphicsCaps caps;

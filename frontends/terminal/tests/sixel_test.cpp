@@ -252,7 +252,7 @@ const PlaceCase kPlaces[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, SixelPlacing, ::testing::ValuesIn(kPlaces),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace qa::term
