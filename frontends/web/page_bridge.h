@@ -8,6 +8,7 @@
 
 #include "console/device.h"
 #include "frontends/web/frame.h"
+#include "frontends/web/spoken_words.h"
 
 namespace qa::web::page {
 
@@ -21,8 +22,9 @@ void show(const Frame& frame, RowSpan rows);
 // Where the cursor stands and how it looks, or that it is hidden; the page blinks it by itself
 // while the program waits.
 void showCursor(const CursorView& cursor, const CursorPicture& picture);
-// New lines of the screen's words for the page's live region, separated by '\n'.
-void speak(const std::string& lines);
+// What the program said, for the page's live region; a table also goes beside the picture, and
+// anything else said takes it away.
+void speak(const PageWords& words);
 
 int takeKey();
 // Waits until a key comes or `timeoutMs` have passed (negative: no limit).

@@ -25,7 +25,6 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
     const RowSpan rows = rowsOf(damage.area);
     frame_.update(presenter_.picture(), rows);
     page::show(frame_, rows);
-    speakNewWords();
   }
   if (damage.cursorChanged) {
     const CursorMark& mark = presenter_.cursor();
@@ -33,10 +32,7 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   }
 }
 
-void WebDevice::speakNewWords() {
-  const std::string lines = spoken_.update(shown_);
-  if (!lines.empty()) page::speak(lines);
-}
+void WebDevice::say(const Spoken& spoken) { page::speak(pageWords(spoken)); }
 
 std::optional<Key> WebDevice::readKey(int timeoutMs) {
   if (auto key = keyFromPage(page::takeKey())) return key;

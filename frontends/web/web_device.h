@@ -9,7 +9,6 @@
 #include "console/presenter.h"
 #include "console/screen_buffer.h"
 #include "frontends/web/frame.h"
-#include "frontends/web/spoken_lines.h"
 
 namespace qa::web {
 
@@ -20,18 +19,15 @@ class WebDevice : public Device {
   void sleepMicros(std::int64_t micros) override;
   void tone(float hz, float ticks) override;
   std::int64_t nowMicros() override;
+  void say(const Spoken& spoken) override;
 
   // The screen as the learner saw it last.
   const ScreenBuffer& shown() const { return shown_; }
 
  private:
-  // Hands the rows whose words changed to the page's live region.
-  void speakNewWords();
-
   Presenter presenter_;
   Frame frame_;
   ScreenBuffer shown_;
-  SpokenLines spoken_;
 };
 
 }  // namespace qa::web

@@ -8,7 +8,7 @@ algebraPage.keys = (() => {
 
   const screen = document.getElementById('screen');
 
-  const kNamedKeys = {Enter: 13, Backspace: 8, Tab: 9, Escape: 27};
+  const kNamedKeys = {Enter: 13, Backspace: 8, Escape: 27};
   const kScanCodes = {
     ArrowUp: 72,
     ArrowDown: 80,
@@ -84,7 +84,15 @@ algebraPage.keys = (() => {
     }
   }
 
+  // A focused button or link keeps its keys: Enter and Space press it. Tab, which no screen asks
+  // for, moves the focus as on any page.
+  function forTheProgram(event) {
+    if (event.key === 'Tab') return false;
+    return !(event.target instanceof Element && event.target.closest('button, a'));
+  }
+
   document.addEventListener('keydown', (event) => {
+    if (!forTheProgram(event)) return;
     const key = keyOf(event);
     if (key === null) return;
     event.preventDefault();
