@@ -17,8 +17,8 @@ EM_JS(void, algebra_show_cursor, (int visible, int row, int col, int x, int y,
   const pixels = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + 8 * 2 * 4));
   algebraPage.cursor.show(visible !== 0, row, col, x, y, new ImageData(pixels, 8, 2));
 });
-EM_JS(void, algebra_speak, (int list, const char* lines, const char* table), {
-  algebraPage.spoken.say(list !== 0, UTF8ToString(lines), UTF8ToString(table));
+EM_JS(void, algebra_speak, (int list, const char* lines, int keepTable, const char* table), {
+  algebraPage.spoken.say(list !== 0, UTF8ToString(lines), keepTable !== 0 ? null : UTF8ToString(table));
 });
 EM_JS(int, algebra_take_key, (), { return algebraPage.keys.take(); });
 EM_ASYNC_JS(int, algebra_wait_key, (int timeoutMs), {
@@ -68,7 +68,7 @@ void showCursor(const CursorView& cursor, const CursorPicture& picture) {
 
 void speak(const PageWords& words) {
   algebra_speak(words.form == PageWords::Form::List ? 1 : 0, joinLines(words.lines).c_str(),
-                words.table.c_str());
+                words.keepsTable ? 1 : 0, words.table.c_str());
 }
 
 int takeKey() { return algebra_take_key(); }

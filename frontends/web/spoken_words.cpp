@@ -58,7 +58,11 @@ struct ForPage {
   PageWords operator()(const SpokenMessage& s) const { return lines({s.text}); }
   PageWords operator()(const SpokenRightAnswer& s) const { return lines({s.text + " " + s.value}); }
   // The question as it reads, then what it waits for on a line of its own.
-  PageWords operator()(const SpokenQuestion& s) const { return lines({s.text, waitsFor(s)}); }
+  PageWords operator()(const SpokenQuestion& s) const {
+    PageWords words = lines({s.text, waitsFor(s)});
+    words.keepsTable = true;
+    return words;
+  }
   PageWords operator()(const SpokenMenu& s) const {
     PageWords words = lines({s.title});
     words.form = PageWords::Form::List;

@@ -18,8 +18,10 @@ struct PageWords {
   std::vector<std::string> lines;
   // The results table beside the picture, when this is one: a row a line, its cells apart by a
   // tab; the first row holds the caption, the corner header and the column headers, every
-  // other a row header and its cells. Empty for anything else said, which takes the table away.
+  // other a row header and its cells. Empty for anything else said, which takes the table
+  // away, except a question, which belongs to the screen shown and keeps it.
   std::string table;
+  bool keepsTable = false;
 };
 
 PageWords pageWords(const Spoken& spoken);

@@ -38,7 +38,8 @@ algebraPage.spoken = (() => {
     results.append(element('caption', caption), thead, body);
   }
 
-  // `lines` apart by line ends; a list is a menu: its title, then one item a choice.
+  // `lines` apart by line ends; a list is a menu: its title, then one item a choice. `table` is
+  // the results table to show, '' to take it away, or null to keep what is shown.
   function say(list, lines, table) {
     const [first, ...rest] = lines.split('\n');
     if (list) {
@@ -49,7 +50,7 @@ algebraPage.spoken = (() => {
       for (const line of lines.split('\n')) spoken.append(element('div', line));
     }
     while (spoken.childElementCount > kSaidKept) spoken.firstElementChild.remove();
-    showResults(table);
+    if (table !== null) showResults(table);
   }
 
   return {say};
