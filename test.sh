@@ -8,15 +8,15 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/scripts/packages.sh"
 "$here/scripts/deps.sh" "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-dir="$here/build"
-flags=()
+# The builds are the presets of CMakePresets.json.
+preset=development
 if [ "${1:-}" = "--sanitize" ]; then
-  dir="$here/build-asan"
-  flags=(-DALGEBRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  preset=sanitizers
 fi
-cmake -S "$here" -B "$dir" -DBUILD_TESTING=ON -DALGEBRA_WERROR="${ALGEBRA_WERROR:-OFF}" "${flags[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
-(cd "$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+cd "$here"
+cmake --preset "$preset" -DALGEBRA_WERROR="${ALGEBRA_WERROR:-OFF}" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"
+ctest --preset "$preset" -j"$(nproc)"
 if [ "${1:-}" != "--sanitize" ]; then
   "$here/frontends/web/test.sh"
 fi

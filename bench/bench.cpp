@@ -133,8 +133,8 @@ void WindowPaint(benchmark::State& state) {
   const window::PictureScaler scaler(static_cast<int>(state.range(0)),
                                      static_cast<int>(state.range(1)));
   std::vector<std::uint32_t> out(static_cast<std::size_t>(scaler.width()) * scaler.height());
-  const window::Rect area = state.range(2) ? window::Rect{72, 95, kCellWidth, 2}
-                                           : window::Rect{0, 0, kPixelWidth, kPixelHeight};
+  const PixelRect area = state.range(2) ? PixelRect{72, 95, kCellWidth, 2}
+                                        : PixelRect{0, 0, kPixelWidth, kPixelHeight};
   for (auto _ : state) {
     scaler.paint(picture, area, out.data(), scaler.width());
     benchmark::DoNotOptimize(out.data());

@@ -101,6 +101,8 @@ class Console {
   float readNumber(int location);
   void close();
   bool fileOpen() const { return file_.has_value(); }
+  // See FileLayer::removeSaveLeftovers.
+  void removeSaveLeftovers(const std::string& name) { files_.removeSaveLeftovers(name); }
 
   const ScreenBuffer& screen() const { return screen_; }
   int row() const { return row_; }

@@ -1,10 +1,12 @@
 #include "console/file_layer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace qa {
 
@@ -42,6 +44,28 @@ std::string directoryOf(const std::string& name) {
   const std::size_t slash = name.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// A save's new file is the name, this, the saving process's number, a dash and an attempt.
+constexpr const char* kNewFileInfix = ".new-";
+
+bool allDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether `entry` is the name of a save's new file for `base`.
+bool isNewFileOf(const std::string& entry, const std::string& base) {
+  const std::string prefix = base + kNewFileInfix;
+  if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string numbers = entry.substr(prefix.size());
+  const std::size_t dash = numbers.find('-');
+  return dash != std::string::npos && allDigits(numbers.substr(0, dash)) &&
+         allDigits(numbers.substr(dash + 1));
 }
 
 }  // namespace
@@ -95,7 +119,7 @@ int DiskFiles::replace(const std::string& name, const std::string& bytes) {
   std::string fresh;
   Fd f{-1};
   for (int attempt = 0; f.fd < 0; ++attempt) {
-    fresh = name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fresh = name + kNewFileInfix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     f.fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (f.fd < 0 && (errno != EEXIST || attempt >= 100)) return errno;
   }
@@ -118,6 +142,23 @@ int DiskFiles::replace(const std::string& name, const std::string& bytes) {
   Fd dir{::open(directoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (dir.fd >= 0) ::fsync(dir.fd);
   return 0;
+}
+
+void DiskFiles::removeSaveLeftovers(const std::string& name) {
+  DIR* dir = ::opendir(directoryOf(name).c_str());
+  if (dir == nullptr) return;
+  const std::string base = baseNameOf(name);
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isNewFileOf(entry->d_name, base)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    // Only what a save makes: a regular file, written at least a minute ago. One dated in
+    // the future (a clock that differs) is not known to be old.
+    if (!S_ISREG(st.st_mode) || now - st.st_mtime < kSaveLeftoverSeconds) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace qa

@@ -21,6 +21,9 @@ class FileLayer {
   virtual int checkWritable(const std::string& name) = 0;
   // Gives `name` these bytes as its whole contents. A failure leaves it as it was.
   virtual int replace(const std::string& name, const std::string& bytes) = 0;
+  // Removes what saves of `name` that were killed half way left behind. Files that never leave
+  // anything behind have nothing to do.
+  virtual void removeSaveLeftovers(const std::string& /*name*/) {}
 };
 
 // Files in the current directory of the process. Reading follows a link, but only to a
@@ -31,6 +34,13 @@ class DiskFiles : public FileLayer {
   int readRecord(const std::string& name, std::string& contents) override;
   int checkWritable(const std::string& name) override;
   int replace(const std::string& name, const std::string& bytes) override;
+  // The new files of saves killed before their rename, once they are a minute old: a save
+  // takes milliseconds, so none of them is a running save's, even one on another machine
+  // that shares the folder.
+  void removeSaveLeftovers(const std::string& name) override;
 };
+
+// How old a save's new file must be before it counts as left behind.
+constexpr int kSaveLeftoverSeconds = 60;
 
 }  // namespace qa

@@ -1,17 +1,9 @@
 #include "console/raster.h"
 
-#include "console/glyphs.h"
-
 namespace qa {
 
 void rasterizeCell(const ScreenBuffer& screen, int row, int col, ColorFrame& out) {
-  const Cell& cell = screen.cell(row, col);
-  const Glyph& g = glyph(cell.code);
-  std::uint8_t* top = &out[(row - 1) * kCellHeight * kPixelWidth + (col - 1) * kCellWidth];
-  for (int y = 0; y < kCellHeight; ++y) {
-    std::uint8_t* line = top + y * kPixelWidth;
-    for (int x = 0; x < kCellWidth; ++x) line[x] = (g[y] & (0x80 >> x)) ? cell.fg : cell.bg;
-  }
+  paintGlyph(screen.cell(row, col), row, col, out);
 }
 
 void rasterize(const ScreenBuffer& screen, ColorFrame& out) {
@@ -46,15 +38,6 @@ CursorMark markCursor(const ScreenBuffer& screen, const CursorView& cursor,
     }
   }
   return mark;
-}
-
-void drawCursor(const CursorMark& mark, ColorFrame& out) {
-  if (!mark.visible) return;
-  for (int y = 0; y < kCursorRows; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) {
-      out[(mark.area.y + y) * kPixelWidth + mark.area.x + x] = mark.colors[y * kCellWidth + x];
-    }
-  }
 }
 
 }  // namespace qa

@@ -2,11 +2,11 @@
 // those colours into light, and the line-entry cursor's underline.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "console/device.h"
+#include "console/pixel_rect.h"
 #include "console/screen_buffer.h"
 
 namespace qa {
@@ -21,27 +21,6 @@ constexpr std::array<std::uint32_t, 16> kPalette = {
 constexpr int kCursorTop = 11;
 constexpr int kCursorBottom = 12;
 constexpr int kCursorRows = kCursorBottom - kCursorTop + 1;
-
-using ColorFrame = std::array<std::uint8_t, kPixelWidth * kPixelHeight>;
-
-// A rectangle of picture pixels; empty when it has no width or no height.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-  bool operator==(const PixelRect&) const = default;
-};
-
-// The smallest rectangle holding both.
-inline PixelRect unite(const PixelRect& a, const PixelRect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-  const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
-  return {left, top, right - left, bottom - top};
-}
 
 // The pixels of the cell at `row`, `col` (counted from 1).
 inline PixelRect cellArea(int row, int col) {
@@ -70,8 +49,5 @@ void rasterizeCell(const ScreenBuffer& screen, int row, int col, ColorFrame& out
 // where typing goes. Not visible when the cursor is hidden or off the screen.
 CursorMark markCursor(const ScreenBuffer& screen, const CursorView& cursor,
                       const ColorFrame& picture);
-
-// Paints the underline, when it is visible, over the picture.
-void drawCursor(const CursorMark& mark, ColorFrame& out);
 
 }  // namespace qa

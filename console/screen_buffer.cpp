@@ -8,10 +8,19 @@
 
 namespace qa {
 
-ScreenBuffer::ScreenBuffer() : pixels_(std::make_shared<Pixels>()) { clear(0); }
+void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
+  const Glyph& g = glyph(cell.code);
+  std::uint8_t* top = &frame[(row - 1) * kCellHeight * kPixelWidth + (col - 1) * kCellWidth];
+  for (int y = 0; y < kCellHeight; ++y) {
+    std::uint8_t* line = top + y * kPixelWidth;
+    for (int x = 0; x < kCellWidth; ++x) line[x] = (g[y] & (0x80 >> x)) ? cell.fg : cell.bg;
+  }
+}
 
-ScreenBuffer::Pixels& ScreenBuffer::ownPixels() {
-  if (pixels_.use_count() > 1) pixels_ = std::make_shared<Pixels>(*pixels_);
+ScreenBuffer::ScreenBuffer() : pixels_(std::make_shared<ColorFrame>()) { clear(0); }
+
+ColorFrame& ScreenBuffer::ownPixels() {
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<ColorFrame>(*pixels_);
   return *pixels_;
 }
 
@@ -28,22 +37,8 @@ void ScreenBuffer::putChar(int row, int col, std::uint8_t code, std::uint8_t fg,
   c.bg = bg & 15;
   c.hasText = true;
   c.covered = false;
-  if (mode_ == ScreenMode::Graphics) paintCell(row, col);
+  if (mode_ == ScreenMode::Graphics) paintGlyph(c, row, col, ownPixels());
   ++version_;
-}
-
-void ScreenBuffer::paintCell(int row, int col) {
-  const Cell& c = cells_[index(row, col)];
-  const Glyph& g = glyph(c.code);
-  const int x0 = (col - 1) * kCellWidth;
-  const int y0 = (row - 1) * kCellHeight;
-  Pixels& pixels = ownPixels();
-  for (int gy = 0; gy < kCellHeight; ++gy) {
-    std::uint8_t* line = &pixels[(y0 + gy) * kPixelWidth + x0];
-    for (int gx = 0; gx < kCellWidth; ++gx) {
-      line[gx] = (g[gy] & (0x80 >> gx)) ? c.fg : c.bg;
-    }
-  }
 }
 
 void ScreenBuffer::setPixel(int x, int y, std::uint8_t color) {
@@ -68,7 +63,7 @@ void ScreenBuffer::scrollUp(std::uint8_t bg, std::uint8_t fg) {
             Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15), false,
                  false});
   const int rowPixels = kCellHeight * kPixelWidth;
-  Pixels& pixels = ownPixels();
+  ColorFrame& pixels = ownPixels();
   std::copy(pixels.begin() + rowPixels, pixels.end(), pixels.begin());
   std::fill(pixels.end() - rowPixels, pixels.end(), bg & 15);
   ++version_;

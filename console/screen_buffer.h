@@ -16,6 +16,10 @@ constexpr int kCellHeight = 14;
 
 enum class ScreenMode { Text, Graphics };
 
+// One attribute colour per pixel, row by row from the top left: the graphics screen's
+// framebuffer, and the picture a monitor shows of either screen.
+using ColorFrame = std::array<std::uint8_t, kPixelWidth * kPixelHeight>;
+
 // One text cell. On the graphics screen `code`, `fg` and `bg` remember the character printed
 // there last; `hasText` says whether anything was printed since the last clear, and `covered`
 // whether pixels drawn after that print changed the cell.
@@ -28,10 +32,11 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// Paints the 8x14 glyph of `cell` in its colours over the cell at `row`, `col` of `frame`.
+void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame);
+
 class ScreenBuffer {
  public:
-  using Pixels = std::array<std::uint8_t, kPixelWidth * kPixelHeight>;
-
   ScreenBuffer();
 
   ScreenMode mode() const { return mode_; }
@@ -57,7 +62,7 @@ class ScreenBuffer {
   // Paints the region connected to (x, y) that is bounded by pixels of `border`.
   void fill(int x, int y, std::uint8_t fillColor, std::uint8_t border);
 
-  const Pixels& pixels() const { return *pixels_; }
+  const ColorFrame& pixels() const { return *pixels_; }
   const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
 
   // Grows with every change, so a front-end can tell that nothing changed since it last looked.
@@ -65,16 +70,15 @@ class ScreenBuffer {
 
  private:
   static int index(int row, int col) { return (row - 1) * kColumns + (col - 1); }
-  void paintCell(int row, int col);
 
   ScreenMode mode_ = ScreenMode::Text;
   std::array<Cell, kColumns * kRows> cells_{};
   // The pixels to change, first made this buffer's own if a copy still shares them.
-  Pixels& ownPixels();
+  ColorFrame& ownPixels();
 
   // Copies of a buffer share its pixels until one of them draws, so keeping a picture of a
   // text screen, whose pixels rarely change, costs its cells only.
-  std::shared_ptr<Pixels> pixels_;
+  std::shared_ptr<ColorFrame> pixels_;
   std::uint64_t version_ = 0;
 };
 

@@ -38,9 +38,7 @@ const DrillVariant& variantOf(DrillKind kind) {
 }
 
 // The colour look of the drills: CGA and EGA/VGA.
-bool colourLook(const Program& program) {
-  return program.adapterType == kCga || program.adapterType == kEgaVga;
-}
+bool colourLook(const Program& program) { return program.adapterType.colour(); }
 
 bool sounds(SoundRule rule, float soundSetting) {
   return rule == SoundRule::WhenOn ? soundSetting == 1 : soundSetting != 2;
@@ -79,7 +77,7 @@ std::vector<std::string> writeProblemScreen(Program& program, const DrillVariant
     lines.push_back(frame::words(header));
   }
   if (v.heading.text) {
-    if (colour && v.heading.color != kNoColor) con.color(v.heading.color);
+    if (colour && v.heading.color != frame::kKeep) con.color(v.heading.color);
     locateAt(con, colour ? v.heading.colourPlace : v.heading.plainPlace);
     con.printLine(v.heading.text);
     locateAt(con, v.heading.underline);
@@ -89,7 +87,7 @@ std::vector<std::string> writeProblemScreen(Program& program, const DrillVariant
   if (v.beforeTry) v.beforeTry(problem);
   const ProblemLine& line = colour ? v.lines.colourLine : v.lines.plainLine;
   locateAt(con, v.lines.place);
-  if (colour && v.lines.color != kNoColor) con.color(v.lines.color);
+  if (colour && v.lines.color != frame::kKeep) con.color(v.lines.color);
   const std::string problemLine = line.beforeA + Console::formatNumber(problem.a) + line.beforeC +
                                   Console::formatNumber(problem.c) + line.after;
   con.printLine(problemLine);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "console/console.h"
+#include "screens/frame.h"
 #include "state/program_state.h"
 
 namespace qa {
@@ -32,9 +33,6 @@ enum class SoundRule {
   UnlessOff,  // every value but 2, so also the 0 of a learner who never opened the sound screen
 };
 
-// No colour call: the text keeps the colour in force.
-inline constexpr int kNoColor = -1;
-
 struct Place {
   int row;
   int col;
@@ -58,7 +56,7 @@ struct ProblemHeader {
 // The title line and its double underline, as wide as the title.
 struct Heading {
   const char* text = nullptr;  // nullptr: the drill has no heading
-  int color = kNoColor;        // colour look only
+  int color = frame::kKeep;    // colour look only
   Place colourPlace = {};
   Place plainPlace = {};
   Place underline = {};
@@ -73,7 +71,7 @@ struct ProblemLine {
 
 struct ProblemLines {
   Place place;
-  int color = kNoColor;  // colour look only
+  int color = frame::kKeep;  // colour look only
   ProblemLine colourLine;
   ProblemLine plainLine;
   const char* extraLine = nullptr;

@@ -10,7 +10,7 @@ bool repairSettings(Program& program, const ConsoleFailure& failure) {
     return false;
   }
   Console& con = program.con;
-  program.adapterType = 0;
+  program.adapterType = kNotSettled;
   if (con.fileOpen()) con.close();
   try {
     con.openOutput(kSettingsFile, location::kRepairSettingsOpen);

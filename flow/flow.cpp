@@ -21,6 +21,7 @@ void startUp(Program& program) {
   con.hideKeyLine();
   con.seedRandomFromTime();
   program.settingsDirty = false;
+  con.removeSaveLeftovers(kSettingsFile);
   for (int repairs = 0;; ++repairs) {
     try {
       loadSettings(program);

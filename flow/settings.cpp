@@ -12,38 +12,29 @@ void loadSettings(Program& program) {
   con.openInput(kSettingsFile, location::kOpenSettingsForReading);
   const float stored = con.readNumber(location::kReadSettings);
   con.close();
-  const float whole = std::floor(stored);
-  if (whole >= kMonochrome && whole <= kEgaVga) {
-    program.adapterType = static_cast<AdapterType>(whole);
-  } else {
-    askAdapterType(program);
-  }
+  program.adapterType = AdapterType::fromNumber(std::floor(stored));
+  if (!program.adapterType.settled()) askAdapterType(program);
 }
 
 void applyAdapterType(Program& program) {
   Console& con = program.con;
-  con.setMonochromeMonitor(program.adapterType != kCga && program.adapterType != kEgaVga);
-  switch (program.adapterType) {
-    case kMonochrome:
-      con.selectTextScreen();
-      break;
-    case kCga:
-      con.selectTextScreen();
-      con.color(3, 1);
-      break;
-    case kEgaVga:
-      con.selectGraphicsScreen(location::kSelectScreen);
-      con.color(15, 1);
-      break;
-    default:
-      break;
+  const AdapterType adapter = program.adapterType;
+  con.setMonochromeMonitor(!adapter.colour());
+  if (adapter.graphics()) {
+    con.selectGraphicsScreen(location::kSelectScreen);
+    con.color(15, 1);
+  } else if (adapter.colourText()) {
+    con.selectTextScreen();
+    con.color(3, 1);
+  } else if (adapter.monochrome()) {
+    con.selectTextScreen();
   }
 }
 
 void saveSettings(Program& program) {
   Console& con = program.con;
   con.openOutput(kSettingsFile, location::kSaveSettingsOpen);
-  con.writeNumber(static_cast<float>(program.adapterType), location::kSaveSettingsWrite);
+  con.writeNumber(static_cast<float>(program.adapterType.number()), location::kSaveSettingsWrite);
   con.close();
 }
 

@@ -6,10 +6,10 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 "$here/scripts/deps.sh" clang libclang-rt-14-dev
 dir="$here/build-fuzz"
-CXX=clang++ cmake -S "$here" -B "$dir" -DALGEBRA_FUZZ=ON -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target number_input_fuzz line_entry_fuzz settings_reader_fuzz \
-  key_decoder_fuzz
+cd "$here"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$(nproc)" --target number_input_fuzz line_entry_fuzz \
+  settings_reader_fuzz key_decoder_fuzz
 for target in number_input line_entry settings_reader key_decoder; do
   work="$dir/corpus-$target"
   mkdir -p "$work"

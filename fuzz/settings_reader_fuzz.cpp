@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qa::Program& program = run.program;
   run.type("2");
   qa::startUp(program);
-  if (program.adapterType < 1 || program.adapterType > 3) std::abort();
+  if (!program.adapterType.settled()) std::abort();
   const std::string& after = files.files[qa::kSettingsFile];
   if (program.settingsDirty) {
     if (after != " 2 \r\n") std::abort();

@@ -1,68 +1,126 @@
 #!/usr/bin/env bash
-# Builds the Debian package with the distribution's hardening flags and checks it as a packager
-# would: lintian --pedantic with no error or warning, the files it installs, hardened and
-# stripped binaries, a valid desktop entry and software-centre listing. Then, as root with
-# debootstrap at hand, proves it on a fresh system: a minimal Debian 12 in build-chroot/, where
-# the package is installed with its dependencies and the terminal program answers the adapter
-# question in a pseudo-terminal.
-#   packaging/check-package.sh               all of it (the fresh system only where it can run)
-#   packaging/check-package.sh --no-chroot   the package checks only
+# Builds the Debian source package and its two binary packages as Debian builds its own
+# (dpkg-buildpackage on a clean copy of the tree, in build-deb/) and checks them as a packager
+# would: lintian --pedantic --display-info on the .changes with nothing to report, the files each
+# package installs, a terminal package that needs nothing of SDL, X, Wayland or sound, hardened
+# and stripped binaries, a valid desktop entry and software-centre listing, and copyright files
+# that agree with LICENSE. Then, as root with debootstrap at hand, proves them on a fresh system:
+# a minimal Debian 12 in build-chroot/, where the terminal package is installed alone (without
+# its recommendations, so without SDL) and answers the adapter question and rings the terminal's
+# bell for a buzz in a pseudo-terminal, and then the window package beside it.
+#   packaging/check-package.sh                 all of it (the fresh system only where it can run)
+#   packaging/check-package.sh --no-chroot     the package checks only
+#   packaging/check-package.sh --chroot-build  all of it, and the source package built once more
+#                                              on the fresh system with what `apt-get build-dep`
+#                                              installs there (proves the Build-Depends)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/packages.sh"
-chroot_wanted=1
-[ "${1:-}" = "--no-chroot" ] && chroot_wanted=0
+chroot_wanted=1 chroot_build=0
+case "${1:-}" in
+  --no-chroot) chroot_wanted=0 ;;
+  --chroot-build) chroot_build=1 ;;
+esac
 fail() {
   echo "FAIL: $*"
   exit 1
 }
+started=$SECONDS
 
 "$here/scripts/deps.sh" "${BUILD_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}"
+(cd "$here" && dpkg-checkbuilddeps) || fail "scripts/packages.sh lacks what debian/control needs"
 
-# ---- The package, built as Debian builds its own ----
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-ldflags="$(dpkg-buildflags --get LDFLAGS)"
-out="$here/build-pkg"
-rm -f "$out"/quarvelin-algebra_*.deb
-cmake -S "$here" -B "$out" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_CXX_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
-  -DALGEBRA_WERROR="${ALGEBRA_WERROR:-OFF}" >/dev/null
-cmake --build "$out" -j"${ALGEBRA_JOBS:-$(nproc)}" >/dev/null
-(cd "$out" && cpack >/dev/null)
-deb="$(ls "$out"/quarvelin-algebra_*.deb | head -n 1)"
-echo "package: $deb"
-
-# ---- lintian: nothing to report at errors or warnings ----
-lintian_out="$(lintian --pedantic --fail-on error,warning "$deb" 2>&1)" || {
-  echo "$lintian_out"
-  fail "lintian found errors or warnings"
+# ---- The source package and both binary packages ----
+version="$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$here/debian/changelog")"
+out="$here/build-deb"
+src="$out/quarvelin-algebra-$version"
+rm -rf "$out"
+mkdir -p "$src"
+# The tree as it would be checked in: no build folders, no settings file of a test run.
+if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$here" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -P -t "$src")
+else
+  tar -C "$here" --exclude='./build*' --exclude=./ALGEBRA.CFG -cf - . | tar -C "$src" -xf -
+fi
+(cd "$src" && DEB_BUILD_OPTIONS="parallel=${ALGEBRA_JOBS:-$(nproc)}" \
+  dpkg-buildpackage -us -uc >"$out/build.log" 2>&1) || {
+  tail -n 40 "$out/build.log"
+  fail "dpkg-buildpackage failed (all of it in $out/build.log)"
 }
-[ -n "$lintian_out" ] && echo "$lintian_out"
-echo "lintian --pedantic: no errors, no warnings"
+changes="$out/quarvelin-algebra_${version}_$(dpkg --print-architecture).changes"
+terminal_deb="$(ls "$out"/quarvelin-algebra_"$version"_*.deb)"
+window_deb="$(ls "$out"/quarvelin-algebra-window_"$version"_*.deb)"
+grep -E '^[0-9]+% tests passed' "$out/build.log" || fail "dh_auto_test ran no tests"
+echo "built in $((SECONDS - started)) s: $(cd "$out" && ls ./*.changes ./*.dsc ./*.deb | tr '\n' ' ')"
 
-# ---- What it installs ----
-listing="$(dpkg-deb -c "$deb")"
-files="$(awk '{print $6}' <<<"$listing" | sed 's|^\./|/|')"
-for f in /usr/games/algebra /usr/games/algebra-window /usr/share/man/man6/algebra.6.gz \
-         /usr/share/man/man6/algebra-window.6.gz /usr/share/doc/quarvelin-algebra/copyright \
-         /usr/share/doc/quarvelin-algebra/changelog.gz \
-         /usr/share/applications/quarvelin-algebra.desktop \
-         /usr/share/metainfo/quarvelin-algebra.metainfo.xml \
-         /usr/share/icons/hicolor/scalable/apps/quarvelin-algebra.svg; do
-  grep -qx -- "$f" <<<"$files" || fail "the package does not install $f"
+# ---- lintian on the source and both binaries: nothing at all to report ----
+lintian_out="$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
+  "$changes" 2>"$out/lintian.stderr")" || {
+  echo "$lintian_out"
+  fail "lintian reports the tags above"
+}
+[ -z "$lintian_out" ] || {
+  echo "$lintian_out"
+  fail "lintian reports the tags above"
+}
+echo "lintian --pedantic --display-info on the .changes: nothing to report"
+
+# ---- What each package installs ----
+files_of() { dpkg-deb -c "$1" | awk '{print $6}' | sed 's|^\./|/|'; }
+expect_files() {  # expect_files DEB FILE...
+  local deb=$1 listing
+  shift
+  listing="$(files_of "$deb")"
+  for f in "$@"; do
+    grep -qx -- "$f" <<<"$listing" || fail "$(basename "$deb") does not install $f"
+  done
+}
+expect_files "$terminal_deb" /usr/games/algebra /usr/share/man/man6/algebra.6.gz \
+  /usr/share/doc/quarvelin-algebra/copyright /usr/share/doc/quarvelin-algebra/changelog.gz
+expect_files "$window_deb" /usr/games/algebra-window /usr/share/man/man6/algebra-window.6.gz \
+  /usr/share/doc/quarvelin-algebra-window/copyright \
+  /usr/share/doc/quarvelin-algebra-window/changelog.gz \
+  /usr/share/applications/quarvelin-algebra.desktop \
+  /usr/share/metainfo/quarvelin-algebra.metainfo.xml \
+  /usr/share/icons/hicolor/scalable/apps/quarvelin-algebra.svg
+if files_of "$terminal_deb" | grep -E 'algebra-window|/applications/|/metainfo/|/icons/'; then
+  fail "the terminal package holds the window program's files above"
+fi
+if dpkg-deb -c "$window_deb" | grep -E '^l.*/man6/'; then
+  fail "the window package's manual is a link"
+fi
+for deb in "$terminal_deb" "$window_deb"; do
+  grep -q '^ ' <<<"$(dpkg-deb -f "$deb" Description)" || fail "$(basename "$deb") has no long description"
 done
-grep -q ' \./usr/share/man/man6/algebra-window\.6\.gz -> algebra\.6\.gz$' <<<"$listing" ||
-  fail "algebra-window(6) is no link to algebra(6)"
-description="$(dpkg-deb -f "$deb" Description)"
-grep -q '^ ' <<<"$description" || fail "the package has no long description"
-echo "files: both programs in /usr/games, manuals, copyright, changelog, desktop entry, listing"
+terminal_depends="$(dpkg-deb -f "$terminal_deb" Depends)"
+if grep -iE 'sdl|x11|libx|wayland|pulse|asound|sndio|jack' <<<"$terminal_depends"; then
+  fail "the terminal package depends on a desktop or sound library: $terminal_depends"
+fi
+[ "$(dpkg-deb -f "$terminal_deb" Recommends)" = libsdl2-2.0-0 ] ||
+  fail "the terminal package does not recommend SDL for its sound"
+echo "files: each program in its own package with its manual; the window's with its desktop entry,"
+echo "  icon and listing"
 
-depends="$(dpkg-deb -f "$deb" Depends)"
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x "$deb" "$unpacked"
-for program in algebra algebra-window; do
+for deb in "$terminal_deb" "$window_deb"; do dpkg-deb -x "$deb" "$unpacked"; done
+
+# ---- The copyright: debian/copyright in both packages, its Expat text the one in LICENSE ----
+for package in quarvelin-algebra quarvelin-algebra-window; do
+  cmp -s "$here/debian/copyright" "$unpacked/usr/share/doc/$package/copyright" ||
+    fail "$package's copyright file is not debian/copyright"
+done
+expat_text="$(awk '/^License: Expat/ {on = 1; next} on && !/^ / {exit} on' "$here/debian/copyright" |
+  sed 's/^ //; s/^\.$//')"
+holder="$(sed -n 's/^Copyright: //p' "$here/debian/copyright" | head -n 1)"
+[ "$(printf 'Copyright %s\n\n%s' "$holder" "$expat_text")" = "$(cat "$here/LICENSE")" ] ||
+  fail "debian/copyright's holder or Expat text differs from LICENSE"
+echo "copyright: both packages carry debian/copyright; holder and Expat text as in LICENSE"
+
+# ---- The binaries: hardened, stripped, and every library they load named in Depends ----
+for pair in "algebra:$terminal_deb" "algebra-window:$window_deb"; do
+  program=${pair%%:*}
+  depends="$(dpkg-deb -f "${pair#*:}" Depends)"
   elf="$unpacked/usr/games/$program"
   # Read whole first: grep -q would stop reading early, and pipefail would count that a failure.
   header="$(readelf -h "$elf")" segments="$(readelf -lW "$elf")" dynamic="$(readelf -dW "$elf")"
@@ -73,7 +131,6 @@ for program in algebra algebra-window; do
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
   grep -qE '__[a-z]+_chk\b' <<<"$symbols" || fail "$program has no fortified calls"
   if grep -qE '\.(symtab|debug_info)' <<<"$sections"; then fail "$program is not stripped"; fi
-  # Every library the binary loads comes from a package that Depends names.
   for library in $(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic"); do
     path="$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3}' <<<"$loads")"
     owner=
@@ -84,17 +141,19 @@ for program in algebra algebra-window; do
     sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | grep -qxF "$owner" ||
       fail "Depends lacks $owner for $library: $depends"
   done
+  echo "$program: PIE, RELRO, BIND_NOW, stack protector, FORTIFY_SOURCE, stripped"
+  echo "  Depends: $depends"
 done
-echo "binaries: PIE, RELRO, BIND_NOW, stack protector, FORTIFY_SOURCE, stripped"
-echo "Depends, from the binaries: $depends"
+echo "  Recommends (algebra): $(dpkg-deb -f "$terminal_deb" Recommends)"
 
 desktop-file-validate "$unpacked/usr/share/applications/quarvelin-algebra.desktop" ||
   fail "desktop-file-validate rejects the desktop entry"
-# The screenshots live on the project's site; the check needs no network.
-appstreamcli validate --no-net --pedantic \
-  "$unpacked/usr/share/metainfo/quarvelin-algebra.metainfo.xml" || fail "appstreamcli rejects the listing"
+# Network allowed: the listing names no address, so this passes offline as well.
+appstreamcli validate --pedantic "$unpacked/usr/share/metainfo/quarvelin-algebra.metainfo.xml" ||
+  fail "appstreamcli rejects the listing"
+echo "package checks took $((SECONDS - started)) s"
 
-# ---- A fresh Debian 12 with the package installed ----
+# ---- A fresh Debian 12: the terminal package alone, then both ----
 if [ "$chroot_wanted" = 0 ]; then
   echo "SKIP: the install on a fresh Debian 12 (--no-chroot)"
   exit 0
@@ -108,51 +167,58 @@ if ! command -v debootstrap >/dev/null; then
   echo "SKIP: the install on a fresh Debian 12 needs debootstrap (apt-get install debootstrap)"
   exit 0
 fi
+chroot_started=$SECONDS
 root="$here/build-chroot"
 if [ ! -x "$root/usr/bin/apt-get" ]; then
   debootstrap --variant=minbase bookworm "$root" >/dev/null ||
     fail "debootstrap could not make a Debian 12 in $root"
 fi
+in_root() { DEBIAN_FRONTEND=noninteractive chroot "$root" "$@"; }
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-cp "$deb" "$root/tmp/package.deb"
-chroot "$root" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq --reinstall /tmp/package.deb >/dev/null
+rm -rf "$root/tmp/debs" && mkdir -p "$root/tmp/debs"
+cp "$terminal_deb" "$window_deb" "$root/tmp/debs/"
+in_root apt-get update -qq
+# A chroot kept from an earlier run goes back to the fresh system first.
+in_root apt-get purge -y -qq quarvelin-algebra quarvelin-algebra-window >/dev/null 2>&1 || true
+in_root apt-get autoremove --purge -y -qq >/dev/null
+installed_before="$(in_root dpkg-query -W -f '${Package}\n' | sort)"
+
+in_root apt-get install -y -qq --no-install-recommends "/tmp/debs/$(basename "$terminal_deb")" \
+  >/dev/null
+added="$(comm -13 <(echo "$installed_before") <(in_root dpkg-query -W -f '${Package}\n' | sort) |
+  tr '\n' ' ')"
+echo "the terminal package alone brought: $added"
+if grep -iE 'sdl|x11|libx|wayland|pulse|asound' <<<"$added"; then
+  fail "installing the terminal package brought a desktop or sound library"
+fi
+run_in_root() {  # run_in_root [--bell]: the adapter question in a fresh folder of the chroot
+  rm -rf "$root/tmp/run" && mkdir -p "$root/tmp/run"
+  python3 "$here/debian/tests/adapter-question" "$@" --dir "$root/tmp/run" \
+    chroot "$root" sh -c "cd /tmp/run && exec /usr/games/algebra"
+}
+run_in_root --bell || fail "the terminal program alone did not run as it should"
+
+in_root apt-get install -y -qq "/tmp/debs/$(basename "$window_deb")" >/dev/null
 for f in /usr/games/algebra /usr/games/algebra-window /usr/share/man/man6/algebra.6.gz \
-         /usr/share/applications/quarvelin-algebra.desktop \
+         /usr/share/man/man6/algebra-window.6.gz /usr/share/applications/quarvelin-algebra.desktop \
          /usr/share/icons/hicolor/scalable/apps/quarvelin-algebra.svg; do
-  [ -e "$root$f" ] || [ -e "$root${f%.gz}" ] || fail "missing after install: $f"
+  [ -e "$root$f" ] || [ -e "$root${f%.gz}" ] || fail "missing after installing both: $f"
 done
-python3 - "$root" <<'PY'
-import fcntl, os, pty, select, struct, sys, termios, time
-root = sys.argv[1]
-pid, fd = pty.fork()
-if pid == 0:
-    # A new pseudo-terminal has no size; give it the 80x25 of the console.
-    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    os.environ.update(TERM="xterm", LANG="C.UTF-8")
-    os.execvp("chroot", ["chroot", root, "sh", "-c",
-                         "rm -rf /tmp/run && mkdir -p /tmp/run && cd /tmp/run && exec /usr/games/algebra"])
-def wait_for(text, limit=10):
-    got = b""
-    end = time.time() + limit
-    while time.time() < end:
-        if select.select([fd], [], [], 0.1)[0]:
-            try:
-                got += os.read(fd, 65536)
-            except OSError:
-                break
-            if text in got:
-                return True
-    return False
-if not wait_for(b"Choose the type"):
-    sys.exit("the installed program did not show the adapter question")
-os.write(fd, b"2")
-time.sleep(1)
-os.write(fd, b"\x03")
-_, status = os.waitpid(pid, 0)
-with open(os.path.join(root, "tmp/run/ALGEBRA.CFG"), "rb") as f:
-    stored = f.read()
-if stored != b" 2 \r\n":
-    sys.exit(f"settings file holds {stored!r}")
-print(f"installed program ran: question shown, answer stored, exit status {os.waitstatus_to_exitcode(status)}")
-PY
+in_root /usr/games/algebra-window --version || fail "the installed window program does not start"
+run_in_root || fail "the terminal program did not run beside the window package"
+echo "both packages installed on a fresh Debian 12 in $((SECONDS - chroot_started)) s"
+
+if [ "$chroot_build" = 1 ]; then
+  build_started=$SECONDS
+  rm -rf "$root/tmp/src" && mkdir -p "$root/tmp/src"
+  cp -a "$src" "$root/tmp/src/"
+  mount -t proc proc "$root/proc"
+  trap 'umount "$root/proc"; rm -rf "$unpacked"' EXIT
+  in_root sh -c "cd /tmp/src/$(basename "$src") && apt-get build-dep -y -qq ./ >/dev/null &&
+    DEB_BUILD_OPTIONS=parallel=${ALGEBRA_JOBS:-$(nproc)} dpkg-buildpackage -us -uc >../build.log 2>&1" ||
+    fail "the source package did not build on the fresh Debian 12 (see $root/tmp/src/build.log)"
+  grep -E '^[0-9]+% tests passed' "$root/tmp/src/build.log"
+  echo "the source package built on the fresh Debian 12 with only its Build-Depends in" \
+    "$((SECONDS - build_started)) s"
+fi
+echo "all of it took $((SECONDS - started)) s"

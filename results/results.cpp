@@ -83,7 +83,7 @@ SpokenTable spokenResults(const ResultTally& tally) {
 
 void showResults(Program& program) {
   Console& con = program.con;
-  if (program.adapterType >= kEgaVga) {
+  if (program.adapterType.graphics()) {
     drawGraphicResultGrid(program);
   } else {
     drawTextResultGrid(program);

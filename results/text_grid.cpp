@@ -92,7 +92,7 @@ void writeRow(Console& con, const GridRow& row) {
 void drawTextResultGrid(Program& program) {
   Console& con = program.con;
   // CGA writes the whole table in white on the background left by the previous screen.
-  if (program.adapterType == kCga) con.color(kWhite);
+  if (program.adapterType.colourText()) con.color(kWhite);
   con.cls();
   con.locate(3, 36);
   con.printLine("RESULTS");

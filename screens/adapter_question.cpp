@@ -37,9 +37,9 @@ void askAdapterType(Program& program) {
   con.say(SpokenQuestion{kPress, Awaits::Choice, {"1", "2", "3"}});
   // A wrong key is passed over in silence; the screen stays as it is.
   for (;;) {
-    const float choice = Console::numberValue(con.waitKey().text());
-    if (choice == 1 || choice == 2 || choice == 3) {
-      program.adapterType = static_cast<AdapterType>(choice);
+    const AdapterType chosen = AdapterType::fromNumber(Console::numberValue(con.waitKey().text()));
+    if (chosen.settled()) {
+      program.adapterType = chosen;
       return;
     }
   }

@@ -40,9 +40,9 @@ void drawShadow(Console& con) {
 
 void showFarewell(Program& program) {
   Console& con = program.con;
-  const bool colour = program.adapterType == kCga || program.adapterType == kEgaVga;
+  const bool colour = program.adapterType.colour();
 
-  if (program.adapterType == kCga) con.color(7);
+  if (program.adapterType.colourText()) con.color(7);
   con.cls();
   if (colour) con.color(15);
   fillShade(con);

@@ -89,7 +89,7 @@ void drawInstructions(Console& con, const InstructionsLook& look) {
 }  // namespace
 
 void showInstructions(Program& program) {
-  const bool colour = program.adapterType == kCga || program.adapterType == kEgaVga;
+  const bool colour = program.adapterType.colour();
   const InstructionsLook& look = colour ? kColourInstructions : kPlainInstructions;
   if (!wantsInstructions(program.con, look)) return;
   drawInstructions(program.con, look);

@@ -92,7 +92,7 @@ int readChoice(Console& con) {
 }  // namespace
 
 int showMainMenu(Program& program) {
-  drawMenu(program.con, program.adapterType == kEgaVga ? kColourMenu : kPlainMenu);
+  drawMenu(program.con, program.adapterType.graphics() ? kColourMenu : kPlainMenu);
   return readChoice(program.con);
 }
 

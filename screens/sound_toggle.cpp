@@ -78,7 +78,7 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
 
 void showSoundToggle(Program& program) {
   Console& con = program.con;
-  const bool plain = program.adapterType == kMonochrome;
+  const bool plain = program.adapterType.monochrome();
   drawToggle(con, plain ? kPlainToggle : kColourToggle);
   // The entry follows "Choose One:" on row 14. Any number is kept as typed, even outside 1
   // and 2; the console refuses what is not a number and asks again.

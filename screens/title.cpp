@@ -24,7 +24,7 @@ static_assert(kTextTitle.size() == 29);
 
 void showTextTitle(Program& program) {
   Console& con = program.con;
-  const bool cga = program.adapterType == kCga;
+  const bool cga = program.adapterType.colourText();
 
   const frame::Box box(con, 22, kFrameInside);
   box.edge(8, frame::kTop);
@@ -101,7 +101,7 @@ void showGraphicTitle(Program& program) {
 }  // namespace
 
 void showTitle(Program& program) {
-  if (program.adapterType == kEgaVga) {
+  if (program.adapterType.graphics()) {
     showGraphicTitle(program);
   } else {
     showTextTitle(program);

@@ -87,7 +87,7 @@ def terminal(program, seconds):
           f"{waited:.2f} s; peak resident {rss / 1024:.1f} MB")
 
 
-# The window program's desktop: large enough for the window at twice 640x480.
+# The window program's desktop: its window opens at 1360x1020 there, over twice 640x350 each way.
 DESKTOP = (1600, 1200)
 
 

@@ -4,14 +4,9 @@
 #include <array>
 
 #include "console/console.h"
+#include "state/adapter_type.h"
 
 namespace qa {
-
-// 1 Monochrome, 2 CGA, 3 EGA/VGA; 0 until start-up settles it.
-using AdapterType = int;
-constexpr AdapterType kMonochrome = 1;
-constexpr AdapterType kCga = 2;
-constexpr AdapterType kEgaVga = 3;
 
 // The main-menu key of a drill, and its row in the tally.
 enum class DrillKind { Addition = 1, Subtraction = 2, Multiplication = 3, Division = 4 };
@@ -33,7 +28,7 @@ class ResultTally {
 struct Program {
   explicit Program(Console& console) : con(console) {}
   Console& con;
-  AdapterType adapterType = 0;
+  AdapterType adapterType;
   // Set once the adapter question has been shown, so start-up saves the answer.
   bool settingsDirty = false;
   // The number typed on the sound screen, unchecked: 1 means sound on, 2 off.

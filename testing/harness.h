@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,11 @@
 #include "testing/scripted_device.h"
 
 namespace qa {
+
+// Tests name an adapter by its number, as the settings file does.
+inline std::ostream& operator<<(std::ostream& out, AdapterType adapter) {
+  return out << adapter.number();
+}
 
 struct ScriptedRun {
   // Problems drawn from a random source seeded as the program seeds it.

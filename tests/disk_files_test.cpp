@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -150,6 +151,58 @@ TEST_F(DiskFilesTest, ASaveKeepsTheFilesPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat(name_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A save killed before its rename leaves its new file beside the settings file. The next run
+// removes those a minute old; anything else, and a new file that may be a running save's, stays.
+TEST_F(DiskFilesTest, RemovesOnlyTheOldNewFilesOfKilledSaves) {
+  enum class Kind { File, Directory, Link };
+  struct Case {
+    const char* name;
+    int ageSeconds;  // negative: dated in the future
+    Kind kind;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"ALGEBRA.CFG.new-4242-0", 120, Kind::File, true},
+      {"ALGEBRA.CFG.new-7-13", 86400, Kind::File, true},
+      {"ALGEBRA.CFG.new-4243-0", 30, Kind::File, false},
+      {"ALGEBRA.CFG.new-4244-0", -3600, Kind::File, false},
+      {"ALGEBRA.CFG", 86400, Kind::File, false},
+      {"ALGEBRA.CFG.bak", 86400, Kind::File, false},
+      {"ALGEBRA.CFG.new-", 86400, Kind::File, false},
+      {"ALGEBRA.CFG.new-12", 86400, Kind::File, false},
+      {"ALGEBRA.CFG.new-12-x", 86400, Kind::File, false},
+      {"ALGEBRA.CFG.new-12-0.keep", 86400, Kind::File, false},
+      {"algebra.cfg.new-12-0", 86400, Kind::File, false},
+      {"OTHER.CFG.new-12-0", 86400, Kind::File, false},
+      {"ALGEBRA.CFG.new-13-0", 86400, Kind::Directory, false},
+      {"ALGEBRA.CFG.new-14-0", 86400, Kind::Link, false},
+  };
+  const fs::path target = dir_ / "target";
+  write(target, "kept");
+  for (const Case& c : cases) {
+    const fs::path path = dir_ / c.name;
+    switch (c.kind) {
+      case Kind::File:
+        write(path, " 2 ");
+        break;
+      case Kind::Directory:
+        fs::create_directory(path);
+        break;
+      case Kind::Link:
+        fs::create_symlink(target, path);
+        break;
+    }
+    const timespec when{std::time(nullptr) - c.ageSeconds, 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+  }
+  files_.removeSaveLeftovers(name_);
+  for (const Case& c : cases) {
+    EXPECT_EQ(!fs::exists(fs::symlink_status(dir_ / c.name)), c.removed) << c.name;
+  }
+  EXPECT_EQ(contents(target), "kept");
 }
 
 }  // namespace

@@ -406,7 +406,8 @@ TEST(DrillCount, PromptOfEachDrillAndLook) {
       {DrillKind::Division, kMonochrome, 1, "How many problems do you want to do? 4", 7},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " on " + std::to_string(c.adapter));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " on " +
+                 std::to_string(c.adapter.number()));
     DrillRig rig(c.adapter, {0});
     rig.dev.type("4");
     EXPECT_THROW(runDrill(rig.program, c.kind), ScriptExhausted);

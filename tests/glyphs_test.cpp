@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "console/box_arms.h"
 #include "console/cp437.h"
 #include "console/picture.h"
 #include "console/screen_buffer.h"
@@ -113,6 +114,21 @@ TEST(Glyph, LinesOfTheFrames) {
   auto strokes = [](std::uint8_t row) { return std::popcount<std::uint8_t>(row & ~(row >> 1)); };
   EXPECT_EQ(strokes(glyph(179)[0]), 1);
   EXPECT_EQ(strokes(glyph(186)[0]), 2);
+}
+
+// Runs of lit pixels along one edge of a glyph: one for a single line, two for a double one.
+int strokes(unsigned bits) { return std::popcount(bits & ~(bits >> 1)); }
+
+// Every box-drawing glyph's lines leave its cell through the edges its arms name, single or
+// double, and through no other: the font and the terminal's choice of character read one table.
+TEST(Glyph, BoxLinesLeaveThroughTheirArms) {
+  for (const BoxCharacter& box : kBoxCharacters) {
+    const Glyph& g = glyph(box.code);
+    const BoxArms seen{strokes(g[0]), strokes(g[13]), strokes(column(g, 0)), strokes(column(g, 7))};
+    EXPECT_EQ(seen, box.arms) << "code " << int(box.code) << " leaves up " << seen.up << " down "
+                              << seen.down << " left " << seen.left << " right " << seen.right;
+    EXPECT_EQ(codeWithArms(box.arms), box.code) << "two codes with the arms of " << int(box.code);
+  }
 }
 
 // Characters that stand side by side or one above the other in the frames must meet pixel

@@ -102,7 +102,7 @@ TEST(TextResults, TheExampleCounts) {
 }
 
 TEST(TextResults, NoZeroIsShown) {
-  for (AdapterType adapter : {0, kMonochrome, kCga}) {
+  for (AdapterType adapter : {kNotSettled, kMonochrome, kCga}) {
     ResultsRig rig(adapter);
     rig.show();
     EXPECT_EQ(screenText(rig.con.screen(), 3, 18), golden(kAllZero)) << adapter;
@@ -172,7 +172,7 @@ TEST(TextResults, ColoursPauseAndKeys) {
   };
   // CGA turns white on the background it found; monochrome sets nothing, so a brown left by
   // an earlier screen stays.
-  const Case cases[] = {{kCga, 15, 1}, {kMonochrome, 6, 0}, {0, 6, 0}};
+  const Case cases[] = {{kCga, 15, 1}, {kMonochrome, 6, 0}, {kNotSettled, 6, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.adapter);
     ResultsRig rig(c.adapter);

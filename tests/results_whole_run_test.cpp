@@ -60,7 +60,7 @@ TEST(WholeRunThroughDrills, EveryAdapter) {
     SCOPED_TRACE(adapter);
     ScriptedRun run({kMiddle});
     ScriptedDevice& dev = run.dev;
-    run.files.files[kSettingsFile] = Console::formatNumber(static_cast<float>(adapter)) + "\r\n";
+    run.files.files[kSettingsFile] = Console::formatNumber(adapter.number()) + "\r\n";
     dev.type(runScript());
     const ProgramResult result = runProgram(run.con);
     EXPECT_EQ(result.exitStatus, 0);

@@ -83,8 +83,8 @@ struct Farewell : ScriptedRun {
 };
 
 TEST(FarewellScreen, SamePictureInEveryLookThenAClearTextScreen) {
-  for (AdapterType adapter : {0, kMonochrome, kCga, kEgaVga}) {
-    Farewell f(adapter, 15, adapter >= kCga ? 1 : 0);
+  for (AdapterType adapter : {kNotSettled, kMonochrome, kCga, kEgaVga}) {
+    Farewell f(adapter, 15, adapter.colour() ? 1 : 0);
     // Keys typed now are not this screen's: it reads none.
     f.dev.type("x\r");
     showFarewell(f.program);
@@ -122,7 +122,7 @@ TEST(FarewellScreen, EgaVgaDrawsInWhiteOnTheBlueTheResultsLeft) {
 }
 
 TEST(FarewellScreen, PlainLookMakesNoColourCall) {
-  for (AdapterType adapter : {0, kMonochrome}) {
+  for (AdapterType adapter : {kNotSettled, kMonochrome}) {
     Farewell f(adapter, 14, 0);
     showFarewell(f.program);
     for (const Cell& cell : f.dev.snapshots().front().screen().cells()) {

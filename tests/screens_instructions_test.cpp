@@ -62,7 +62,7 @@ TEST_F(Instructions, OnlyNOrSmallNDeclines) {
       {"N", false}, {"n", false}, {"  n  ", false}, {"Y", true}, {"y", true},
       {"no", true}, {"No", true}, {"x", true},      {"", true},  {"nn", true},
   };
-  for (AdapterType adapter : {0, kMonochrome, kCga, kEgaVga}) {
+  for (AdapterType adapter : {kNotSettled, kMonochrome, kCga, kEgaVga}) {
     for (const Case& c : cases) {
       ScriptedRun rig;
       rig.program.adapterType = adapter;

@@ -178,7 +178,7 @@ TEST(MainMenu, PlainLookInTheColoursItFinds) {
   };
   // CGA comes here on blue, in whatever foreground the screen before left.
   const Case cases[] = {
-      {0, 7, 0}, {kMonochrome, 7, 0}, {kCga, 11, 1}, {kCga, 13, 1}, {kCga, 15, 1}};
+      {kNotSettled, 7, 0}, {kMonochrome, 7, 0}, {kCga, 11, 1}, {kCga, 13, 1}, {kCga, 15, 1}};
   for (const Case& c : cases) {
     Hub hub(c.adapter, c.fg, c.bg);
     hub.dev.type("1");
@@ -281,16 +281,17 @@ TEST(SoundToggle, PlainLookOnMonochromeOnly) {
 }
 
 TEST(SoundToggle, ColourLookForEveryOtherAdapter) {
-  for (AdapterType adapter : {0, kCga, kEgaVga}) {
+  for (AdapterType adapter : {kNotSettled, kCga, kEgaVga}) {
     // The screen is cleared in the colours it finds, then drawn in white on blue.
-    Hub hub(adapter, 11, adapter == 0 ? 0 : 1);
+    Hub hub(adapter, 11, adapter == kNotSettled ? 0 : 1);
     hub.dev.type("2\r");
     showSoundToggle(hub.program);
     const auto& wait = hub.dev.snapshots().front();
     EXPECT_EQ(screenText(wait.screen()), kColourSound) << adapter;
     EXPECT_EQ(colorMap(wait.screen(), 8, 16), kColourSoundMap) << adapter;
     EXPECT_EQ(wait.screen().cell(1, 1).bg, 1);
-    EXPECT_EQ(wait.screen().cell(25, 80).bg, adapter == 0 ? 0 : 1) << "the clear came first";
+    EXPECT_EQ(wait.screen().cell(25, 80).bg, adapter == kNotSettled ? 0 : 1)
+        << "the clear came first";
     EXPECT_EQ(wait.cursor.row, 14);
     EXPECT_EQ(wait.cursor.col, 42);
     EXPECT_EQ(hub.con.foreground(), 15);

@@ -58,7 +58,7 @@ TEST(SettingsFaults, EveryWriteThatFailsEndsCleanlyAndLeavesAReadableFile) {
     next.files.files = files.files;
     next.type("3");
     EXPECT_NO_THROW(startUp(next.program));
-    EXPECT_GE(next.program.adapterType, 1);
+    EXPECT_GE(next.program.adapterType.number(), 1);
   }
 }
 

@@ -120,6 +120,10 @@ struct SoakCase {
   std::uint32_t seed;
 };
 
+void PrintTo(const SoakCase& c, std::ostream* out) {
+  *out << "adapter " << c.adapter.number() << ", seed " << c.seed;
+}
+
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
 // One run of the program on the keys left; returns false when the keys ran out in it.
@@ -171,10 +175,12 @@ TEST_P(Soak, RandomKeysNeverBreakTheProgram) {
   SoakDevice dev;
   MemoryFiles files;
   // A third of the cases start with no settings file, so the question takes keys too.
-  if (c.seed % 3 != 0) files.files[kSettingsFile] = Console::formatNumber(c.adapter) + "\r\n";
+  if (c.seed % 3 != 0)
+    files.files[kSettingsFile] = Console::formatNumber(c.adapter.number()) + "\r\n";
   MersenneRandom rnd;
   rnd.seed(c.seed);
-  dev.keys = randomKeys(c.seed * 7919u + static_cast<std::uint32_t>(c.adapter), keysPerRun());
+  dev.keys =
+      randomKeys(c.seed * 7919u + static_cast<std::uint32_t>(c.adapter.number()), keysPerRun());
   // The program is started again, on the same settings file, until every key is used.
   int runs = 0;
   while (!dev.keys.empty() && runOnce(dev, files, rnd)) ++runs;
@@ -194,7 +200,8 @@ std::vector<SoakCase> soakCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAdapters, Soak, ::testing::ValuesIn(soakCases()), [](const auto& info) {
-  return "adapter" + std::to_string(info.param.adapter) + "_seed" + std::to_string(info.param.seed);
+  return "adapter" + std::to_string(info.param.adapter.number()) + "_seed" +
+         std::to_string(info.param.seed);
 });
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -47,19 +50,19 @@ struct SettingsCase {
 
 TEST_F(StartUp, SettingsFileCases) {
   const SettingsCase cases[] = {
-      {"missing", std::nullopt, "2", true, " 2 \r\n", 2},
-      {"empty", "", "1", true, " 1 \r\n", 1},
-      {"blanks only", "   \r\n  ", "3", true, " 3 \r\n", 3},
-      {"stored 3", " 3 \r\n", "", false, " 3 \r\n", 3},
-      {"stored 3 without line end", " 3 ", "", false, " 3 ", 3},
-      {"stored 2.9", "2.9", "", false, "2.9", 2},
-      {"stored 1 among blanks", "\r\n\r\n   1   ", "", false, "\r\n\r\n   1   ", 1},
-      {"stored 0.5", "0.5", "1", true, " 1 \r\n", 1},
-      {"stored 4", " 4 \r\n", "2", true, " 2 \r\n", 2},
-      {"stored -1", "-1\r\n", "3", true, " 3 \r\n", 3},
-      {"stored 1e30", "1E30", "3", true, " 3 \r\n", 3},
-      {"text", "EGA\r\n", "2", true, " 2 \r\n", 2},
-      {"keys before the answer", std::nullopt, "0945a\r 1", true, " 1 \r\n", 1},
+      {"missing", std::nullopt, "2", true, " 2 \r\n", kCga},
+      {"empty", "", "1", true, " 1 \r\n", kMonochrome},
+      {"blanks only", "   \r\n  ", "3", true, " 3 \r\n", kEgaVga},
+      {"stored 3", " 3 \r\n", "", false, " 3 \r\n", kEgaVga},
+      {"stored 3 without line end", " 3 ", "", false, " 3 ", kEgaVga},
+      {"stored 2.9", "2.9", "", false, "2.9", kCga},
+      {"stored 1 among blanks", "\r\n\r\n   1   ", "", false, "\r\n\r\n   1   ", kMonochrome},
+      {"stored 0.5", "0.5", "1", true, " 1 \r\n", kMonochrome},
+      {"stored 4", " 4 \r\n", "2", true, " 2 \r\n", kCga},
+      {"stored -1", "-1\r\n", "3", true, " 3 \r\n", kEgaVga},
+      {"stored 1e30", "1E30", "3", true, " 3 \r\n", kEgaVga},
+      {"text", "EGA\r\n", "2", true, " 2 \r\n", kCga},
+      {"keys before the answer", std::nullopt, "0945a\r 1", true, " 1 \r\n", kMonochrome},
   };
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +120,7 @@ TEST_F(StartUp, AdapterQuestionIgnoresOtherKeysAndKeepsItsScreen) {
   }
   ASSERT_EQ(questions.size(), 5u);
   for (const auto& q : questions) EXPECT_EQ(q, kQuestion);
-  EXPECT_EQ(program.adapterType, 2);
+  EXPECT_EQ(program.adapterType, kCga);
 }
 
 TEST_F(StartUp, FirstRunAsksAndWritesFiveBytesSecondRunAsksNothing) {
@@ -130,7 +133,7 @@ TEST_F(StartUp, FirstRunAsksAndWritesFiveBytesSecondRunAsksNothing) {
   ScriptedRun second;
   second.files = files;
   startUp(second.program);
-  EXPECT_EQ(second.program.adapterType, 3);
+  EXPECT_EQ(second.program.adapterType, kEgaVga);
   EXPECT_FALSE(second.program.settingsDirty);
   EXPECT_EQ(second.files.creates, createsAfterFirstRun);
   EXPECT_EQ(second.files.files[kSettingsFile], " 3 \r\n");
@@ -232,6 +235,28 @@ TEST_F(OnDisk, MissingFileIsCreatedAndHoldsTheAnswer) {
   Program p(con);
   dev.type("2");
   startUp(p);
+  EXPECT_EQ(fileBytes(), " 2 \r\n");
+}
+
+// A run killed while it saved left its new file; the next one clears it away at start-up, but
+// not the new file of a save that may still be running.
+TEST_F(OnDisk, StartUpRemovesTheOldLeftoverOfAKilledSave) {
+  const std::string old = std::string(kSettingsFile) + ".new-99999-0";
+  const std::string young = std::string(kSettingsFile) + ".new-99998-0";
+  for (const std::string& name : {old, young}) std::ofstream(name) << " 3 ";
+  const timespec longAgo{std::time(nullptr) - 2 * kSaveLeftoverSeconds, 0};
+  const timespec times[2] = {longAgo, longAgo};
+  ASSERT_EQ(::utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
+  std::ofstream(kSettingsFile) << " 2 \r\n";
+  ScriptedDevice dev;
+  DiskFiles files;
+  MersenneRandom rnd;
+  Console con(dev, files, rnd);
+  Program p(con);
+  startUp(p);
+  EXPECT_FALSE(std::filesystem::exists(old));
+  EXPECT_TRUE(std::filesystem::exists(young));
+  EXPECT_EQ(p.adapterType, kCga);
   EXPECT_EQ(fileBytes(), " 2 \r\n");
 }
 

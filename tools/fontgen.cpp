@@ -20,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "console/box_arms.h"
 #include "console/cp437.h"
 
 namespace {
+
+using qa::BoxArms;
 
 constexpr int kRows = 14;
 using Bitmap = std::array<std::uint8_t, kRows>;
@@ -81,23 +84,6 @@ Font readPsf1(const std::string& path) {
   return font;
 }
 
-// The box-drawing characters 179..218 by the lines leaving each edge of the cell: 0 none,
-// 1 single, 2 double. Drawing them from one rule keeps every join exact.
-struct BoxArms {
-  int up, down, left, right;
-};
-constexpr int kFirstBox = 179;
-constexpr std::array<BoxArms, 40> kBoxArms = {{
-    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0},  // │ ┤ ╡ ╢ ╖
-    {0, 1, 2, 0}, {2, 2, 2, 0}, {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0},  // ╕ ╣ ║ ╗ ╝
-    {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 1, 1},  // ╜ ╛ ┐ └ ┴
-    {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2},  // ┬ ├ ─ ┼ ╞
-    {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2}, {0, 2, 2, 2},  // ╟ ╚ ╔ ╩ ╦
-    {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1},  // ╠ ═ ╬ ╧ ╨
-    {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2},  // ╤ ╥ ╙ ╘ ╒
-    {0, 2, 0, 1}, {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},  // ╓ ╫ ╪ ┘ ┌
-}};
-
 // Line positions of the VGA font: a single vertical line is two pixels wide in columns 3-4, a
 // double one two such lines in columns 2-3 and 5-6; a single horizontal line is row 7, a double
 // one rows 6 and 8.
@@ -125,75 +111,88 @@ struct Canvas {
   }
 };
 
+// The box-drawing characters are drawn from their arms, one rule for all, so that every join
+// is exact.
+
+// Single lines only: each arm runs from its edge across the centre line.
+void drawSingleLines(Canvas& c, const BoxArms& a) {
+  if (a.up) c.vertical(kSingleCol, 0, kSingleRow);
+  if (a.down) c.vertical(kSingleCol, kSingleRow, kLastRow);
+  if (a.left) c.horizontal(kSingleRow, 0, kSingleCol + 1);
+  if (a.right) c.horizontal(kSingleRow, kSingleCol, kLastCol);
+}
+
+// A single vertical meeting double horizontals: it stops at the nearer line when the
+// horizontals pass straight through, else it reaches the farther one.
+void drawSingleAcrossDouble(Canvas& c, const BoxArms& a) {
+  const bool through = a.left && a.right;
+  for (int row : {kTopRow, kBottomRow}) {
+    if (a.left) c.horizontal(row, 0, kSingleCol + 1);
+    if (a.right) c.horizontal(row, kSingleCol, kLastCol);
+  }
+  if (a.up && a.down) {
+    c.vertical(kSingleCol, 0, kLastRow);
+  } else if (a.up) {
+    c.vertical(kSingleCol, 0, through ? kTopRow : kBottomRow);
+  } else if (a.down) {
+    c.vertical(kSingleCol, through ? kBottomRow : kTopRow, kLastRow);
+  }
+}
+
+// Double verticals meeting a single horizontal: the same rule turned on its side.
+void drawDoubleAcrossSingle(Canvas& c, const BoxArms& a) {
+  for (int col : {kLeftCol, kRightCol}) {
+    if (a.up) c.vertical(col, 0, kSingleRow);
+    if (a.down) c.vertical(col, kSingleRow, kLastRow);
+  }
+  const bool upright = a.up && a.down;
+  if (a.left && a.right) {
+    c.horizontal(kSingleRow, 0, kLastCol);
+  } else if (a.left) {
+    c.horizontal(kSingleRow, 0, upright ? kLeftCol + 1 : kRightCol + 1);
+  } else if (a.right) {
+    c.horizontal(kSingleRow, upright ? kRightCol : kLeftCol, kLastCol);
+  }
+}
+
+// One corner of a cell with double lines both ways. A corner between two arms gets an elbow of
+// its nearer lines; a corner beside one arm carries that arm's nearer line on to the farther
+// line of the other direction.
+void drawDoubleCorner(Canvas& c, const BoxArms& a, bool upper, bool leftSide) {
+  const bool vArm = upper ? a.up : a.down;
+  const bool hArm = leftSide ? a.left : a.right;
+  const int col = leftSide ? kLeftCol : kRightCol;
+  const int row = upper ? kTopRow : kBottomRow;
+  const int vEnd = upper ? 0 : kLastRow;
+  const int hEnd = leftSide ? 0 : kLastCol;
+  auto vLine = [&](int toRow) { c.vertical(col, std::min(vEnd, toRow), std::max(vEnd, toRow)); };
+  auto hLine = [&](int toCol) {
+    const int inner = leftSide ? toCol + 1 : toCol;
+    c.horizontal(row, std::min(hEnd, inner), std::max(hEnd, inner));
+  };
+  if (vArm && hArm) {
+    vLine(row);
+    hLine(col);
+  } else if (vArm) {
+    vLine(upper ? kBottomRow : kTopRow);
+  } else if (hArm) {
+    hLine(leftSide ? kRightCol : kLeftCol);
+  }
+}
+
 Bitmap drawBox(const BoxArms& a) {
   Canvas c;
-  const bool through = a.left && a.right;
-  const int vertical = a.up ? a.up : a.down;
-  const int horizontal = a.left ? a.left : a.right;
-  if (vertical != 2 && horizontal != 2) {
-    // Single lines only: each arm runs from its edge across the centre line.
-    if (a.up) c.vertical(kSingleCol, 0, kSingleRow);
-    if (a.down) c.vertical(kSingleCol, kSingleRow, kLastRow);
-    if (a.left) c.horizontal(kSingleRow, 0, kSingleCol + 1);
-    if (a.right) c.horizontal(kSingleRow, kSingleCol, kLastCol);
-  } else if (vertical != 2) {
-    // A single vertical meeting double horizontals: it stops at the nearer line when the
-    // horizontals pass straight through, else it reaches the farther one.
-    for (int row : {kTopRow, kBottomRow}) {
-      if (a.left) c.horizontal(row, 0, kSingleCol + 1);
-      if (a.right) c.horizontal(row, kSingleCol, kLastCol);
-    }
-    if (a.up && a.down) {
-      c.vertical(kSingleCol, 0, kLastRow);
-    } else if (a.up) {
-      c.vertical(kSingleCol, 0, through ? kTopRow : kBottomRow);
-    } else if (a.down) {
-      c.vertical(kSingleCol, through ? kBottomRow : kTopRow, kLastRow);
-    }
-  } else if (horizontal != 2) {
-    // Double verticals meeting a single horizontal: the same rule turned on its side.
-    for (int col : {kLeftCol, kRightCol}) {
-      if (a.up) c.vertical(col, 0, kSingleRow);
-      if (a.down) c.vertical(col, kSingleRow, kLastRow);
-    }
-    const bool upright = a.up && a.down;
-    if (through) {
-      c.horizontal(kSingleRow, 0, kLastCol);
-    } else if (a.left) {
-      c.horizontal(kSingleRow, 0, upright ? kLeftCol + 1 : kRightCol + 1);
-    } else if (a.right) {
-      c.horizontal(kSingleRow, upright ? kRightCol : kLeftCol, kLastCol);
-    }
+  const bool doubleVertical = (a.up ? a.up : a.down) == 2;
+  const bool doubleHorizontal = (a.left ? a.left : a.right) == 2;
+  if (!doubleVertical && !doubleHorizontal) {
+    drawSingleLines(c, a);
+  } else if (!doubleVertical) {
+    drawSingleAcrossDouble(c, a);
+  } else if (!doubleHorizontal) {
+    drawDoubleAcrossSingle(c, a);
   } else {
-    // Double lines both ways, one corner of the cell at a time. A corner between two arms
-    // gets an elbow of its nearer lines; a corner beside one arm carries that arm's nearer
-    // line on to the farther line of the other direction.
     for (bool upper : {true, false}) {
-      for (bool leftSide : {true, false}) {
-        const bool vArm = upper ? a.up : a.down;
-        const bool hArm = leftSide ? a.left : a.right;
-        const int col = leftSide ? kLeftCol : kRightCol;
-        const int row = upper ? kTopRow : kBottomRow;
-        const int farCol = leftSide ? kRightCol : kLeftCol;
-        const int farRow = upper ? kBottomRow : kTopRow;
-        const int vEnd = upper ? 0 : kLastRow;
-        const int hEnd = leftSide ? 0 : kLastCol;
-        auto vLine = [&](int toRow) {
-          c.vertical(col, std::min(vEnd, toRow), std::max(vEnd, toRow));
-        };
-        auto hLine = [&](int toCol) {
-          const int inner = leftSide ? toCol + 1 : toCol;
-          c.horizontal(row, std::min(hEnd, inner), std::max(hEnd, inner));
-        };
-        if (vArm && hArm) {
-          vLine(row);
-          hLine(col);
-        } else if (vArm) {
-          vLine(farRow);
-        } else if (hArm) {
-          hLine(farCol);
-        }
-      }
+      for (bool leftSide : {true, false}) drawDoubleCorner(c, a, upper, leftSide);
     }
   }
   return c.bits;
@@ -277,6 +276,22 @@ std::string codeList(const std::vector<int>& codes) {
   return out;
 }
 
+// Tells which codes the table cannot tell apart, and which show a substitute.
+void reportStandIns(const std::array<Bitmap, 256>& table, const std::vector<int>& substituted) {
+  std::map<Bitmap, std::vector<int>> shown;
+  for (int code = 0; code < 256; ++code) {
+    if (!blankByNature(code)) shown[table[code]].push_back(code);
+  }
+  std::vector<int> folded;
+  for (const auto& [bits, codes] : shown) {
+    if (codes.size() > 1) folded.insert(folded.end(), codes.begin(), codes.end());
+  }
+  std::fprintf(stderr, "fontgen: codes sharing a glyph with another code: %s\n",
+               codeList(folded).c_str());
+  std::fprintf(stderr, "fontgen: codes shown by a substitute glyph: %s\n",
+               codeList(substituted).c_str());
+}
+
 std::array<Bitmap, 256> buildTable(const Font& font) {
   auto fontGlyph = [&](char32_t ch) -> const Bitmap* {
     const auto it = font.glyphOf.find(ch);
@@ -298,8 +313,8 @@ std::array<Bitmap, 256> buildTable(const Font& font) {
   for (int code = 0; code < 256; ++code) {
     const Bitmap* own = fromFont[code];
     const bool usable = own && !isBlank(*own);
-    if (code >= kFirstBox && code < kFirstBox + static_cast<int>(kBoxArms.size())) {
-      table[code] = drawBox(kBoxArms[code - kFirstBox]);
+    if (qa::isBoxCode(code)) {
+      table[code] = drawBox(qa::armsOf(code));
     } else if (blankByNature(code)) {
       table[code] = Bitmap{};
     } else if (usable && (users[*own] == 1 || !drawn.count(code))) {
@@ -311,18 +326,7 @@ std::array<Bitmap, 256> buildTable(const Font& font) {
       substituted.push_back(code);
     }
   }
-  std::map<Bitmap, std::vector<int>> shown;
-  for (int code = 0; code < 256; ++code) {
-    if (!blankByNature(code)) shown[table[code]].push_back(code);
-  }
-  std::vector<int> folded;
-  for (const auto& [bits, codes] : shown) {
-    if (codes.size() > 1) folded.insert(folded.end(), codes.begin(), codes.end());
-  }
-  std::fprintf(stderr, "fontgen: codes sharing a glyph with another code: %s\n",
-               codeList(folded).c_str());
-  std::fprintf(stderr, "fontgen: codes shown by a substitute glyph: %s\n",
-               codeList(substituted).c_str());
+  reportStandIns(table, substituted);
   return table;
 }
 

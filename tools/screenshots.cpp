@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   for (qa::AdapterType adapter : {qa::kMonochrome, qa::kCga, qa::kEgaVga}) {
     qa::ScriptedRun run({kHalf});
     const qa::ScriptedDevice& dev = run.dev;
-    run.files.files[qa::kSettingsFile] = qa::Console::formatNumber(adapter) + "\r\n";
+    run.files.files[qa::kSettingsFile] = qa::Console::formatNumber(adapter.number()) + "\r\n";
     // Instructions, sound on, one addition problem answered right, one division problem
     // missed, the results and the end.
     run.type("y\r\r51\r11\r12\ry\r41\r0\r0\r0\rn\r\r");
@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
         if (qa::screenText(snap.screen()).find(shot.marker) == std::string::npos) continue;
         qa::ColorFrame colors;
         qa::rasterize(snap.screen(), colors);
-        const auto path = dir / (std::string(adapters[adapter]) + "-" + shot.name + ".png");
+        const auto path =
+            dir / (std::string(adapters[adapter.number()]) + "-" + shot.name + ".png");
         if (!writePng(path, colors)) {
           std::fprintf(stderr, "cannot write %s\n", path.c_str());
           return 1;

@@ -2,26 +2,11 @@
 
 #include <algorithm>
 
+#include "console/box_arms.h"
+
 namespace qa::term {
 
 namespace {
-
-// Arms of a box-drawing character: 0 none, 1 single, 2 double.
-struct BoxShape {
-  std::uint8_t code;
-  std::uint8_t up, down, left, right;
-};
-
-constexpr BoxShape kBoxShapes[] = {
-    {179, 1, 1, 0, 0}, {180, 1, 1, 1, 0}, {181, 1, 1, 2, 0}, {182, 2, 2, 1, 0}, {183, 0, 2, 1, 0},
-    {184, 0, 1, 2, 0}, {185, 2, 2, 2, 0}, {186, 2, 2, 0, 0}, {187, 0, 2, 2, 0}, {188, 2, 0, 2, 0},
-    {189, 2, 0, 1, 0}, {190, 1, 0, 2, 0}, {191, 0, 1, 1, 0}, {192, 1, 0, 0, 1}, {193, 1, 0, 1, 1},
-    {194, 0, 1, 1, 1}, {195, 1, 1, 0, 1}, {196, 0, 0, 1, 1}, {197, 1, 1, 1, 1}, {198, 1, 1, 0, 2},
-    {199, 2, 2, 0, 1}, {200, 2, 0, 0, 2}, {201, 0, 2, 0, 2}, {202, 2, 0, 2, 2}, {203, 0, 2, 2, 2},
-    {204, 2, 2, 0, 2}, {205, 0, 0, 2, 2}, {206, 2, 2, 2, 2}, {207, 1, 0, 2, 2}, {208, 2, 0, 1, 1},
-    {209, 0, 1, 2, 2}, {210, 0, 2, 1, 1}, {211, 2, 0, 0, 1}, {212, 1, 0, 0, 2}, {213, 0, 1, 0, 2},
-    {214, 0, 2, 0, 1}, {215, 2, 2, 1, 1}, {216, 1, 1, 2, 2}, {217, 1, 0, 1, 0}, {218, 0, 1, 0, 1},
-};
 
 // A run of one colour this long or longer is a stroke along that direction; as short as
 // kThinRun across it, it is a line (a doubled line is two adjacent pixel lines).
@@ -87,25 +72,31 @@ int crossings(const Pixels& px, std::uint8_t color, int boundary, int start, int
   return groups > 1 || longest > 1 ? 2 : 1;
 }
 
+// A line that ends inside the cell is shown running through it.
+BoxArms runLoneArmsThrough(BoxArms a) {
+  const bool vertical = a.up || a.down;
+  const bool horizontal = a.left || a.right;
+  if (vertical && !horizontal && !(a.up && a.down)) a.up = a.down = std::max(a.up, a.down);
+  if (horizontal && !vertical && !(a.left && a.right)) a.left = a.right = std::max(a.left, a.right);
+  return a;
+}
+
+// A box character has one style per direction: double wins.
+BoxArms oneStylePerDirection(const BoxArms& a) {
+  const int vertical = (a.up == 2 || a.down == 2) ? 2 : 1;
+  const int horizontal = (a.left == 2 || a.right == 2) ? 2 : 1;
+  auto styled = [](int arm, int style) { return arm ? style : 0; };
+  return {styled(a.up, vertical), styled(a.down, vertical), styled(a.left, horizontal),
+          styled(a.right, horizontal)};
+}
+
 }  // namespace
 
 std::uint8_t boxCode(int up, int down, int left, int right) {
-  if (!up && !down && !left && !right) return ' ';
-  // A line that ends inside the cell is shown running through it.
-  if ((up || down) && !(up && down) && !left && !right) up = down = up | down;
-  if ((left || right) && !(left && right) && !up && !down) left = right = left | right;
-  // A box character has one style per direction: double wins.
-  const int vertical = (up == 2 || down == 2) ? 2 : 1;
-  const int horizontal = (left == 2 || right == 2) ? 2 : 1;
-  auto styled = [](int arm, int style) { return arm ? style : 0; };
-  const int u = styled(up, vertical), d = styled(down, vertical);
-  const int l = styled(left, horizontal), r = styled(right, horizontal);
-  for (const BoxShape& shape : kBoxShapes) {
-    if (shape.up == u && shape.down == d && shape.left == l && shape.right == r) {
-      return shape.code;
-    }
-  }
-  return ' ';
+  const BoxArms found{up, down, left, right};
+  if (!found.any()) return ' ';
+  const std::uint8_t code = codeWithArms(oneStylePerDirection(runLoneArmsThrough(found)));
+  return code ? code : ' ';
 }
 
 ShownCell chooseCell(const ScreenBuffer& screen, int row, int col) {

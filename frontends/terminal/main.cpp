@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
         std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
     device.setToneSink([&speaker, remote](float hz, float ticks) {
       if (remote) return false;
+      // The sound system's threads start here and inherit the hold: the signals that end the
+      // program reach this thread, which holds them while it writes a picture.
+      const qa::term::EndingSignalsHeld held;
       if (!speaker) speaker = std::make_unique<qa::Speaker>();
       return speaker->play(hz, ticks);
     });

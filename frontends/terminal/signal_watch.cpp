@@ -27,6 +27,12 @@ volatile sig_atomic_t gRestoreLength = 0;
 int gRestoreFd = -1;
 termios gRestoreModes;
 
+// The crash handlers' own stack: a stack overflow leaves no room on the program's, and the
+// terminal is put back all the same.
+constexpr std::size_t kCrashStackBytes = 64 * 1024;
+alignas(16) char gCrashStack[kCrashStackBytes];
+stack_t gPreviousStack;
+
 constexpr int kWatched[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGINT};
 // Every other signal that would end the process: the terminal is put back before it does.
 // The real-time signals, which end it too, are added at run time.
@@ -36,6 +42,9 @@ constexpr int kFatal[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,   SIGTRA
 // A broken pipe must not end the program in the middle of a picture, and a file size limit
 // must not end it in the middle of saving: both then fail as writes, with their error.
 constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
+// Faults of the program's own code: a fault with its signal held back ends the process at once,
+// without a handler, so these are never held.
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction gPrevious[NSIG];
 
 template <typename F>
@@ -105,6 +114,18 @@ void installUnlessIgnored(int sig, void (*handler)(int), int flags) {
 
 bool endsTheProgram(int sig) { return sig == SIGTERM || sig == SIGHUP || sig == SIGINT; }
 
+// Every signal that ends the program, from outside or from itself, but the faults.
+sigset_t heldSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kWatched) {
+    if (endsTheProgram(sig)) sigaddset(&set, sig);
+  }
+  forEachFatal([&set](int sig) { sigaddset(&set, sig); });
+  for (int sig : kFaults) sigdelset(&set, sig);
+  return set;
+}
+
 }  // namespace
 
 SignalWatch::SignalWatch() {
@@ -124,7 +145,12 @@ SignalWatch::SignalWatch() {
       install(sig, onSignal, 0);
     }
   }
-  forEachFatal([](int sig) { installUnlessIgnored(sig, onFatal, SA_RESETHAND | SA_NODEFER); });
+  stack_t crashStack{};
+  crashStack.ss_sp = gCrashStack;
+  crashStack.ss_size = sizeof gCrashStack;
+  sigaltstack(&crashStack, &gPreviousStack);
+  forEachFatal(
+      [](int sig) { installUnlessIgnored(sig, onFatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK); });
   for (int sig : kIgnored) install(sig, SIG_IGN, 0);
 }
 
@@ -132,6 +158,7 @@ SignalWatch::~SignalWatch() {
   for (int sig : kIgnored) sigaction(sig, &gPrevious[sig], nullptr);
   forEachFatal([](int sig) { sigaction(sig, &gPrevious[sig], nullptr); });
   for (int sig : kWatched) sigaction(sig, &gPrevious[sig], nullptr);
+  sigaltstack(&gPreviousStack, nullptr);
   gWakeFd = -1;
   close(pipe_[0]);
   close(pipe_[1]);
@@ -183,5 +210,12 @@ void SignalWatch::stopProcess() {
   gSuspend = 0;
   gContinued = 0;  // the caller redraws anyway
 }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  const sigset_t held = heldSignals();
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace qa::term

@@ -1,8 +1,10 @@
 // The signals the terminal program reacts to. Handlers only set flags and wake the key wait;
 // a crash, or any other signal that ends the program, restores the terminal with
-// async-signal-safe calls and then takes its course. SIGPIPE and SIGXFSZ are ignored.
+// async-signal-safe calls, on a stack of its own, and then takes its course. SIGPIPE and
+// SIGXFSZ are ignored.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string>
@@ -40,6 +42,21 @@ class SignalWatch {
 
  private:
   int pipe_[2] = {-1, -1};
+};
+
+// Holds back in this thread, for its lifetime, every signal that ends the program but the
+// faults of its own code: one that comes meanwhile takes effect once the hold ends. A picture
+// is written under a hold, so no escape sequence is cut in half before the terminal is put
+// back; threads started under a hold inherit it and leave those signals to this one.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
 };
 
 }  // namespace qa::term

@@ -286,6 +286,9 @@ void TerminalScreen::drawNotice() {
 
 void TerminalScreen::send(const std::string& picture) {
   const std::string bytes = std::exchange(unsent_, {}) + picture;
+  // A signal that ends the program waits for the picture's last byte: the terminal is put
+  // back after a whole picture, never in the middle of a sequence.
+  const EndingSignalsHeld held;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);

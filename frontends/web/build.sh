@@ -15,8 +15,9 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 host="$root/build-web-host"
 font="${ALGEBRA_FONT:-/usr/share/consolefonts/Uni2-VGA14.psf.gz}"
 glyphs="$host/generated/glyph_data.cpp"
-cmake -S "$root" -B "$host" -DBUILD_TESTING=OFF -DALGEBRA_FONT="$font" >/dev/null
-cmake --build "$host" --target fontgen -j"$(nproc)"
+cd "$root"
+cmake --preset web-host -DALGEBRA_FONT="$font" >/dev/null
+cmake --build --preset web-host -j"$(nproc)"
 if [ ! -f "$glyphs" ] || [ "$font" -nt "$glyphs" ] || [ "$host/fontgen" -nt "$glyphs" ]; then
   mkdir -p "$host/generated"
   gzip -dc "$font" > "$host/generated/font.psf"
@@ -24,6 +25,11 @@ if [ ! -f "$glyphs" ] || [ "$font" -nt "$glyphs" ] || [ "$host/fontgen" -nt "$gl
 fi
 
 out="$root/build-web"
-emcmake cmake -S "$web" -B "$out" -DALGEBRA_GLYPH_DATA="$glyphs" -DALGEBRA_WERROR="${ALGEBRA_WERROR:-OFF}" >/dev/null
-cmake --build "$out" -j"$(nproc)"
+# The web preset configures the whole tree with emscripten, which builds only the page. A
+# build-web/ configured from frontends/web itself is configured afresh.
+if [ -f "$out/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$out/CMakeCache.txt"; then
+  rm "$out/CMakeCache.txt"
+fi
+cmake --preset web -DALGEBRA_GLYPH_DATA="$glyphs" -DALGEBRA_WERROR="${ALGEBRA_WERROR:-OFF}" >/dev/null
+cmake --build --preset web -j"$(nproc)"
 echo "Page built in $out/page"

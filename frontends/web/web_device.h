@@ -8,12 +8,15 @@
 #include "console/device.h"
 #include "console/presenter.h"
 #include "console/screen_buffer.h"
+#include "frontends/web/browser.h"
 #include "frontends/web/frame.h"
 
 namespace qa::web {
 
 class WebDevice : public Device {
  public:
+  explicit WebDevice(Browser& browser);
+
   void present(const ScreenBuffer& screen, const CursorView& cursor) override;
   std::optional<Key> readKey(int timeoutMs) override;
   void sleepMicros(std::int64_t micros) override;
@@ -25,6 +28,10 @@ class WebDevice : public Device {
   const ScreenBuffer& shown() const { return shown_; }
 
  private:
+  // The first queued key event that is a key of the console's.
+  std::optional<Key> takeKey();
+
+  Browser& browser_;
   Presenter presenter_;
   Frame frame_;
   ScreenBuffer shown_;

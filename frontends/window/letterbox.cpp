@@ -1,23 +1,19 @@
 #include "frontends/window/letterbox.h"
 
-#include <algorithm>
-
 #include "console/screen_buffer.h"
 
 namespace qa::window {
 
 namespace {
 
-constexpr int kBaseWidth = kPixelWidth;
-constexpr int kBaseHeight = kPixelWidth * kAspectHeight / kAspectWidth;  // 480
-// Share of the usable desktop the opening window may take.
-constexpr int kDesktopSharePercent = 90;
+// Share of the usable desktop's height the opening window takes.
+constexpr int kDesktopSharePercent = 85;
 
 }  // namespace
 
-Rect letterbox(int width, int height) {
+PixelRect letterbox(int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  Rect r;
+  PixelRect r;
   // Compared as products to stay exact: is the drawable wider than 4:3?
   if (static_cast<long>(width) * kAspectHeight > static_cast<long>(height) * kAspectWidth) {
     r.h = height;
@@ -31,14 +27,16 @@ Rect letterbox(int width, int height) {
   return r;
 }
 
-Rect initialWindowSize(int usableWidth, int usableHeight) {
+PixelRect initialWindowSize(int usableWidth, int usableHeight) {
   const int roomW = usableWidth * kDesktopSharePercent / 100;
   const int roomH = usableHeight * kDesktopSharePercent / 100;
-  const int scale = std::max(1, std::min(roomW / kBaseWidth, roomH / kBaseHeight));
-  return {0, 0, kBaseWidth * scale, kBaseHeight * scale};
+  if (roomH * kAspectWidth / kAspectHeight <= roomW) {
+    return {0, 0, roomH * kAspectWidth / kAspectHeight, roomH};
+  }
+  return {0, 0, roomW, roomW * kAspectHeight / kAspectWidth};
 }
 
-void pictureToDrawable(const Rect& picture, int x, int y, int& outX, int& outY) {
+void pictureToDrawable(const PixelRect& picture, int x, int y, int& outX, int& outY) {
   outX = picture.x + static_cast<int>((2L * x + 1) * picture.w / (2L * kPixelWidth));
   outY = picture.y + static_cast<int>((2L * y + 1) * picture.h / (2L * kPixelHeight));
 }

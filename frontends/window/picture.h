@@ -22,6 +22,4 @@ void drawPicture(const ScreenBuffer& screen, const CursorView& cursor, Picture& 
 void updatePicture(const ColorFrame& colors, const CursorMark* litCursor, const PixelRect& area,
                    Picture& out);
 
-inline Rect toRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
-
 }  // namespace qa::window

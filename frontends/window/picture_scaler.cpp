@@ -73,7 +73,7 @@ PictureScaler::PictureScaler(int width, int height)
       columns_(placement_.w, kPixelWidth),
       rows_(placement_.h, kPixelHeight) {}
 
-Rect PictureScaler::cover(const Rect& area) const {
+PixelRect PictureScaler::cover(const PixelRect& area) const {
   if (placement_.w == 0 || area.w <= 0 || area.h <= 0) return {};
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   columns_.reach(area.x, area.x + area.w, x0, x1);
@@ -82,9 +82,9 @@ Rect PictureScaler::cover(const Rect& area) const {
   return {placement_.x + x0, placement_.y + y0, x1 - x0, y1 - y0};
 }
 
-void PictureScaler::paint(const Picture& picture, const Rect& area, std::uint32_t* out,
+void PictureScaler::paint(const Picture& picture, const PixelRect& area, std::uint32_t* out,
                           int pitch) const {
-  const Rect target = cover(area);
+  const PixelRect target = cover(area);
   if (target.w <= 0) return;
   const int left = target.x - placement_.x;
   // Picture rows scaled to the target's columns; a drawable row reads two neighbouring picture

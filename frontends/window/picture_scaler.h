@@ -25,14 +25,14 @@ class PictureScaler {
   int width() const { return width_; }
   int height() const { return height_; }
   // Where the picture stands; the rest of the drawable is black bars.
-  const Rect& placement() const { return placement_; }
+  const PixelRect& placement() const { return placement_; }
   // The drawable pixels that show any of the picture pixels of `area`, the soft edges around it
   // included (empty when none do, as for a picture column that a window narrower than 640
   // pixels leaves out).
-  Rect cover(const Rect& area) const;
+  PixelRect cover(const PixelRect& area) const;
   // Paints the drawable pixels of cover(area) from the picture; `out` is the drawable's top
   // left pixel and `pitch` its row length in pixels.
-  void paint(const Picture& picture, const Rect& area, std::uint32_t* out, int pitch) const;
+  void paint(const Picture& picture, const PixelRect& area, std::uint32_t* out, int pitch) const;
 
   // How one drawable column (or row) is made: the picture column `first` blended with `second`
   // at `weight` 256ths of the latter; `second` is `first` where the pixel lies inside a block.
@@ -60,7 +60,7 @@ class PictureScaler {
 
   int width_ = 0;
   int height_ = 0;
-  Rect placement_;
+  PixelRect placement_;
   Axis columns_;
   Axis rows_;
 };

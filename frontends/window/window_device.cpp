@@ -16,8 +16,6 @@ constexpr char kTitle[] = "Quarvelin Algebra";
 // The desktop entry's name and StartupWMClass: docks and task switchers find the entry, and so
 // its name and icon, by the window's class (WM_CLASS on X11, the app id on Wayland).
 constexpr char kWindowClass[] = "quarvelin-algebra";
-// The PC's cursor changed between on and off about every 16 frames of its 60 Hz screen.
-constexpr std::int64_t kBlinkHalfPeriodMicros = 267'000;
 
 }  // namespace
 
@@ -47,9 +45,16 @@ VideoSession::VideoSession() {
 VideoSession::~VideoSession() { SDL_Quit(); }
 
 WindowDevice::WindowDevice() {
-  SDL_Rect usable{0, 0, 1024, 768};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  const Rect size = initialWindowSize(usable.w, usable.h);
+  // The desktop's work area (the screen less its panels); where the desktop reports none, the
+  // whole screen.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    SDL_DisplayMode mode;
+    usable = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0
+                 ? SDL_Rect{0, 0, mode.w, mode.h}
+                 : SDL_Rect{0, 0, 1024, 768};
+  }
+  const PixelRect size = initialWindowSize(usable.w, usable.h);
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) surface_ = SDL_GetWindowSurface(window_);
@@ -182,12 +187,12 @@ void WindowDevice::handle(const SDL_Event& event) {
 }
 
 bool WindowDevice::cursorOn(std::int64_t now) const {
-  return ((now - blinkStart_) / kBlinkHalfPeriodMicros) % 2 == 0;
+  return ((now - blinkStart_) / kCursorBlinkMicros) % 2 == 0;
 }
 
 std::int64_t WindowDevice::nextBlinkChange(std::int64_t now) const {
-  const std::int64_t phases = (now - blinkStart_) / kBlinkHalfPeriodMicros + 1;
-  return blinkStart_ + phases * kBlinkHalfPeriodMicros;
+  const std::int64_t phases = (now - blinkStart_) / kCursorBlinkMicros + 1;
+  return blinkStart_ + phases * kCursorBlinkMicros;
 }
 
 void WindowDevice::redraw() {
@@ -198,7 +203,7 @@ void WindowDevice::redraw() {
   if (cursor.visible && on != cursorShownOn_) stale_ = unite(stale_, cursor.area);
   cursorShownOn_ = on;
   updatePicture(presenter_.picture(), on ? &cursor : nullptr, stale_, shown_);
-  Rect area = toRect(stale_);
+  PixelRect area = stale_;
   stale_ = {};
   // Resizing and full screen give the window new pixels; SDL hands them out here.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -217,7 +222,8 @@ void WindowDevice::redraw() {
   }
   scaler_.paint(shown_, area, static_cast<std::uint32_t*>(canvas_->pixels),
                 canvas_->pitch / static_cast<int>(sizeof(std::uint32_t)));
-  const Rect sent = wholeRedraw_ ? Rect{0, 0, surface->w, surface->h} : scaler_.cover(area);
+  const PixelRect sent =
+      wholeRedraw_ ? PixelRect{0, 0, surface->w, surface->h} : scaler_.cover(area);
   wholeRedraw_ = false;
   if (sent.w <= 0 || sent.h <= 0) return;
   SDL_Rect from{sent.x, sent.y, sent.w, sent.h};

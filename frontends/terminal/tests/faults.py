@@ -3,21 +3,27 @@
 and plays a tune: afterwards the terminal's settings are exactly what they were (stty -g),
 the shell reports the signal, and the settings file is as it was. And the cases a careless
 user or an attacker makes: a settings file that is a FIFO, a device, a huge file or a link,
-a file size limit, a terminal that cannot show the console, a terminal far too small.
+a file size limit, a terminal that cannot show the console, a terminal far too small. And a
+signal that comes while a picture is only half written.
 
 Usage: faults.py --program build/algebra SIGNAL STATE
        faults.py --program build/algebra --case CASE"""
 
 import argparse
+import fcntl
 import os
+import pty
 import re
 import resource
 import shutil
 import signal
 import stat
+import select
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -290,6 +296,79 @@ def case_tiny_terminal(pane, before):
     end_by_sigterm(pane, before)
 
 
+# Sequences of xterm-256color: the clearing that starts a whole picture, the end of the
+# alternate screen and the reset of the attributes.
+CLEAR = b"\x1b[H\x1b[2J"
+LEAVE_ALTERNATE = b"\x1b[?1049l"
+RESET = b"\x1b(B\x1b[m"
+
+
+def case_signal_mid_picture(workdir, program):
+    """A pseudo-terminal that nobody reads fills up, and the program's write of a picture
+    stops half way: a signal then must wait for the picture's end, or the terminal is handed
+    back in the middle of an escape sequence."""
+    with open(os.path.join(workdir, "ALGEBRA.CFG"), "wb") as f:
+        f.write(STORED)
+    pid, master = pty.fork()
+    if pid == 0:
+        os.chdir(workdir)
+        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        os.execv(program, [program])
+
+    def resize(rows):
+        fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
+
+    def writing():
+        with open(f"/proc/{pid}/syscall") as f:
+            return f.read().split()[0] == str(WRITE_SYSCALL)
+
+    resize(25)
+    time.sleep(0.5)
+    # Each size change draws the whole picture anew, alike for the same size.
+    for step in range(400):
+        resize(25 + step % 2)
+        time.sleep(0.01)
+        if writing():
+            break
+    expect(writing(), "the program's writes never stopped on a full terminal")
+    os.kill(pid, signal.SIGUSR1)
+    time.sleep(0.2)
+    out = b""
+    while True:
+        ready, _, _ = select.select([master], [], [], 5)
+        if not ready:
+            break
+        try:
+            data = os.read(master, 65536)
+        except OSError:
+            break
+        if not data:
+            break
+        out += data
+    _, status = os.waitpid(pid, 0)
+    os.close(master)
+    expect(os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGUSR1,
+           f"the program ended with status {status:#x}, not by the signal")
+    end = out.rfind(LEAVE_ALTERNATE)
+    expect(end > 0, "the terminal was not handed back")
+    pictures = out[:end].split(CLEAR)
+    expect(len(pictures) >= 4, f"only {len(pictures) - 1} pictures before the hand-back")
+    # A picture's bytes end where the attributes are reset: for the next picture's clearing
+    # or for the hand-back.
+    def body(picture):
+        return picture[:picture.rfind(RESET)]
+
+    last, whole = body(pictures[-1]), body(pictures[-3])
+    expect(last == whole, f"the last picture before the hand-back is cut: {len(last)} of "
+                          f"{len(whole)} bytes, ending {last[-12:]!r}")
+
+
+# Where the kernel's number for write is known, for /proc/PID/syscall.
+WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine)
+
+# Cases on a pseudo-terminal of their own, without tmux.
+PTY_CASES = {"signal_mid_picture": case_signal_mid_picture}
+
 CASES = {
     "fifo_at_start": case_fifo_at_start,
     "fifo_swapped_in": case_fifo_swapped_in,
@@ -338,12 +417,24 @@ def main():
         return measure(sys.argv[2])
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
-    parser.add_argument("--case", choices=sorted(CASES))
+    parser.add_argument("--case", choices=sorted(CASES) + sorted(PTY_CASES))
     parser.add_argument("signal", nargs="?", choices=sorted(SIGNALS))
     parser.add_argument("state", nargs="?", choices=sorted(STATES))
     args = parser.parse_args()
     if not args.case and not (args.signal and args.state):
         parser.error("give a SIGNAL and a STATE, or a --case")
+    if args.case in PTY_CASES:
+        if WRITE_SYSCALL is None:
+            print(f"no write system call number known for {os.uname().machine}: skipping")
+            return SKIP
+        try:
+            with tempfile.TemporaryDirectory(prefix="algebra-faults-") as workdir:
+                PTY_CASES[args.case](workdir, os.path.abspath(args.program))
+        except Failure as failure:
+            print(f"FAILED {args.case}: {failure}")
+            return 1
+        print("ok")
+        return 0
     if shutil.which("tmux") is None:
         print("tmux is not installed: skipping (apt-get install tmux)")
         return SKIP

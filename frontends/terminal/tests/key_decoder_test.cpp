@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/printed_bytes.h"
+
 namespace qa::term {
 namespace {
 
@@ -38,6 +40,11 @@ struct DecodeCase {
   std::string bytes;
   std::vector<KeyEvent> keys;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+  *out << c.name << ' ';
+  printBytes(c.bytes, out);
+}
 
 class KeySequences : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -207,6 +214,11 @@ struct StringCase {
   // What comes of the bytes while a reply is awaited, each as it arrived.
   std::vector<std::string> replies;
 };
+
+void PrintTo(const StringCase& c, std::ostream* out) {
+  *out << c.name << ' ';
+  printBytes(c.bytes, out);
+}
 
 class StringReplies : public ::testing::TestWithParam<StringCase> {};
 

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "frontends/terminal/key_decoder.h"
 #include "testing/memory_files.h"
+#include "testing/printed_bytes.h"
 #include "testing/scripted_device.h"
 
 namespace qa::term {
@@ -19,6 +20,14 @@ struct TypedCase {
   std::vector<std::string> reads;
   std::string entry;
 };
+
+void PrintTo(const TypedCase& c, std::ostream* out) {
+  *out << c.name;
+  for (const std::string& read : c.reads) {
+    *out << ' ';
+    printBytes(read, out);
+  }
+}
 
 class TerminalLineEntry : public ::testing::TestWithParam<TypedCase> {};
 

@@ -40,6 +40,17 @@ function problemOf(text) {
   return {a: Number(match[1]), c: Number(match[2])};
 }
 
+// From the instructions question the shortest way to the end of a run: no instructions, the
+// results from the main menu, and Enter.
+async function endRun(page) {
+  await type(page, 'n\n');
+  await waitForScreen(page, kMainMenu);
+  await page.keyboard.press('6');
+  await waitForScreen(page, /Press the <Enter\/Return> key/);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+}
+
 function rowOf(text, label) {
   return text.split('\n').find((line) => line.includes(label)) ?? '';
 }
@@ -285,18 +296,6 @@ describe('on a CGA display', () => {
 // Storage that fails must end the run with the console's failure on the screen and on the page.
 const kStorageFailures = [
   {
-    what: 'storage that the browser refuses',
-    initScript: () => {
-      Object.defineProperty(window, 'localStorage', {
-        get() {
-          throw new DOMException('The operation is insecure.', 'SecurityError');
-        },
-      });
-    },
-    keys: '',
-    screen: /^ 70 {12}\d+$/m,
-  },
-  {
     what: 'full storage when the answer is saved',
     initScript: () => {
       localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 0 \r\n');
@@ -351,6 +350,40 @@ describe('a settings file that cannot be kept', () => {
   }
 });
 
+describe('storage that the browser refuses', () => {
+  it('keeps the choice for the visit and says beside the monitor that it will be forgotten',
+     async () => {
+       const visit = await pages.open({
+         initScript: () => {
+           Object.defineProperty(window, 'localStorage', {
+             get() {
+               throw new DOMException('The operation is insecure.', 'SecurityError');
+             },
+           });
+         },
+       });
+       try {
+         const {page} = visit;
+         await waitForScreen(page, kQuestion);
+         const forgets = page.locator('#forgets');
+         assert.match(await forgets.textContent(), /will\s+not be remembered/);
+         const [sentence, monitor] =
+             await Promise.all([forgets.boundingBox(), page.locator('#monitor').boundingBox()]);
+         assert.ok(sentence.y + sentence.height <= monitor.y, 'the sentence is over the monitor');
+         await page.keyboard.press('2');
+         await waitForScreen(page, kInstructionsQuestion);
+         await endRun(page);
+         assert.equal((await page.evaluate(() => algebraTest.lastRun())).status, 0);
+         // The next run of the visit finds the choice, as on a disk.
+         await page.keyboard.press('Enter');
+         await waitForScreen(page, kInstructionsQuestion);
+         assert.deepEqual(visit.errors, []);
+       } finally {
+         await visit.context.close();
+       }
+     });
+});
+
 describe('a stored record the page did not write', () => {
   // Local storage holds text: a character above U+00FF is no byte of a record, and must not
   // read as its low byte ("\u0132" as "2").
@@ -393,12 +426,7 @@ describe('the end of a run', () => {
     try {
       const {page} = visit;
       await waitForScreen(page, /Would you like instructions/);
-      await type(page, 'n\n');
-      await waitForScreen(page, kMainMenu);
-      await page.keyboard.press('6');
-      await waitForScreen(page, /Press the <Enter\/Return> key/);
-      await page.keyboard.press('Enter');
-      await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+      await endRun(page);
       await page.locator('#again').click();
       await waitForScreen(page, /Would you like instructions/);
       assert.equal(await page.evaluate(() => algebraTest.running()), true);

@@ -56,7 +56,7 @@ bool readPpm(const char* path, Shot& shot) {
 
 // -1 for a colour outside the palette.
 int colorAt(const Shot& shot, int x, int y) {
-  const qa::window::Rect r = qa::window::letterbox(shot.width, shot.height);
+  const qa::PixelRect r = qa::window::letterbox(shot.width, shot.height);
   int sx = 0;
   int sy = 0;
   qa::window::pictureToDrawable(r, x, y, sx, sy);
@@ -85,7 +85,7 @@ double litShare(const Shot& shot, int x, int y, std::uint32_t lit, std::uint32_t
 // whose middle lies within one screen row of its own; one halfway between counts half.
 void printLitRowHeights(const Shot& shot, int x, int y0, int y1, std::uint32_t lit,
                         std::uint32_t dark) {
-  const qa::window::Rect r = qa::window::letterbox(shot.width, shot.height);
+  const qa::PixelRect r = qa::window::letterbox(shot.width, shot.height);
   int column = 0;
   int ignored = 0;
   qa::window::pictureToDrawable(r, x, 0, column, ignored);

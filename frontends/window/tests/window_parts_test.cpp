@@ -19,7 +19,7 @@ namespace {
 
 struct LetterboxCase {
   int width, height;
-  Rect expected;
+  PixelRect expected;
 };
 
 TEST(Letterbox, LargestCentredFourByThree) {
@@ -37,11 +37,15 @@ TEST(Letterbox, LargestCentredFourByThree) {
   }
 }
 
-TEST(Letterbox, OpensAtAWholeMultipleThatFitsTheDesktop) {
+// 85 % of the usable height, rounded down, and 4/3 of that, rounded down; a work area smaller
+// than the screen (a panel taken off) counts, and an upright screen is held by its width.
+TEST(Letterbox, OpensAt4To3On85PercentOfTheUsableHeight) {
   const LetterboxCase cases[] = {
-      {1920, 1080, {0, 0, 1280, 960}},  {1024, 768, {0, 0, 640, 480}},
-      {800, 600, {0, 0, 640, 480}},  // a small desktop still gets the smallest sharp window
-      {3840, 2160, {0, 0, 2560, 1920}}, {1600, 1200, {0, 0, 1280, 960}},
+      {1366, 768, {0, 0, 869, 652}},    {1920, 1080, {0, 0, 1224, 918}},
+      {1920, 1053, {0, 0, 1193, 895}},  // a 27-pixel panel off the 1920x1080 screen
+      {1600, 1200, {0, 0, 1360, 1020}}, {3840, 2160, {0, 0, 2448, 1836}},
+      {800, 600, {0, 0, 680, 510}},     {1024, 768, {0, 0, 869, 652}},
+      {1080, 1920, {0, 0, 918, 688}},  // upright: 4/3 of 85 % of 1920 would not fit 1080
   };
   for (const auto& c : cases) {
     EXPECT_EQ(initialWindowSize(c.width, c.height), c.expected) << c.width << "x" << c.height;
@@ -53,7 +57,7 @@ TEST(Letterbox, OpensAtAWholeMultipleThatFitsTheDesktop) {
 // would read a neighbour.
 TEST(Letterbox, SamplingPointLiesInThePixelsOwnBlock) {
   for (const auto& [w, h] : {std::pair{640, 480}, {1280, 960}, {1000, 700}, {2560, 1440}}) {
-    const Rect r = letterbox(w, h);
+    const PixelRect r = letterbox(w, h);
     for (int y = 0; y < kPixelHeight; ++y) {
       int dx = 0, dy = 0;
       pictureToDrawable(r, 0, y, dx, dy);
@@ -186,7 +190,7 @@ class Scaling : public ::testing::TestWithParam<std::pair<int, int>> {
     scaler = PictureScaler(w, h);
     window.assign(static_cast<std::size_t>(w) * h, kUnpainted);
   }
-  void paint(const Picture& picture, const Rect& area) {
+  void paint(const Picture& picture, const PixelRect& area) {
     scaler.paint(picture, area, window.data(), scaler.width());
   }
   std::uint32_t at(int x, int y) const { return window[y * scaler.width() + x]; }
@@ -204,7 +208,7 @@ class Scaling : public ::testing::TestWithParam<std::pair<int, int>> {
 TEST_P(Scaling, WholePictureFillsItsPlaceAndKeepsEveryPixelsColour) {
   const Picture picture = colouredPicture();
   paint(picture, {0, 0, kPixelWidth, kPixelHeight});
-  const Rect& r = scaler.placement();
+  const PixelRect& r = scaler.placement();
   EXPECT_EQ(r, letterbox(scaler.width(), scaler.height()));
   for (int y = 0; y < scaler.height(); ++y) {
     for (int x = 0; x < scaler.width(); ++x) {
@@ -226,7 +230,7 @@ TEST_P(Scaling, WholePictureFillsItsPlaceAndKeepsEveryPixelsColour) {
 // height, give or take the soft edge, where nearest-neighbour scaling drew one row a whole
 // window pixel (at 640x480 twice) as high as the next. The same for columns.
 TEST_P(Scaling, EveryRowAndColumnShowsAtTheSameSize) {
-  const Rect& r = scaler.placement();
+  const PixelRect& r = scaler.placement();
   for (const bool alongRows : {true, false}) {
     SCOPED_TRACE(alongRows ? "rows" : "columns");
     Picture stripes(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
@@ -262,7 +266,7 @@ TEST_P(Scaling, EveryRowAndColumnShowsAtTheSameSize) {
 // At a whole multiple of 640 columns every window column is one picture column, unblended:
 // the enlargement alone, pixel for pixel. (The rows are alike, so the rows' scale plays no part.)
 TEST_P(Scaling, WholeMultiplesArePixelExact) {
-  const Rect& r = scaler.placement();
+  const PixelRect& r = scaler.placement();
   if (r.w % kPixelWidth != 0) return;
   const int scale = r.w / kPixelWidth;
   const Picture pattern = colouredPicture();
@@ -279,7 +283,7 @@ TEST_P(Scaling, WholeMultiplesArePixelExact) {
 // A blink repaints only the cursor's cell; the result must be the same pixels as painting the
 // whole new picture, and every window pixel that differs lies in the rectangle sent.
 TEST_P(Scaling, PaintingAnAreaMatchesPaintingTheWhole) {
-  const Rect areas[] = {
+  const PixelRect areas[] = {
       {72, 6 * kCellHeight + kCursorTop, kCellWidth, 2},             // an underline
       {0, 0, kCellWidth, kCellHeight},                               // the first cell
       {79 * kCellWidth, 24 * kCellHeight, kCellWidth, kCellHeight},  // the last cell
@@ -291,7 +295,7 @@ TEST_P(Scaling, PaintingAnAreaMatchesPaintingTheWhole) {
   window.assign(window.size(), kUnpainted);
   paint(before, {0, 0, kPixelWidth, kPixelHeight});
   const std::vector<std::uint32_t> wholeBefore = window;
-  for (const Rect& area : areas) {
+  for (const PixelRect& area : areas) {
     SCOPED_TRACE(::testing::Message() << area.x << "," << area.y << " " << area.w << "x" << area.h);
     Picture after = before;
     for (int y = area.y; y < area.y + area.h; ++y) {
@@ -305,7 +309,7 @@ TEST_P(Scaling, PaintingAnAreaMatchesPaintingTheWhole) {
 
     window = wholeBefore;
     paint(after, area);
-    const Rect sent = scaler.cover(area);
+    const PixelRect sent = scaler.cover(area);
     for (int y = 0; y < scaler.height(); ++y) {
       for (int x = 0; x < scaler.width(); ++x) {
         const bool inSent =
@@ -326,14 +330,14 @@ TEST(ScaledCell, CoversItsBlockAndItsSoftEdgesInTheWindow) {
   // At twice 640x480 a cell is 16 pixels wide, exactly, and 14 * 960 / 350 = 38.4 rows high,
   // and the rows where it blends into the cells above and below are its own too.
   const PictureScaler scaler(1280, 960);
-  EXPECT_EQ(scaler.cover({0, 0, kCellWidth, kCellHeight}), (Rect{0, 0, 16, 39}));
+  EXPECT_EQ(scaler.cover({0, 0, kCellWidth, kCellHeight}), (PixelRect{0, 0, 16, 39}));
   EXPECT_EQ(scaler.cover({kCellWidth, kCellHeight, kCellWidth, kCellHeight}),
-            (Rect{16, 38, 16, 39}));
-  EXPECT_EQ(scaler.cover({0, 0, kPixelWidth, kPixelHeight}), (Rect{0, 0, 1280, 960}));
+            (PixelRect{16, 38, 16, 39}));
+  EXPECT_EQ(scaler.cover({0, 0, kPixelWidth, kPixelHeight}), (PixelRect{0, 0, 1280, 960}));
   const PictureScaler wide(1500, 900);  // bars of 150 pixels on each side
   EXPECT_EQ(wide.cover({0, 0, 1, 1}).x, 150);
-  EXPECT_EQ(wide.cover({0, 0, 0, 5}), Rect{});
-  EXPECT_EQ(PictureScaler(0, 0).cover({0, 0, 8, 14}), Rect{});
+  EXPECT_EQ(wide.cover({0, 0, 0, 5}), PixelRect{});
+  EXPECT_EQ(PictureScaler(0, 0).cover({0, 0, 8, 14}), PixelRect{});
 }
 
 // A blink repaints only the underline, and the picture then reads as if drawn whole.

@@ -1,24 +1,16 @@
 #!/usr/bin/env bash
-# The main menu's shade at the window's sizes a learner meets: the opening window at twice
-# 640x480, a 640x480 window and full screen on a 1920x1080 desktop. The shade's dots are lit
-# and dark screen rows in turn; each lit row must show at the same height as the others (no row
-# twice as high as its neighbour, as nearest-neighbour scaling of 350 rows into 480 drew them),
-# and where the window enlarges the screen at least twice each way every screen pixel's middle
-# must still show its exact colour: every cell reads back as its glyph in its colours.
+# The main menu's shade at the window's sizes a learner meets: the opening window on a
+# 1366x768 laptop (869x652) and on a 1920x1080 desktop (1224x918), then there twice 640x480, a
+# 640x480 window and full screen. The shade's dots are lit and dark screen rows in turn; each
+# lit row must show at the same height as the others (no row twice as high as its neighbour, as
+# nearest-neighbour scaling of 350 rows into 480 drew them), and where the window enlarges the
+# screen at least twice each way every screen pixel's middle must still show its exact colour:
+# every cell reads back as its glyph in its colours.
 #   ALGEBRA_SHOTS=DIR keeps the screenshots there as PNG files.
 set -uo pipefail
 source "$(dirname "$0")/xvfb_session.sh"
 
-start_display 1920x1080
 export SDL_AUDIODRIVER=dummy
-start_program
-wait_for "Choose the type of adapter you are using"
-keys 3
-wait_for "Would you like Instructions[Y/N]?"
-keys n
-press Return
-wait_for "<1> Addition"
-
 keep_shot() {
   [ -n "${ALGEBRA_SHOTS:-}" ] || return 0
   mkdir -p "$ALGEBRA_SHOTS" && convert "$work/$1.ppm" "$ALGEBRA_SHOTS/$1.png"
@@ -51,10 +43,10 @@ even_rows() {
       exit !(high - low < 0.75 && high < 1.5 * low)
     }'
 }
-# until_even NAME: shots until the redrawn picture's rows are even (the window may still be
-# drawing at its new size).
+# until_even NAME [SECONDS]: shots until the redrawn picture's rows are even (the window may
+# still be drawing at its new size).
 until_even() {
-  local name=$1 deadline=$((SECONDS + 5)) report
+  local name=$1 deadline=$((SECONDS + ${2:-5})) report
   until shot "$name" && report=$(even_rows "$name"); do
     [ $SECONDS -le $deadline ] || fail "uneven rows: $report"
     sleep 0.1
@@ -63,16 +55,39 @@ until_even() {
   keep_shot "$name"
 }
 
-read -r width height < <(window_size)
-[ "$width $height" = "1280 960" ] || fail "the window opened at ${width}x${height}, want 1280x960"
-until_even opening
-expect_exact opening
 check_menu_text() {
   local text
   text=$("$probe" "$work/$1.ppm" text)
   grep -qF "<6> End Program" <<<"$text" || fail "$1: the menu does not read"
 }
-check_menu_text opening
+# opens_at SCREEN WIDTH HEIGHT NAME: the program started afresh on a screen of that size opens
+# its window 4:3 at 85 % of the screen's height, and the main menu shows even rows there. Below
+# twice the picture's size each way a cell's middle pixel may be a blend of two, so the screen
+# cannot be read as text: the keys to the menu go in with pauses between, and the menu is known
+# by its shade.
+opens_at() {
+  start_display "$1"
+  start_program
+  local width height
+  read -r width height < <(window_size)
+  [ "$width $height" = "$2 $3" ] || fail "on $1 the window opened at ${width}x${height}, want $2x$3"
+  sleep 1
+  keys 3
+  sleep 1
+  keys n
+  press Return
+  until_even "$4" 15
+}
+
+opens_at 1366x768 869 652 laptop
+stop_display
+opens_at 1920x1080 1224 918 opening
+
+xdotool windowsize "$window" 1280 960
+wait_size 1280 960
+until_even double
+expect_exact double
+check_menu_text double
 
 xdotool windowmove "$window" 0 0
 xdotool windowsize "$window" 640 480
@@ -96,4 +111,4 @@ check_menu_text full
 close
 wait_exit 5
 [ "$exit_status" = 0 ] || fail "closing the window gave exit status $exit_status"
-echo "PASS: even shade rows at 1280x960, 640x480 and full screen; exact at both enlargements"
+echo "PASS: opening at 869x652 and 1224x918; even shade rows there, at 640x480 and full screen, exact at 1280x960 and full screen"

@@ -36,8 +36,8 @@ fail() {
   exit 1
 }
 
-# A desktop large enough that the window opens at twice 640x480, so every screen pixel covers
-# at least a 2x2 block in the screenshots. A display number of its own, well away from the
+# A desktop large enough that the window opens more than twice 640x350 each way, so every
+# screen pixel covers at least a 2x2 block in the screenshots. A display number of its own, well away from the
 # low numbers that desktops and other test runs take.
 #   start_display [WIDTHxHEIGHT]   another size of screen, as a desktop's full screen
 start_display() {
@@ -59,6 +59,16 @@ start_display() {
     wait "$xvfb_pid" 2>/dev/null
   done
   fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
+
+# Ends the program, if it still runs, and the display, with the program's folder, so the next
+# start_display and start_program begin afresh.
+stop_display() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  app_pid= xvfb_pid=
+  rm -rf "$work/run"
 }
 
 # Starts the program in $work/run; its stdout and stderr go to files there.
