@@ -26,13 +26,6 @@ std::string picture(const ScreenBuffer& screen) {
   return text;
 }
 
-// A drill run on a console set up as start-up leaves it for the adapter.
-struct DrillRig : ScriptedRun {
-  DrillRig(AdapterType adapter, std::vector<float> fractions) : ScriptedRun(std::move(fractions)) {
-    startAs(adapter);
-  }
-};
-
 constexpr const char* kAdditionColourTry1 = R"(
 
 Quarvelin Algebra - Addition

@@ -57,8 +57,8 @@ void WebDevice::sleepMicros(std::int64_t micros) {
   if (micros > 0) browser_.sleepMillis(static_cast<int>((micros + 500) / 1000));
 }
 
-void WebDevice::tone(float hz, float ticks) {
-  browser_.tone(hz, static_cast<double>(ticks) / kClockTicksPerSecond);
+void WebDevice::play(const Tune& tune) {
+  for (const Tone& t : tune) browser_.tone(t.hz, static_cast<double>(t.micros) / 1e6);
 }
 
 // The time of day, which seeds the random problems differently on every visit.

@@ -20,7 +20,7 @@ class WebDevice : public Device {
   void present(const ScreenBuffer& screen, const CursorView& cursor) override;
   std::optional<Key> readKey(int timeoutMs) override;
   void sleepMicros(std::int64_t micros) override;
-  void tone(float hz, float ticks) override;
+  void play(const Tune& tune) override;
   std::int64_t nowMicros() override;
   void say(const Spoken& spoken) override;
 
