@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {kPhone, nextFrames, screenText, servedPages, tap, type, waitForScreen} from './harness.mjs';
+import {kPhone, nextFrames, pagePixels, screenText, servedPages, tap, type, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kInstructionsQuestion = /Would you like Instructions/;
@@ -210,19 +210,10 @@ describe('the keyboard alone', () => {
     const box = await page.locator('#monitor').boundingBox();
     // Whole pixels of the 3 pixels round the monitor's edge, and of the picture inside it.
     const y = Math.ceil(box.y) + 100;
-    const left = await page.screenshot({clip: {x: Math.floor(box.x) - 2, y, width: 2, height: 1}});
-    const inside = await page.screenshot({clip: {x: Math.ceil(box.x) + 1, y, width: 3, height: 1}});
-    const colours = (png) => page.evaluate(async (data) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${data}`;
-      await image.decode();
-      const canvas = new OffscreenCanvas(image.width, image.height);
-      const ctx = canvas.getContext('2d');
-      ctx.drawImage(image, 0, 0);
-      return [...ctx.getImageData(0, 0, image.width, 1).data].join(',');
-    }, png.toString('base64'));
-    assert.match(await colours(left), /^(255,255,85,255,?)+$/);
-    assert.doesNotMatch(await colours(inside), /255,255,85/);
+    const left = await pagePixels(page, {x: Math.floor(box.x) - 2, y, width: 2, height: 1});
+    const inside = await pagePixels(page, {x: Math.ceil(box.x) + 1, y, width: 3, height: 1});
+    assert.deepEqual(left, ['FFFF55', 'FFFF55']);
+    assert.ok(!inside.includes('FFFF55'), inside.join(' '));
     await page.keyboard.press('Tab');
     assert.equal((await ring()).split(' ')[0], 'none');
   });
