@@ -56,7 +56,7 @@ class TerminalScreen {
   void drawNotice();
   // Whether the console's bottom row holds anything but blanks, or the cursor.
   bool bottomRowInUse() const;
-  void send(const std::string& bytes);
+  void send(const std::string& picture);
   std::string restoreSequence() const;
 
   termios shellModes_{};
