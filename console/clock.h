@@ -7,6 +7,10 @@
 
 namespace qa {
 
+// How long the cursor stays on, and then off: the PC's cursor changed about every 16 frames of
+// its 60 Hz screen.
+constexpr std::int64_t kCursorBlinkMicros = 267'000;
+
 inline std::int64_t steadyMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();

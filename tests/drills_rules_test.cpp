@@ -2,6 +2,7 @@
 // the practice-again answers, the tally and the colour calls.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,7 +66,7 @@ std::string firstProblemLine(const ScriptedDevice& dev, int row) {
   return {};
 }
 
-using ToneList = std::vector<std::pair<float, float>>;
+using ToneList = std::vector<std::pair<int, std::int64_t>>;
 
 // A drill run on a console set up as start-up leaves it for the adapter.
 struct DrillRig : ScriptedRun {
@@ -80,7 +81,7 @@ struct DrillRig : ScriptedRun {
   ToneList tones(bool afterFirstPause) const {
     ToneList list;
     for (const auto& t : dev.tones()) {
-      if ((t.atMicros > 0) == afterFirstPause) list.push_back({t.hz, t.ticks});
+      if ((t.atMicros > 0) == afterFirstPause) list.push_back({t.hz, t.micros});
     }
     return list;
   }
@@ -267,10 +268,11 @@ TEST(DrillValues, AnswerThatIsNoNumberIsAskedAgain) {
       << screen;
 }
 
-const ToneList kBuzzTone = {{46, 10}};
-const ToneList kLongTune = {{2500, 1}, {1250, 10}, {3250, 10}, {2450, 10}};
-const ToneList kShortTune = {{1250, 10}, {3250, 10}, {2450, 10}};
-const ToneList kOneTone = {{2450, 10}};
+// Hertz and microseconds: 1 clock tick is 54,945 us, 10 are 549,451 us.
+const ToneList kBuzzTone = {{46, 549451}};
+const ToneList kLongTune = {{2500, 54945}, {1250, 549451}, {3250, 549451}, {2450, 549451}};
+const ToneList kShortTune = {{1250, 549451}, {3250, 549451}, {2450, 549451}};
+const ToneList kOneTone = {{2450, 549451}};
 const ToneList kSilence = {};
 
 struct SoundCase {

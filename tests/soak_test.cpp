@@ -58,7 +58,7 @@ class SoakDevice : public Device {
       ++totalProblems;
     }
   }
-  void tone(float, float) override {}
+  void play(const Tune&) override {}
   std::int64_t nowMicros() override { return 0; }
 };
 

@@ -37,7 +37,7 @@ class QuietStandardError {
 };
 
 // SDL's audio functions, looked up when the first speaker opens: the terminal program then
-// loads the sound libraries only when it has a tone to play, and starts small and fast.
+// loads the sound libraries only when it has a tune to play, and starts small and fast.
 struct SdlAudio {
   decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
   decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
@@ -90,8 +90,8 @@ Speaker::~Speaker() {
   if (audioStarted_) sdlAudio()->quitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool Speaker::play(float hz, float ticks) {
-  const std::vector<std::int16_t> samples = speaker::squareWave(hz, ticks);
+bool Speaker::play(const Tune& tune) {
+  const std::vector<std::int16_t> samples = speaker::tuneSamples(tune);
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (samples.empty()) return !unavailable_;

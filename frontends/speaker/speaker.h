@@ -8,20 +8,22 @@
 #include <mutex>
 #include <thread>
 
+#include "console/tune.h"
+
 namespace qa {
 
 class Speaker {
  public:
-  // Opens nothing: SDL's audio is opened at the first tone, so a start, and a run without
+  // Opens nothing: SDL's audio is opened at the first tune, so a start, and a run without
   // sound, never wait for the sound system.
   Speaker() = default;
   ~Speaker();
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
-  // A square-wave tone of `hz` for `ticks` clock ticks of 1/18.2 second, after those queued.
+  // The tune's tones as square waves, after what is still queued; returns at once.
   // Without a sound device the speaker stays silent and says so: false.
-  bool play(float hz, float ticks);
+  bool play(const Tune& tune);
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -46,20 +46,20 @@ int main(int argc, char** argv) {
     // Set up in this order and undone in the reverse one: the signal watch outlives the
     // terminal so that a signal during the hand-back still finds its handler.
     qa::term::SignalWatch signals;
-    // Opened at the first tone, so a run without sound never starts the sound system.
+    // Opened at the first tune, so a run without sound never starts the sound system.
     std::unique_ptr<qa::Speaker> speaker;
     qa::term::TerminalScreen screen;
     qa::term::TerminalDevice device(screen, signals);
     // In a remote session the sound device is the far machine's, not the learner's.
     const bool remote =
         std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
-    device.setToneSink([&speaker, remote](float hz, float ticks) {
+    device.setTuneSink([&speaker, remote](const qa::Tune& tune) {
       if (remote) return false;
       // The sound system's threads start here and inherit the hold: the signals that end the
       // program reach this thread, which holds them while it writes a picture.
       const qa::term::EndingSignalsHeld held;
       if (!speaker) speaker = std::make_unique<qa::Speaker>();
-      return speaker->play(hz, ticks);
+      return speaker->play(tune);
     });
     qa::DiskFiles files;
     qa::MersenneRandom random;

@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "console/clock.h"
-#include "console/console.h"
 
 namespace qa::term {
 
@@ -78,14 +77,9 @@ void TerminalDevice::sleepMicros(std::int64_t micros) {
   }
 }
 
-void TerminalDevice::tone(float hz, float ticks) {
-  if (toneSink_ && toneSink_(hz, ticks)) return;
-  const std::int64_t now = steadyMicros();
-  if (now >= bellTuneEnd_) {
-    screen_.ringBell();
-    bellTuneEnd_ = now;
-  }
-  bellTuneEnd_ += static_cast<std::int64_t>(ticks / kClockTicksPerSecond * 1e6);
+void TerminalDevice::play(const Tune& tune) {
+  if (tuneSink_ && tuneSink_(tune)) return;
+  screen_.ringBell();
 }
 
 std::int64_t TerminalDevice::nowMicros() { return wallClockMicros(); }

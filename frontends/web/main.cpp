@@ -4,12 +4,9 @@
 
 #include <string>
 
-#include "console/console.h"
-#include "console/cp437.h"
 #include "console/picture.h"
-#include "console/random_source.h"
-#include "flow/flow.h"
 #include "frontends/web/page_bridge.h"
+#include "frontends/web/page_run.h"
 #include "frontends/web/storage_files.h"
 #include "frontends/web/web_device.h"
 
@@ -19,11 +16,6 @@ qa::web::WebDevice* shownDevice = nullptr;
 
 }  // namespace
 
-// Called by the page: the CP437 code of a typed character, or -1 when the PC has none.
-extern "C" EMSCRIPTEN_KEEPALIVE int algebra_cp437_from_unicode(int codePoint) {
-  return qa::unicodeToCp437(static_cast<char32_t>(codePoint));
-}
-
 // Read-only views of the screen last shown, for the page's test hook.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* algebra_screen_text() {
   static std::string text;
@@ -31,22 +23,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* algebra_screen_text() {
   return text.c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int algebra_screen_mode() {
-  if (!shownDevice) return -1;
-  return shownDevice->shown().mode() == qa::ScreenMode::Graphics ? 1 : 0;
+extern "C" EMSCRIPTEN_KEEPALIVE const char* algebra_screen_mode() {
+  if (!shownDevice) return "";
+  return shownDevice->shown().mode() == qa::ScreenMode::Graphics ? "graphics" : "text";
 }
 
 int main() {
-  qa::web::WebDevice device;
-  qa::web::StorageFiles files;
+  qa::web::PageBrowser browser;
+  qa::web::WebDevice device(browser);
+  qa::web::StorageFiles files(browser);
   shownDevice = &device;
-  for (;;) {
-    qa::MersenneRandom random;
-    qa::Console console(device, files, random);
-    const qa::ProgramResult result = qa::runProgram(console);
-    // The last picture of a run (the cleared text screen, or the failure report) stays.
-    console.present();
-    qa::web::page::programEnded(result.exitStatus, result.report);
-    qa::web::page::waitForRestart();
-  }
+  for (;;) qa::web::runOnPage(browser, device, files);
 }

@@ -2,102 +2,183 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdlib>
+#include <memory>
+
+#include "frontends/web/browser_keys.h"
 
 // The JavaScript halves live in the page's scripts (page/*.js) as the parts of `algebraPage`;
-// these are the thin glue that moves bytes between the program's memory and the page.
+// these are the thin glue that moves bytes between the program's memory and the page. Texts
+// come back as UTF-8 in memory the glue takes with malloc, which the caller frees.
+
+namespace {
+
+// Room for a key event's `code` and `key` ("AudioVolumeDown" is among the longest).
+constexpr int kKeyTextSize = 64;
+
+struct KeyEventBuffer {
+  std::array<char, kKeyTextSize> code{};
+  std::array<char, kKeyTextSize> key{};
+  // alt, ctrl, meta, altGraph
+  std::array<int, 4> modifiers{};
+
+  qa::web::BrowserKey event() const {
+    return {code.data(),       key.data(),        modifiers[0] != 0,
+            modifiers[1] != 0, modifiers[2] != 0, modifiers[3] != 0};
+  }
+};
+
+std::string taken(char* text) {
+  std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+  return text ? std::string(text) : std::string();
+}
+
+}  // namespace
+
+// Whether the program takes a key event, asked by the page for every key pressed.
+extern "C" EMSCRIPTEN_KEEPALIVE int algebra_takes_key(const char* code, const char* key, int alt,
+                                                      int ctrl, int meta, int altGraph) {
+  return qa::web::keyFromBrowser({code, key, alt != 0, ctrl != 0, meta != 0, altGraph != 0}).taken
+             ? 1
+             : 0;
+}
 
 // clang-format off
-EM_JS(void, algebra_show, (const std::uint8_t* rgba, int first, int end), {
-  algebraPage.monitor.show(new Uint8ClampedArray(HEAPU8.buffer, rgba + first * 640 * 4,
-                                         (end - first) * 640 * 4), first, end);
+EM_JS(void, algebra_connect_keys, (), {
+  algebraPage.keys.connect((event) => {
+    const top = stackSave();
+    try {
+      return _algebra_takes_key(allocateUTF8OnStack(event.code), allocateUTF8OnStack(event.key),
+                                event.alt, event.ctrl, event.meta, event.altGraph) !== 0;
+    } finally {
+      stackRestore(top);
+    }
+  });
+});
+EM_JS(void, algebra_show, (const std::uint8_t* rgba, int width, int first, int end), {
+  algebraPage.monitor.show(new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4,
+                                                 (end - first) * width * 4), width, first, end);
 });
 EM_JS(void, algebra_show_cursor, (int visible, int row, int col, int x, int y,
-                                  const std::uint8_t* rgba), {
-  const pixels = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + 8 * 2 * 4));
-  algebraPage.cursor.show(visible !== 0, row, col, x, y, new ImageData(pixels, 8, 2));
+                                  const std::uint8_t* rgba, int width, int height,
+                                  int blinkMillis), {
+  const pixels = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4));
+  algebraPage.cursor.show(visible !== 0, row, col, x, y, new ImageData(pixels, width, height),
+                          blinkMillis);
 });
 EM_JS(void, algebra_speak, (const char* lines), {
   algebraPage.spoken.speak(UTF8ToString(lines));
 });
-EM_JS(int, algebra_take_key, (), { return algebraPage.keys.take(); });
+EM_JS(int, algebra_take_key, (char* code, char* key, int size, int* modifiers), {
+  const event = algebraPage.keys.take();
+  if (!event) return 0;
+  stringToUTF8(event.code, code, size);
+  stringToUTF8(event.key, key, size);
+  [event.alt, event.ctrl, event.meta, event.altGraph].forEach((held, i) => {
+    HEAP32[(modifiers >> 2) + i] = held ? 1 : 0;
+  });
+  return 1;
+});
+// 1 once a key event is queued, 0 when the time ran out first.
 EM_ASYNC_JS(int, algebra_wait_key, (int timeoutMs), {
-  return await algebraPage.keys.wait(timeoutMs);
+  return (await algebraPage.keys.wait(timeoutMs)) ? 1 : 0;
 });
 EM_JS(void, algebra_tone, (double hz, double seconds), {
   algebraPage.speaker.tone(hz, seconds);
 });
-EM_JS(int, algebra_read_stored, (const char* name, int limit, char** data, int* size), {
-  const result = algebraPage.storage.read(UTF8ToString(name));
-  if (result.status !== 0) return result.status;
-  const n = Math.min(result.bytes.length, limit);
-  const p = _malloc(n + 1);
-  for (let i = 0; i < n; ++i) {
-    // Bytes are stored one to a character; anything wider was put there by someone else.
-    const code = result.bytes.charCodeAt(i);
-    HEAPU8[p + i] = code > 255 ? 0x3f : code;
+EM_JS(char*, algebra_page_path, (), {
+  return allocateUTF8(algebraPage.storage.pagePath());
+});
+// The stored text, or null with the exception's name in `failure`, or null for none.
+EM_JS(char*, algebra_read_stored, (const char* key, char** failure), {
+  try {
+    const text = algebraPage.storage.read(UTF8ToString(key));
+    return text === null ? 0 : allocateUTF8(text);
+  } catch (error) {
+    HEAP32[failure >> 2] = allocateUTF8(String(error && error.name));
+    return 0;
   }
-  HEAP32[data >> 2] = p;
-  HEAP32[size >> 2] = n;
-  return 0;
 });
-EM_JS(int, algebra_storage_usable, (), { return algebraPage.storage.usable(); });
-EM_JS(int, algebra_store, (const char* name, const char* data, int size), {
-  let bytes = "";
-  for (let i = 0; i < size; ++i) bytes += String.fromCharCode(HEAPU8[data + i]);
-  return algebraPage.storage.write(UTF8ToString(name), bytes);
+EM_JS(char*, algebra_store, (const char* key, const char* data, int size), {
+  let text = "";
+  for (let i = 0; i < size; ++i) text += String.fromCharCode(HEAPU8[data + i]);
+  try {
+    algebraPage.storage.write(UTF8ToString(key), text);
+    return 0;
+  } catch (error) {
+    return allocateUTF8(String(error && error.name));
+  }
 });
+EM_JS(char*, algebra_storage_usable, (), {
+  try {
+    algebraPage.storage.check();
+    return 0;
+  } catch (error) {
+    return allocateUTF8(String(error && error.name));
+  }
+});
+EM_JS(void, algebra_storage_forgets, (), { algebraPage.notices.storageForgets(); });
 EM_JS(void, algebra_program_ended, (int status, const char* report), {
   algebraPage.run.ended(status, UTF8ToString(report));
 });
-EM_ASYNC_JS(void, algebra_wait_for_restart, (), {
-  await algebraPage.run.waitForRestart();
-});
+EM_JS(void, algebra_program_started, (), { algebraPage.run.started(); });
 // clang-format on
 
-namespace qa::web::page {
+namespace qa::web {
 
-void show(const Frame& frame, RowSpan rows) {
-  if (!rows.empty()) algebra_show(frame.rgba(), rows.first, rows.end);
+PageBrowser::PageBrowser() { algebra_connect_keys(); }
+
+void PageBrowser::show(const Frame& frame, RowSpan rows) {
+  if (!rows.empty()) algebra_show(frame.rgba(), kPixelWidth, rows.first, rows.end);
 }
 
-void showCursor(const CursorView& cursor, const CursorPicture& picture) {
+void PageBrowser::showCursor(const CursorView& cursor, const CursorPicture& picture,
+                             int blinkMillis) {
   algebra_show_cursor(cursor.visible ? 1 : 0, cursor.row, cursor.col, picture.x, picture.y,
-                      picture.rgba.data());
+                      picture.rgba.data(), kCellWidth, kCursorRows, blinkMillis);
 }
 
-void speak(const std::string& lines) { algebra_speak(lines.c_str()); }
+void PageBrowser::speak(const std::string& lines) { algebra_speak(lines.c_str()); }
 
-int takeKey() { return algebra_take_key(); }
-
-int waitKey(int timeoutMs) { return algebra_wait_key(timeoutMs); }
-
-void sleepMillis(int ms) { emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : ms)); }
-
-void tone(float hz, double seconds) { algebra_tone(hz, seconds); }
-
-Storage readStored(const std::string& name, std::string& bytes, std::size_t limit) {
-  char* data = nullptr;
-  int size = 0;
-  const int status = algebra_read_stored(name.c_str(), static_cast<int>(limit), &data, &size);
-  if (status == 0) {
-    bytes.assign(data, static_cast<std::size_t>(size));
-    std::free(data);
+std::optional<BrowserKey> PageBrowser::takeKey() {
+  KeyEventBuffer buffer;
+  if (!algebra_take_key(buffer.code.data(), buffer.key.data(), kKeyTextSize,
+                        buffer.modifiers.data())) {
+    return std::nullopt;
   }
-  return static_cast<Storage>(status);
+  return buffer.event();
 }
 
-Storage storageUsable() { return static_cast<Storage>(algebra_storage_usable()); }
+bool PageBrowser::waitForKey(int timeoutMs) { return algebra_wait_key(timeoutMs) != 0; }
 
-Storage store(const std::string& name, const std::string& bytes) {
-  return static_cast<Storage>(
-      algebra_store(name.c_str(), bytes.data(), static_cast<int>(bytes.size())));
+void PageBrowser::sleepMillis(int ms) { emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : ms)); }
+
+void PageBrowser::tone(float hz, double seconds) { algebra_tone(hz, seconds); }
+
+std::string PageBrowser::pagePath() { return taken(algebra_page_path()); }
+
+StoredRead PageBrowser::readStored(const std::string& key) {
+  char* failure = nullptr;
+  char* text = algebra_read_stored(key.c_str(), &failure);
+  StoredRead read;
+  if (text) read.text = taken(text);
+  read.failure = taken(failure);
+  return read;
 }
 
-void programEnded(int status, const std::string& report) {
+std::string PageBrowser::store(const std::string& key, const std::string& bytes) {
+  return taken(algebra_store(key.c_str(), bytes.data(), static_cast<int>(bytes.size())));
+}
+
+std::string PageBrowser::storageUsable() { return taken(algebra_storage_usable()); }
+
+void PageBrowser::sayStorageForgets() { algebra_storage_forgets(); }
+
+void PageBrowser::programEnded(int status, const std::string& report) {
   algebra_program_ended(status, report.c_str());
 }
 
-void waitForRestart() { algebra_wait_for_restart(); }
+void PageBrowser::programStarted() { algebra_program_started(); }
 
-}  // namespace qa::web::page
+}  // namespace qa::web

@@ -1,49 +1,30 @@
-// The calls between the program and its page (page/page.js): picture, cursor, keys, speaker,
-// local storage and the end of a run. Every wait here hands the browser its event loop back.
+// The browser of the page that runs the program: the calls of Browser made as JavaScript calls
+// to the page's scripts (page/*.js). Every wait here hands the browser its event loop back.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
+#include "frontends/web/browser.h"
 
-#include "console/device.h"
-#include "frontends/web/frame.h"
+namespace qa::web {
 
-namespace qa::web::page {
+class PageBrowser : public Browser {
+ public:
+  // Tells the page which key events the program takes, so that it keeps them from the browser.
+  PageBrowser();
 
-// Keys come from the page as one number: the CP437 code of a character, or kExtendedKey plus
-// the scan code of a key without one; kNoKey when none came.
-constexpr int kExtendedKey = 256;
-constexpr int kNoKey = -1;
+  void show(const Frame& frame, RowSpan rows) override;
+  void showCursor(const CursorView& cursor, const CursorPicture& picture, int blinkMillis) override;
+  void speak(const std::string& lines) override;
+  std::optional<BrowserKey> takeKey() override;
+  bool waitForKey(int timeoutMs) override;
+  void sleepMillis(int ms) override;
+  void tone(float hz, double seconds) override;
+  std::string pagePath() override;
+  StoredRead readStored(const std::string& key) override;
+  std::string store(const std::string& key, const std::string& bytes) override;
+  std::string storageUsable() override;
+  void sayStorageForgets() override;
+  void programEnded(int status, const std::string& report) override;
+  void programStarted() override;
+};
 
-// Sends pixel rows of the frame to the canvas.
-void show(const Frame& frame, RowSpan rows);
-// Where the cursor stands and how it looks, or that it is hidden; the page blinks it by itself
-// while the program waits.
-void showCursor(const CursorView& cursor, const CursorPicture& picture);
-// New lines of the screen's words for the page's live region, separated by '\n'.
-void speak(const std::string& lines);
-
-int takeKey();
-// Waits until a key comes or `timeoutMs` have passed (negative: no limit).
-int waitKey(int timeoutMs);
-// Sleeps; keys typed meanwhile stay in the page's queue.
-void sleepMillis(int ms);
-
-// Queues a square-wave tone behind the ones still sounding.
-void tone(float hz, double seconds);
-
-// What became of a local-storage operation.
-enum class Storage { Done = 0, Missing = 1, Unavailable = 2, Full = 3 };
-// At most `limit` bytes; a stored character above U+00FF reads as a byte no number holds.
-Storage readStored(const std::string& name, std::string& bytes, std::size_t limit);
-// Whether the page may use local storage at all; writes nothing.
-Storage storageUsable();
-// The whole file in one storage write: it either takes all of `bytes` or stays as it was.
-Storage store(const std::string& name, const std::string& bytes);
-
-// The run is over: the page offers to start again and shows a failure report if there is one.
-void programEnded(int status, const std::string& report);
-void waitForRestart();
-
-}  // namespace qa::web::page
+}  // namespace qa::web

@@ -2,39 +2,96 @@
 
 #include <cerrno>
 
-#include "frontends/web/page_bridge.h"
+#include "console/utf8.h"
 
 namespace qa::web {
 
 namespace {
 
-// Storage that the browser refuses (blocked for this site, private mode) fails like a
-// write-protected disk, and storage over its quota like a full one, so the learner sees the
-// console's failure instead of a choice that silently vanishes.
-int errnoFor(page::Storage status) {
-  switch (status) {
-    case page::Storage::Done:
-      return 0;
-    case page::Storage::Missing:
-      return ENOENT;
-    case page::Storage::Unavailable:
-      return EACCES;
-    case page::Storage::Full:
-      return ENOSPC;
-  }
-  return EIO;
+constexpr std::string_view kKeyPrefix = "QuarvelinAlgebra";
+
+bool isQuota(const std::string& thrown) {
+  // Firefox named it differently before the standard name.
+  return thrown == "QuotaExceededError" || thrown == "NS_ERROR_DOM_QUOTA_REACHED";
 }
 
 }  // namespace
 
-int StorageFiles::readRecord(const std::string& name, std::string& contents) {
-  return errnoFor(page::readStored(name, contents, kMaxRecordBytes));
+std::string storageKey(std::string_view pagePath, std::string_view name) {
+  const std::size_t slash = pagePath.rfind('/');
+  const std::string_view folder =
+      slash == std::string_view::npos ? "/" : pagePath.substr(0, slash + 1);
+  std::string key(kKeyPrefix);
+  if (!folder.starts_with('/')) key += '/';
+  key += folder;
+  key += name;
+  return key;
 }
 
-int StorageFiles::checkWritable(const std::string&) { return errnoFor(page::storageUsable()); }
+std::string bytesFromStoredText(std::string_view utf8, std::size_t limit) {
+  std::string bytes;
+  while (!utf8.empty() && bytes.size() < limit) {
+    const Utf8Char c = firstUtf8Char(utf8);
+    utf8.remove_prefix(c.length);
+    const bool isByte = c.kind == Utf8Char::Kind::Valid && c.codePoint <= 0xFF;
+    bytes += isByte ? static_cast<char>(c.codePoint) : '?';
+  }
+  return bytes;
+}
+
+StorageFiles::StorageFiles(Browser& browser) : browser_(browser) {}
+
+std::string StorageFiles::keyOf(const std::string& name) {
+  return storageKey(browser_.pagePath(), name);
+}
+
+int StorageFiles::failure(const std::string& thrown) {
+  if (isQuota(thrown)) return ENOSPC;
+  if (!visit_) {
+    visit_.emplace();
+    browser_.sayStorageForgets();
+  }
+  return 0;
+}
+
+int StorageFiles::readRecord(const std::string& name, std::string& contents) {
+  if (!visit_) {
+    const std::string key = keyOf(name);
+    StoredRead stored = browser_.readStored(key);
+    const std::string before = storageKey("/", name);
+    if (stored.failure.empty() && !stored.text && key != before) {
+      // A record kept before each folder had its own: this folder's from now on. It stays
+      // where it was too, since a page at the root keeps it there.
+      stored = browser_.readStored(before);
+      if (stored.text) browser_.store(key, bytesFromStoredText(*stored.text, kMaxRecordBytes));
+    }
+    if (stored.failure.empty()) {
+      if (!stored.text) return ENOENT;
+      contents = bytesFromStoredText(*stored.text, kMaxRecordBytes);
+      return 0;
+    }
+    if (const int error = failure(stored.failure); error != 0) return error;
+  }
+  const auto it = visit_->find(name);
+  if (it == visit_->end()) return ENOENT;
+  contents = it->second;
+  return 0;
+}
+
+int StorageFiles::checkWritable(const std::string&) {
+  if (visit_) return 0;
+  const std::string thrown = browser_.storageUsable();
+  return thrown.empty() ? 0 : failure(thrown);
+}
 
 int StorageFiles::replace(const std::string& name, const std::string& bytes) {
-  return errnoFor(page::store(name, bytes));
+  if (!visit_) {
+    const std::string thrown = browser_.store(keyOf(name), bytes);
+    if (thrown.empty()) return 0;
+    if (const int error = failure(thrown); error != 0) return error;
+  }
+  (*visit_)[name] = bytes;
+  return 0;
 }
 
 }  // namespace qa::web

@@ -1,22 +1,14 @@
 #include "frontends/web/web_device.h"
 
+#include <algorithm>
+
 #include "console/clock.h"
 #include "console/console.h"
-#include "frontends/web/page_bridge.h"
+#include "frontends/web/browser_keys.h"
 
 namespace qa::web {
 
-namespace {
-
-std::optional<Key> keyFromPage(int code) {
-  if (code == page::kNoKey) return std::nullopt;
-  if (code >= page::kExtendedKey) {
-    return Key::extended(static_cast<std::uint8_t>(code - page::kExtendedKey));
-  }
-  return Key::character(static_cast<unsigned char>(code));
-}
-
-}  // namespace
+WebDevice::WebDevice(Browser& browser) : browser_(browser) {}
 
 void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   const Damage& damage = presenter_.present(screen, cursor);
@@ -24,36 +16,53 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
     shown_ = screen;
     const RowSpan rows = rowsOf(damage.area);
     frame_.update(presenter_.picture(), rows);
-    page::show(frame_, rows);
+    browser_.show(frame_, rows);
     speakNewWords();
   }
   if (damage.cursorChanged) {
     const CursorMark& mark = presenter_.cursor();
-    page::showCursor(CursorView{mark.visible, mark.row, mark.col}, drawCursor(mark));
+    browser_.showCursor(CursorView{mark.visible, mark.row, mark.col}, drawCursor(mark),
+                        static_cast<int>(kCursorBlinkMicros / 1000));
   }
 }
 
 void WebDevice::speakNewWords() {
   const std::string lines = spoken_.update(shown_);
-  if (!lines.empty()) page::speak(lines);
+  if (!lines.empty()) browser_.speak(lines);
+}
+
+std::optional<Key> WebDevice::takeKey() {
+  while (const std::optional<BrowserKey> event = browser_.takeKey()) {
+    if (const std::optional<Key> key = keyFromBrowser(*event).key) return key;
+  }
+  return std::nullopt;
 }
 
 std::optional<Key> WebDevice::readKey(int timeoutMs) {
-  if (auto key = keyFromPage(page::takeKey())) return key;
+  if (auto key = takeKey()) return key;
   if (timeoutMs == 0) {
     // A screen that polls in a loop must still let the browser paint and take keys.
-    page::sleepMillis(0);
-    return keyFromPage(page::takeKey());
+    browser_.sleepMillis(0);
+    return takeKey();
   }
-  return keyFromPage(page::waitKey(timeoutMs));
+  // A typed character that the PC has no code for is no key: the wait goes on.
+  const std::int64_t end = steadyMicros() + std::int64_t{timeoutMs} * 1000;
+  for (int left = timeoutMs; browser_.waitForKey(left);) {
+    if (auto key = takeKey()) return key;
+    if (timeoutMs > 0) {
+      left = static_cast<int>(std::max<std::int64_t>(0, (end - steadyMicros() + 999) / 1000));
+      if (left == 0) break;
+    }
+  }
+  return std::nullopt;
 }
 
 void WebDevice::sleepMicros(std::int64_t micros) {
-  if (micros > 0) page::sleepMillis(static_cast<int>((micros + 500) / 1000));
+  if (micros > 0) browser_.sleepMillis(static_cast<int>((micros + 500) / 1000));
 }
 
-void WebDevice::tone(float hz, float ticks) {
-  page::tone(hz, static_cast<double>(ticks) / kClockTicksPerSecond);
+void WebDevice::play(const Tune& tune) {
+  for (const Tone& t : tune) browser_.tone(t.hz, static_cast<double>(t.micros) / 1e6);
 }
 
 // The time of day, which seeds the random problems differently on every visit.

@@ -8,6 +8,7 @@
 #include "console/device.h"
 #include "console/presenter.h"
 #include "console/screen_buffer.h"
+#include "frontends/web/browser.h"
 #include "frontends/web/frame.h"
 #include "frontends/web/spoken_lines.h"
 
@@ -15,10 +16,12 @@ namespace qa::web {
 
 class WebDevice : public Device {
  public:
+  explicit WebDevice(Browser& browser);
+
   void present(const ScreenBuffer& screen, const CursorView& cursor) override;
   std::optional<Key> readKey(int timeoutMs) override;
   void sleepMicros(std::int64_t micros) override;
-  void tone(float hz, float ticks) override;
+  void play(const Tune& tune) override;
   std::int64_t nowMicros() override;
 
   // The screen as the learner saw it last.
@@ -27,7 +30,10 @@ class WebDevice : public Device {
  private:
   // Hands the rows whose words changed to the page's live region.
   void speakNewWords();
+  // The first queued key event that is a key of the console's.
+  std::optional<Key> takeKey();
 
+  Browser& browser_;
   Presenter presenter_;
   Frame frame_;
   ScreenBuffer shown_;

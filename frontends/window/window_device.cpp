@@ -16,8 +16,6 @@ constexpr char kTitle[] = "Quarvelin Algebra";
 // The desktop entry's name and StartupWMClass: docks and task switchers find the entry, and so
 // its name and icon, by the window's class (WM_CLASS on X11, the app id on Wayland).
 constexpr char kWindowClass[] = "quarvelin-algebra";
-// The PC's cursor changed between on and off about every 16 frames of its 60 Hz screen.
-constexpr std::int64_t kBlinkHalfPeriodMicros = 267'000;
 
 }  // namespace
 
@@ -110,7 +108,7 @@ void WindowDevice::sleepMicros(std::int64_t micros) {
   }
 }
 
-void WindowDevice::tone(float hz, float ticks) { speaker_.play(hz, ticks); }
+void WindowDevice::play(const Tune& tune) { speaker_.play(tune); }
 
 // The time of day, so every run draws other problems.
 std::int64_t WindowDevice::nowMicros() { return wallClockMicros(); }
@@ -189,12 +187,12 @@ void WindowDevice::handle(const SDL_Event& event) {
 }
 
 bool WindowDevice::cursorOn(std::int64_t now) const {
-  return ((now - blinkStart_) / kBlinkHalfPeriodMicros) % 2 == 0;
+  return ((now - blinkStart_) / kCursorBlinkMicros) % 2 == 0;
 }
 
 std::int64_t WindowDevice::nextBlinkChange(std::int64_t now) const {
-  const std::int64_t phases = (now - blinkStart_) / kBlinkHalfPeriodMicros + 1;
-  return blinkStart_ + phases * kBlinkHalfPeriodMicros;
+  const std::int64_t phases = (now - blinkStart_) / kCursorBlinkMicros + 1;
+  return blinkStart_ + phases * kCursorBlinkMicros;
 }
 
 void WindowDevice::redraw() {

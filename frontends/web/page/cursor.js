@@ -3,12 +3,8 @@
 // waits for a key.
 
 algebraPage.cursor = (() => {
-  const kWidth = 640;
-  const kHeight = 350;
-  // The PC's cursor changed between on and off about every 16 frames of its 60 Hz screen.
-  const kBlinkMillis = 267;
-
-  const cursorCtx = document.getElementById('cursor').getContext('2d');
+  const cursorCanvas = document.getElementById('cursor');
+  const cursorCtx = cursorCanvas.getContext('2d');
 
   const cursor = {visible: false, row: 1, col: 1, x: 0, y: 0, picture: null, lit: false};
 
@@ -17,7 +13,7 @@ algebraPage.cursor = (() => {
 
   function drawCursor() {
     const {enlarge} = algebraPage.monitor;
-    cursorCtx.clearRect(0, 0, kWidth, kHeight);
+    cursorCtx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
     if (cursorRows.end > cursorRows.first) enlarge(cursorRows.first, cursorRows.end);
     cursorRows.end = cursorRows.first;
     if (cursor.visible && cursor.lit) {
@@ -27,16 +23,25 @@ algebraPage.cursor = (() => {
     }
   }
 
-  // The cursor starts lit wherever it moves, so the learner sees at once where typing goes.
-  function show(visible, row, col, x, y, picture) {
-    Object.assign(cursor, {visible, row, col, x, y, picture, lit: true});
-    drawCursor();
+  const blink = {millis: 0, timer: null};
+
+  function blinkEvery(millis) {
+    if (millis === blink.millis) return;
+    clearInterval(blink.timer);
+    blink.millis = millis;
+    blink.timer = setInterval(() => {
+      cursor.lit = !cursor.lit;
+      if (cursor.visible) drawCursor();
+    }, millis);
   }
 
-  setInterval(() => {
-    cursor.lit = !cursor.lit;
-    if (cursor.visible) drawCursor();
-  }, kBlinkMillis);
+  // The cursor starts lit wherever it moves, so the learner sees at once where typing goes; it
+  // is on and off by turns for `blinkMillis` each.
+  function show(visible, row, col, x, y, picture, blinkMillis) {
+    Object.assign(cursor, {visible, row, col, x, y, picture, lit: true});
+    blinkEvery(blinkMillis);
+    drawCursor();
+  }
 
   return {
     show,

@@ -3,16 +3,16 @@
 // whole numbers on #scaled, in the largest 4:3 box that fits the window beside the keypad.
 
 algebraPage.monitor = (() => {
-  const kWidth = 640;
-  const kHeight = 350;
-
-  const stage = document.getElementById('stage');
+  const room = document.getElementById('room');
   const monitor = document.getElementById('monitor');
   const screen = document.getElementById('screen');
   const screenCtx = screen.getContext('2d', {alpha: false});
   const cursorCanvas = document.getElementById('cursor');
   const scaled = document.getElementById('scaled');
   const scaledCtx = scaled.getContext('2d', {alpha: false});
+  // The picture's size, as the canvas that holds it pixel for pixel has it.
+  const kWidth = screen.width;
+  const kHeight = screen.height;
 
   // The whole-number enlargement of the picture that #scaled holds, each way.
   const enlargement = {x: 0, y: 0};
@@ -29,7 +29,7 @@ algebraPage.monitor = (() => {
   }
 
   function fitMonitor() {
-    const width = Math.floor(Math.min(stage.clientWidth, stage.clientHeight * 4 / 3));
+    const width = Math.floor(Math.min(room.clientWidth, room.clientHeight * 4 / 3));
     const height = Math.floor(width * 3 / 4);
     monitor.style.width = `${width}px`;
     monitor.style.height = `${height}px`;
@@ -44,14 +44,15 @@ algebraPage.monitor = (() => {
     scaled.height = kHeight * y;
     enlarge(0, kHeight);
   }
-  new ResizeObserver(fitMonitor).observe(stage);
+  new ResizeObserver(fitMonitor).observe(room);
   fitMonitor();
   screen.focus();
 
   let firstPictureMs = null;
 
-  function show(pixels, first, end) {
-    screenCtx.putImageData(new ImageData(pixels, kWidth, end - first), 0, first);
+  // Shows picture rows [first, end), `width` pixels each.
+  function show(pixels, width, first, end) {
+    screenCtx.putImageData(new ImageData(pixels, width, end - first), 0, first);
     enlarge(first, end);
     if (firstPictureMs === null) {
       firstPictureMs = performance.now();

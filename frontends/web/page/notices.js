@@ -52,6 +52,10 @@ algebraPage.notices = (() => {
   }
 
   return {
+    // The browser keeps nothing for the page: a sentence above the monitor says so.
+    storageForgets: () => {
+      document.getElementById('forgets').hidden = false;
+    },
     // The program's first picture is on the monitor: it is no longer loading.
     pictureShown: () => loading.remove(),
     fail,

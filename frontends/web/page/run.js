@@ -1,5 +1,5 @@
 'use strict';
-// The end of a run, and starting again: by the notice's button or by Enter.
+// The end of a run, and starting again: the notice's button presses Enter, as the notice says.
 
 algebraPage.run = (() => {
   const screen = document.getElementById('screen');
@@ -9,12 +9,10 @@ algebraPage.run = (() => {
   const offer = document.getElementById('offer');
 
   let running = true;
-  let restartWaiter = null;
   let lastRun = {status: null, report: ''};
 
   function ended(status, failureReport) {
     running = false;
-    algebraPage.keys.drop();
     lastRun = {status, report: failureReport};
     report.textContent = failureReport;
     report.hidden = failureReport === '';
@@ -23,32 +21,27 @@ algebraPage.run = (() => {
     again.focus();
   }
 
-  function waitForRestart() {
-    return new Promise((resolve) => {
-      restartWaiter = resolve;
-    });
-  }
-
-  function startAgain() {
-    if (!restartWaiter) return;
-    const wake = restartWaiter;
-    restartWaiter = null;
+  function started() {
     notice.classList.remove('shown');
     running = true;
     screen.focus();
-    wake();
   }
-  again.addEventListener('click', startAgain);
+
+  again.addEventListener('click', () => {
+    screen.focus();
+    screen.dispatchEvent(
+        new KeyboardEvent('keydown', {key: 'Enter', code: 'Enter', bubbles: true, cancelable: true}));
+  });
 
   // The program has stopped for good (it could not load, or it broke).
   function stopped(status, failureReport) {
+    running = false;
     lastRun = {status, report: failureReport};
   }
 
   return {
     ended,
-    waitForRestart,
-    startAgain,
+    started,
     stopped,
     running: () => running,
     lastRun: () => ({...lastRun}),

@@ -7,7 +7,7 @@ if (new URLSearchParams(location.search).has('test')) {
     screenText: () => (algebraPage.monitor.firstPictureMs() === null ?
                            '' :
                            Module.UTF8ToString(Module._algebra_screen_text())),
-    screenMode: () => (Module._algebra_screen_mode() === 1 ? 'graphics' : 'text'),
+    screenMode: () => Module.UTF8ToString(Module._algebra_screen_mode()),
     cursor: () => algebraPage.cursor.place(),
     firstPictureMs: () => algebraPage.monitor.firstPictureMs(),
     tones: () => algebraPage.speaker.log(),
@@ -15,6 +15,5 @@ if (new URLSearchParams(location.search).has('test')) {
     speakerState: () => algebraPage.speaker.state(),
     running: () => algebraPage.run.running(),
     lastRun: () => algebraPage.run.lastRun(),
-    storageKey: (name) => algebraPage.storage.keyOf(name),
   });
 }

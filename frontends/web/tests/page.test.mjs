@@ -40,6 +40,17 @@ function problemOf(text) {
   return {a: Number(match[1]), c: Number(match[2])};
 }
 
+// From the instructions question the shortest way to the end of a run: no instructions, the
+// results from the main menu, and Enter.
+async function endRun(page) {
+  await type(page, 'n\n');
+  await waitForScreen(page, kMainMenu);
+  await page.keyboard.press('6');
+  await waitForScreen(page, /Press the <Enter\/Return> key/);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+}
+
 function rowOf(text, label) {
   return text.split('\n').find((line) => line.includes(label)) ?? '';
 }
@@ -86,7 +97,8 @@ describe('a first visit on an EGA/VGA display', () => {
     assert.equal(stored, ' 3 \r\n');
   });
 
-  it('switches the sound on and plays the buzz and the tune in order, tick for tick', async () => {
+  it('switches the sound on and plays the buzz and the tune in order, to the microsecond',
+     async () => {
     const {page} = visit;
     await waitForScreen(page, kInstructionsQuestion);
     await type(page, 'n\n');
@@ -105,9 +117,9 @@ describe('a first visit on an EGA/VGA display', () => {
     await type(page, `${second.a + second.c}\n`);
     await waitForScreen(page, /You are Correct!/);
     const tones = await page.evaluate(() => algebraTest.tones());
-    const expected = [[46, 10], [2500, 1], [1250, 10], [3250, 10], [2450, 10]];
-    assert.deepEqual(
-        tones.map((t) => [t.hz, Math.round(t.seconds * 18.2 * 1000) / 1000]), expected);
+    // Hertz and microseconds: 10 clock ticks are 549,451 us, one is 54,945.
+    const expected = [[46, 549451], [2500, 54945], [1250, 549451], [3250, 549451], [2450, 549451]];
+    assert.deepEqual(tones.map((t) => [t.hz, Math.round(t.seconds * 1e6)]), expected);
     for (let i = 1; i < tones.length; ++i) {
       const end = tones[i - 1].start + tones[i - 1].seconds;
       assert.ok(tones[i].start >= end - 1e-6, `tone ${i} starts before tone ${i - 1} ends`);
@@ -285,18 +297,6 @@ describe('on a CGA display', () => {
 // Storage that fails must end the run with the console's failure on the screen and on the page.
 const kStorageFailures = [
   {
-    what: 'storage that the browser refuses',
-    initScript: () => {
-      Object.defineProperty(window, 'localStorage', {
-        get() {
-          throw new DOMException('The operation is insecure.', 'SecurityError');
-        },
-      });
-    },
-    keys: '',
-    screen: /^ 70 {12}\d+$/m,
-  },
-  {
     what: 'full storage when the answer is saved',
     initScript: () => {
       localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 0 \r\n');
@@ -351,6 +351,40 @@ describe('a settings file that cannot be kept', () => {
   }
 });
 
+describe('storage that the browser refuses', () => {
+  it('keeps the choice for the visit and says beside the monitor that it will be forgotten',
+     async () => {
+       const visit = await pages.open({
+         initScript: () => {
+           Object.defineProperty(window, 'localStorage', {
+             get() {
+               throw new DOMException('The operation is insecure.', 'SecurityError');
+             },
+           });
+         },
+       });
+       try {
+         const {page} = visit;
+         await waitForScreen(page, kQuestion);
+         const forgets = page.locator('#forgets');
+         assert.match(await forgets.textContent(), /will\s+not be remembered/);
+         const [sentence, monitor] =
+             await Promise.all([forgets.boundingBox(), page.locator('#monitor').boundingBox()]);
+         assert.ok(sentence.y + sentence.height <= monitor.y, 'the sentence is over the monitor');
+         await page.keyboard.press('2');
+         await waitForScreen(page, kInstructionsQuestion);
+         await endRun(page);
+         assert.equal((await page.evaluate(() => algebraTest.lastRun())).status, 0);
+         // The next run of the visit finds the choice, as on a disk.
+         await page.keyboard.press('Enter');
+         await waitForScreen(page, kInstructionsQuestion);
+         assert.deepEqual(visit.errors, []);
+       } finally {
+         await visit.context.close();
+       }
+     });
+});
+
 describe('a stored record the page did not write', () => {
   // Local storage holds text: a character above U+00FF is no byte of a record, and must not
   // read as its low byte ("\u0132" as "2").
@@ -393,12 +427,7 @@ describe('the end of a run', () => {
     try {
       const {page} = visit;
       await waitForScreen(page, /Would you like instructions/);
-      await type(page, 'n\n');
-      await waitForScreen(page, kMainMenu);
-      await page.keyboard.press('6');
-      await waitForScreen(page, /Press the <Enter\/Return> key/);
-      await page.keyboard.press('Enter');
-      await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+      await endRun(page);
       await page.locator('#again').click();
       await waitForScreen(page, /Would you like instructions/);
       assert.equal(await page.evaluate(() => algebraTest.running()), true);
