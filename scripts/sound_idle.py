@@ -181,18 +181,31 @@ def terminal(program, server, seconds, work):
         os.close(master)
 
 
-def window(program, server, seconds, work):
-    display = None
-    for number in range(300, 400):
-        if not os.path.exists(f"/tmp/.X{number}-lock"):
-            display = f":{number}"
-            break
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+def start_display():
+    """Xvfb on a display number it chooses itself, so tests running at once never share one."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, **server.client_env)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], STEP_LIMIT)
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    return xvfb, f":{number.decode().strip()}" if number.strip() else None
+
+
+def window(program, server, seconds, work):
+    xvfb, display = start_display()
     proc = None
     try:
-        wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), time.sleep)
+        if display is None:
+            return {"failure": "Xvfb did not start"}
+        env = dict(os.environ, DISPLAY=display, **server.client_env)
         with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
             f.write(STORED)
         proc = subprocess.Popen([program], cwd=work, env=env, stdout=subprocess.DEVNULL,

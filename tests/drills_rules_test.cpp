@@ -68,24 +68,14 @@ std::string firstProblemLine(const ScriptedDevice& dev, int row) {
 
 using ToneList = std::vector<std::pair<int, std::int64_t>>;
 
-// A drill run on a console set up as start-up leaves it for the adapter.
-struct DrillRig : ScriptedRun {
-  DrillRig(AdapterType adapter, std::vector<float> fractions, float sound = 0)
-      : ScriptedRun(std::move(fractions)) {
-    program.adapterType = adapter;
-    program.soundSetting = sound;
-    if (adapter == kCga) con.color(3, 1);
-    con.cls();
+// Tones sounded before and after the first pause.
+ToneList tones(const ScriptedDevice& dev, bool afterFirstPause) {
+  ToneList list;
+  for (const auto& t : dev.tones()) {
+    if ((t.atMicros > 0) == afterFirstPause) list.push_back({t.hz, t.micros});
   }
-  // Tones sounded before and after the first pause.
-  ToneList tones(bool afterFirstPause) const {
-    ToneList list;
-    for (const auto& t : dev.tones()) {
-      if ((t.atMicros > 0) == afterFirstPause) list.push_back({t.hz, t.micros});
-    }
-    return list;
-  }
-};
+  return list;
+}
 
 float tallyTotal(const ResultTally& tally) {
   float sum = 0;
@@ -313,8 +303,8 @@ TEST(DrillSounds, EachSettingGetsItsForm) {
     rig.dev.type("1\r999\r" + right + "\rn\r");
     runDrill(rig.program, c.kind);
     EXPECT_EQ(rig.program.tally.at(c.kind, 2), 1);
-    EXPECT_EQ(rig.tones(false), c.wrong);
-    EXPECT_EQ(rig.tones(true), c.right);
+    EXPECT_EQ(tones(rig.dev, false), c.wrong);
+    EXPECT_EQ(tones(rig.dev, true), c.right);
     // Every answer is followed by the same pause.
     EXPECT_EQ(rig.dev.sleeps(), (std::vector<std::int64_t>(2, 2500 * kPauseStepMicros)));
   }

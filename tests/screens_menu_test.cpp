@@ -13,13 +13,9 @@
 namespace qa {
 namespace {
 
-// A console as the screen before would leave it: the adapter's mode, then any colours.
-struct Hub : ScriptedRun {
-  Hub(AdapterType adapter, int fg, int bg) {
-    program.adapterType = adapter;
-    if (adapter == kEgaVga) con.selectGraphicsScreen(0);
-    con.color(fg, bg);
-    con.cls();
+// A console as the screen before would leave it, with something written on it.
+struct Hub : AfterScreen {
+  Hub(AdapterType adapter, int fg, int bg) : AfterScreen(adapter, fg, bg) {
     // Left over from the screen before; every visit draws anew over it.
     con.locate(20, 30);
     con.print("left over");
