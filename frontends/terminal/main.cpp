@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     try {
       result = qa::runProgram(console);
     } catch (const qa::ProgramQuit& quit) {
+      // Ends at once, also in the middle of a tune.
+      if (speaker) speaker->cutOff();
       result = {quit.status, {}};
       quitSignal = device.quitSignal();
     }
