@@ -49,8 +49,8 @@ enum class Awaits {
 
 // A question and what it waits for; `choices` are the keys that answer a Choice.
 struct SpokenQuestion {
-  SpokenQuestion(std::string text, Awaits awaits, std::vector<std::string> choices = {})
-      : text(std::move(text)), awaits(awaits), choices(std::move(choices)) {}
+  SpokenQuestion(std::string question, Awaits awaited, std::vector<std::string> answers = {})
+      : text(std::move(question)), awaits(awaited), choices(std::move(answers)) {}
   std::string text;
   Awaits awaits;
   std::vector<std::string> choices;

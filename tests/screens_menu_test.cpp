@@ -249,7 +249,7 @@ TEST(MainMenu, OnlyTheKeysOneToSixChoose) {
   for (AdapterType adapter : {kCga, kEgaVga}) {
     for (const Case& c : cases) {
       Hub hub(adapter, 15, 1);
-      for (const Key& key : c.keys) hub.dev.press(key);
+      for (const Key& pressed : c.keys) hub.dev.press(pressed);
       EXPECT_EQ(showMainMenu(hub.program), c.choice);
       EXPECT_EQ(hub.dev.keysLeft(), c.keysLeft);
       // An ignored key changes nothing: every wait shows the same picture, and nothing sounds.

@@ -238,23 +238,23 @@ TEST_F(Storage, RefusedStorageGivesADiskForTheVisit) {
       {"writing", &TestBrowser::writeThrows},
   };
   for (const auto& c : cases) {
-    TestBrowser browser;
-    StorageFiles files(browser);
-    browser.*c.thrower = "SecurityError";
-    std::string contents;
+    TestBrowser refusing;
+    StorageFiles visitFiles(refusing);
+    refusing.*c.thrower = "SecurityError";
+    std::string record;
     // The way a first start goes: read, find nothing, write 0, then the learner's answer.
-    EXPECT_EQ(files.readRecord("ALGEBRA.CFG", contents), ENOENT) << c.what;
-    EXPECT_EQ(files.checkWritable("ALGEBRA.CFG"), 0) << c.what;
-    EXPECT_EQ(files.replace("ALGEBRA.CFG", " 0 \r\n"), 0) << c.what;
-    EXPECT_EQ(files.replace("ALGEBRA.CFG", " 3 \r\n"), 0) << c.what;
-    EXPECT_EQ(files.readRecord("ALGEBRA.CFG", contents), 0) << c.what;
-    EXPECT_EQ(contents, " 3 \r\n") << c.what;
-    EXPECT_TRUE(files.forVisitOnly()) << c.what;
-    EXPECT_EQ(browser.forgetsSaid, 1) << c.what;
-    // Once refused, the browser's storage is not asked again.
-    const int calls = browser.storageCalls;
-    EXPECT_EQ(files.replace("ALGEBRA.CFG", " 1 \r\n"), 0) << c.what;
-    EXPECT_EQ(browser.storageCalls, calls) << c.what;
+    EXPECT_EQ(visitFiles.readRecord("ALGEBRA.CFG", record), ENOENT) << c.what;
+    EXPECT_EQ(visitFiles.checkWritable("ALGEBRA.CFG"), 0) << c.what;
+    EXPECT_EQ(visitFiles.replace("ALGEBRA.CFG", " 0 \r\n"), 0) << c.what;
+    EXPECT_EQ(visitFiles.replace("ALGEBRA.CFG", " 3 \r\n"), 0) << c.what;
+    EXPECT_EQ(visitFiles.readRecord("ALGEBRA.CFG", record), 0) << c.what;
+    EXPECT_EQ(record, " 3 \r\n") << c.what;
+    EXPECT_TRUE(visitFiles.forVisitOnly()) << c.what;
+    EXPECT_EQ(refusing.forgetsSaid, 1) << c.what;
+    // Once refused, the refusing's storage is not asked again.
+    const int calls = refusing.storageCalls;
+    EXPECT_EQ(visitFiles.replace("ALGEBRA.CFG", " 1 \r\n"), 0) << c.what;
+    EXPECT_EQ(refusing.storageCalls, calls) << c.what;
   }
 }
 
