@@ -57,9 +57,10 @@ struct SpokenQuestion {
   bool operator==(const SpokenQuestion&) const = default;
 };
 
+// A choice: the key that picks it, and the choice as it reads, its key included ("1.) CGA").
 struct SpokenChoice {
   std::string key;
-  std::string label;
+  std::string text;
   bool operator==(const SpokenChoice&) const = default;
 };
 
