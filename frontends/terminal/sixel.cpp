@@ -99,6 +99,18 @@ void sampleArea(const ColorFrame& picture, int width, int height, std::vector<st
 
 }  // namespace
 
+SixelLayout layoutIn(int rows, int cols, int cellWidth, int cellHeight, bool mayScroll) {
+  SixelLayout layout;
+  layout.cellWidth = cellWidth;
+  layout.cellHeight = cellHeight;
+  layout.rows = std::min(rows, kRows);
+  layout.originRow = rows > kRows ? (rows - kRows) / 2 : 0;
+  layout.originCol = cols > kColumns ? (cols - kColumns) / 2 : 0;
+  if (mayScroll && layout.originRow + layout.rows >= rows)
+    layout.rows = rows - 1 - layout.originRow;
+  return layout;
+}
+
 SixelPlacement placePicture(const SixelLayout& layout) {
   const int areaWidth = kColumns * layout.cellWidth, areaHeight = layout.rows * layout.cellHeight;
   const int roomWidth = layout.maxWidth > 0 ? std::min(areaWidth, layout.maxWidth) : areaWidth;
