@@ -23,6 +23,22 @@ void appendRun(std::string& out, char sixel, int count) {
   }
 }
 
+// One colour's sixels of a band, `bits` from column `left` on: the columns before its first
+// one skipped, runs of one sixel repeated, nothing after its last one.
+void appendSixels(const std::vector<int>& bits, int left, std::string& out) {
+  std::size_t at = 0;
+  while (bits[at] == 0) ++at;
+  appendRun(out, kEmptySixel, left + static_cast<int>(at));
+  std::size_t end = bits.size();
+  while (bits[end - 1] == 0) --end;
+  while (at < end) {
+    std::size_t run = at + 1;
+    while (run < end && bits[run] == bits[at]) ++run;
+    appendRun(out, static_cast<char>('?' + bits[at]), static_cast<int>(run - at));
+    at = run;
+  }
+}
+
 int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
 
 // The one of the 16 colours nearest to red, green, blue.
@@ -83,6 +99,18 @@ void sampleArea(const ColorFrame& picture, int width, int height, std::vector<st
 
 }  // namespace
 
+SixelLayout layoutIn(int rows, int cols, int cellWidth, int cellHeight, bool mayScroll) {
+  SixelLayout layout;
+  layout.cellWidth = cellWidth;
+  layout.cellHeight = cellHeight;
+  layout.rows = std::min(rows, kRows);
+  layout.originRow = rows > kRows ? (rows - kRows) / 2 : 0;
+  layout.originCol = cols > kColumns ? (cols - kColumns) / 2 : 0;
+  if (mayScroll && layout.originRow + layout.rows >= rows)
+    layout.rows = rows - 1 - layout.originRow;
+  return layout;
+}
+
 SixelPlacement placePicture(const SixelLayout& layout) {
   const int areaWidth = kColumns * layout.cellWidth, areaHeight = layout.rows * layout.cellHeight;
   const int roomWidth = layout.maxWidth > 0 ? std::min(areaWidth, layout.maxWidth) : areaWidth;
@@ -118,7 +146,7 @@ void scalePicture(const ColorFrame& picture, int width, int height,
     return;
   }
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* from = &picture[(y / scale) * kPixelWidth];
+    const std::uint8_t* from = &picture[static_cast<std::size_t>(y / scale) * kPixelWidth];
     std::uint8_t* to = &out[static_cast<std::size_t>(y) * width];
     for (int x = 0; x < width; ++x) to[x] = from[x / scale] & 15;
   }
@@ -240,18 +268,7 @@ void SixelPicture::encodeBand(int band, Span span, std::string& out) const {
     }
     out += "$#";
     out += std::to_string(color);
-    // Runs of one sixel, from the colour's first column to its last.
-    std::size_t at = 0;
-    while (bits[at] == 0) ++at;
-    appendRun(out, kEmptySixel, left + static_cast<int>(at));
-    std::size_t end = bits.size();
-    while (bits[end - 1] == 0) --end;
-    while (at < end) {
-      std::size_t run = at + 1;
-      while (run < end && bits[run] == bits[at]) ++run;
-      appendRun(out, static_cast<char>('?' + bits[at]), static_cast<int>(run - at));
-      at = run;
-    }
+    appendSixels(bits, left, out);
   }
 }
 

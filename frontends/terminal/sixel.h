@@ -35,6 +35,12 @@ struct SixelPlacement {
   bool operator==(const SixelPlacement&) const = default;
 };
 
+// The console's cells on a terminal of `rows` x `cols` cells of `cellWidth` x `cellHeight`
+// pixels: in its middle, 24 rows on a terminal one row short. `mayScroll`: the terminal may
+// not keep pictures from scrolling (it did not say it knows sixel display mode), so the
+// picture keeps off its last row, which would scroll the screen.
+SixelLayout layoutIn(int rows, int cols, int cellWidth, int cellHeight, bool mayScroll);
+
 SixelPlacement placePicture(const SixelLayout& layout);
 
 // `picture` at `width` x `height`: every pixel a square block of one colour where the size is a

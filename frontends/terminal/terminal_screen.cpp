@@ -341,13 +341,10 @@ void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
 
 void TerminalScreen::updateSixelLayout() {
   if (!sixel_) return;
-  SixelLayout layout;
   // The kernel's pixels follow the window; otherwise a cell keeps the size the terminal said.
-  layout.cellWidth = knowsPixels() ? pixelWidth_ / cols_ : graphics_.cellWidth;
-  layout.cellHeight = knowsPixels() ? pixelHeight_ / rows_ : graphics_.cellHeight;
-  layout.rows = rows_ >= kRows ? kRows : kShortRows;
-  layout.originRow = rows_ >= kRows ? (rows_ - kRows) / 2 : 0;
-  layout.originCol = originCol_;
+  SixelLayout layout = layoutIn(
+      rows_, cols_, knowsPixels() ? pixelWidth_ / cols_ : graphics_.cellWidth,
+      knowsPixels() ? pixelHeight_ / rows_ : graphics_.cellHeight, graphics_.sixelDisplayMode == 0);
   layout.maxWidth = graphics_.maxWidth;
   layout.maxHeight = graphics_.maxHeight;
   sixel_->setLayout(layout);

@@ -108,6 +108,12 @@ class Terminal:
         return os.waitstatus_to_exitcode(status)
 
 
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
 def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True):
     """The title, the instructions question declined, the main menu, the results, Ctrl+C; then
     (`drill`) again to a drill's count question with one keystroke, the first problem with one
@@ -126,6 +132,11 @@ def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True):
     t.step(quiet=1.5)
     t.step(b"n\r", quiet=0.6)
     marks.append(("addition: count question", t.step(b"1", quiet=0.6)))
+    # Waiting in line entry with the picture's steady cursor costs nothing.
+    before = cpu_ticks(t.pid)
+    idle = t.step(quiet=3.0)
+    marks.append(("3 s waiting in line entry", idle))
+    t.idle_ticks = cpu_ticks(t.pid) - before
     marks.append(("keystroke in the count question's line entry", t.step(b"1")))
     marks.append(("Enter: the first problem", t.step(b"\r", quiet=0.6)))
     marks.append(("keystroke in the answer's line entry", t.step(b"7")))
@@ -160,9 +171,12 @@ def main():
             verdict = "ok" if 0 < len(data) <= budget else "OVER" if data else "NOTHING SENT"
             failed |= verdict != "ok"
         print(f"{name:48} {len(data):6} {budget or '':>6} {verdict}")
-        if b"\x1bP" not in data:
+        if b"\x1bP" not in data and name != "3 s waiting in line entry":
             print(f"  {name}: no sixel picture")
             failed = True
+    print(f"CPU while waiting 3 s in line entry: {sixel.idle_ticks} ticks of 1/"
+          f"{os.sysconf('SC_CLK_TCK')} s")
+    failed |= sixel.idle_ticks > 1 or any(d for n, d in marks if n == "3 s waiting in line entry")
     restore = sixel.all.rfind(b"\x1b[?1;2;0S")
     print(f"leaving resets the colour registers and the modes: {restore >= 0}")
     failed |= restore < 0 or b"\x1b[?80l\x1b[?1070h" not in sixel.all[restore:]

@@ -212,8 +212,19 @@ def main():
         open(go, "w").close()
         shot, place = wait_for_picture(screen, title, "the graphic title")
         expect_centred(shot, place, title, "the graphic title")
-        # Past the title's pause, at the instructions question, "n" and Enter: the main menu.
+        # Past the title's pause, the instructions question waits in line entry: its cursor, an
+        # underline on the cell's scan lines 11 and 12 behind "? " (row 12, column 38), is in
+        # the picture and stays as it is.
         time.sleep(2.5)
+        blue = bytes((0, 0, 170))
+        first = screen.shot()
+        x, y = place[0] + 37 * 8, place[1] + 11 * 14
+        underline = [first[y + line][x * 3:(x + 8) * 3] for line in (10, 11, 12, 13)]
+        if underline[0] != blue * 8 or underline[3] != blue * 8 or blue in underline[1] + underline[2]:
+            raise Failure(f"no cursor at row 12, column 38: {underline!r}")
+        time.sleep(1.2)
+        if screen.shot() != first:
+            raise Failure("the picture changed while the program waited (a blinking cursor?)")
         screen.keys("mousemove", "200", "200")
         screen.keys("type", "--delay", "100", "n")
         screen.keys("key", "Return")
@@ -236,7 +247,7 @@ def main():
         for report in (b"\x1b[?80;2$y", b"\x1b[?1070;1$y"):
             if report not in modes:
                 raise Failure(f"mode not as before: {modes!r} lacks {report!r}")
-        print("the title and the main menu pixel for pixel; modes restored")
+        print("the title and the main menu pixel for pixel, the cursor steady; modes restored")
         return 0
     except Failure as failure:
         print(f"FAIL: {failure}")

@@ -224,6 +224,33 @@ TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
   EXPECT_EQ(canvas.at(lineX + 5, lineY + 5), 1);
 }
 
+TEST(SixelLayout, ConsoleCellsInTheTerminal) {
+  const struct {
+    int rows, cols;
+    bool mayScroll;
+    int originRow, originCol, shownRows;
+  } cases[] = {
+      {25, 80, false, 0, 0, 25},    // the console fills the terminal
+      {40, 100, false, 7, 10, 25},  // in the middle of a larger one
+      {24, 80, false, 0, 0, 24},    // one row short
+      // A terminal that may scroll at a picture on its last row keeps that row free.
+      {25, 80, true, 0, 0, 24},
+      {24, 80, true, 0, 0, 23},
+      {40, 100, true, 7, 10, 25},
+      {26, 80, true, 0, 0, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols) +
+                 (c.mayScroll ? " may scroll" : ""));
+    const SixelLayout layout = layoutIn(c.rows, c.cols, 12, 24, c.mayScroll);
+    EXPECT_EQ(layout.originRow, c.originRow);
+    EXPECT_EQ(layout.originCol, c.originCol);
+    EXPECT_EQ(layout.rows, c.shownRows);
+    EXPECT_EQ(layout.cellWidth, 12);
+    EXPECT_EQ(layout.cellHeight, 24);
+  }
+}
+
 struct PlaceCase {
   const char* name;
   SixelLayout layout;
