@@ -32,7 +32,7 @@ class BenchDevice : public Device {
     return k;
   }
   void sleepMicros(std::int64_t) override {}
-  void tone(float, float) override {}
+  void play(const Tune&) override {}
   std::int64_t nowMicros() override { return 0; }
 };
 

@@ -122,9 +122,9 @@ void Console::say(const Spoken& spoken) {
 
 // ---- Time, sound, random ----
 
-void Console::tone(float hz, float ticks) {
+void Console::play(const Tune& tune) {
   present();
-  device_.tone(hz, ticks);
+  device_.play(tune);
 }
 
 void Console::pause(int steps) {

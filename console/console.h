@@ -17,13 +17,12 @@
 #include "console/random_source.h"
 #include "console/screen_buffer.h"
 #include "console/spoken.h"
+#include "console/tune.h"
 
 namespace qa {
 
 // One `pause` step; the program's pauses of 2000 to 4500 steps last 1 to 2.25 seconds.
 constexpr std::int64_t kPauseStepMicros = 500;
-// Tone lengths are counted in ticks of the PC clock.
-constexpr double kClockTicksPerSecond = 18.2;
 // Line entry takes at most this many characters; further keys are ignored.
 constexpr std::size_t kMaxEntryLength = 255;
 
@@ -76,7 +75,8 @@ class Console {
   std::string inputText(std::string_view prompt, bool questionMark = true);
   float inputNumber(std::string_view prompt, bool questionMark = true);
 
-  void tone(float hz, float ticks);
+  // Hands the tune to the device, which plays it while the program goes on.
+  void play(const Tune& tune);
   // `steps` steps of kPauseStepMicros; keys typed meanwhile stay queued.
   void pause(int steps);
   void seedRandomFromTime();

@@ -1,4 +1,4 @@
-// The seam between the console and a front-end: show the screen, hand over keys, sound tones.
+// The seam between the console and a front-end: show the screen, hand over keys, play tunes.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "console/key.h"
 #include "console/screen_buffer.h"
 #include "console/spoken.h"
+#include "console/tune.h"
 
 namespace qa {
 
@@ -37,8 +38,9 @@ class Device {
   // Waits without taking keys: they stay queued for later reads.
   virtual void sleepMicros(std::int64_t micros) = 0;
 
-  // Queues a tone; tones sound one after another while the program goes on.
-  virtual void tone(float hz, float ticks) = 0;
+  // Queues a whole tune behind any still sounding and returns at once: the program goes on
+  // while it plays, its tones one after another, each for its full length.
+  virtual void play(const Tune& tune) = 0;
 
   // False where the graphics screen cannot be shown at all.
   virtual bool canShowGraphics() const { return true; }

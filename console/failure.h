@@ -27,8 +27,10 @@ std::string failureText(int code);
 int failureCodeForErrno(int err);
 
 struct ConsoleFailure : std::runtime_error {
-  ConsoleFailure(int code, int location)
-      : std::runtime_error(failureText(code)), code(code), location(location) {}
+  ConsoleFailure(int failureCode, int failureLocation)
+      : std::runtime_error(failureText(failureCode)),
+        code(failureCode),
+        location(failureLocation) {}
   int code;
   int location;
 };

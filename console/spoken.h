@@ -47,19 +47,21 @@ enum class Awaits {
   Choice,  // one key of the choices said with it
 };
 
-// A question and what it waits for; `choices` are the keys that answer a Choice.
+// A question and what it waits for; `choices` are the keys that answer a Choice, or the
+// answers that a Line question names ("Y", "N").
 struct SpokenQuestion {
-  SpokenQuestion(std::string text, Awaits awaits, std::vector<std::string> choices = {})
-      : text(std::move(text)), awaits(awaits), choices(std::move(choices)) {}
+  SpokenQuestion(std::string question, Awaits awaited, std::vector<std::string> answers = {})
+      : text(std::move(question)), awaits(awaited), choices(std::move(answers)) {}
   std::string text;
   Awaits awaits;
   std::vector<std::string> choices;
   bool operator==(const SpokenQuestion&) const = default;
 };
 
+// A choice: the key that picks it, and the choice as it reads, its key included ("1.) CGA").
 struct SpokenChoice {
   std::string key;
-  std::string label;
+  std::string text;
   bool operator==(const SpokenChoice&) const = default;
 };
 

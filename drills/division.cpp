@@ -6,7 +6,7 @@ namespace qa {
 
 namespace {
 
-constexpr Tone kRightTune[] = {{2500, 1}, {1250, 10}, {3250, 10}, {2450, 10}};
+constexpr ClockTone kRightTune[] = {{2500, 1}, {1250, 10}, {3250, 10}, {2450, 10}};
 
 Problem draw(Console& con) {
   Problem p;

@@ -110,7 +110,7 @@ void giveFeedback(Program& program, const Feedback& feedback) {
   if (form.emptyLineFirst) con.printLine();
   con.printLine(form.message);
   con.say(SpokenMessage{form.message});
-  for (const Tone& t : form.tones) con.tone(t.hz, t.ticks);
+  if (!form.tones.empty()) con.play(tuneFromClockTicks(form.tones));
 }
 
 // Each try poses the problem in full, for the ear too: a second try of a subtraction looks

@@ -5,7 +5,7 @@ namespace qa {
 
 namespace {
 
-constexpr Tone kRightTune[] = {{2450, 10}};
+constexpr ClockTone kRightTune[] = {{2450, 10}};
 
 Problem draw(Console& con) {
   Problem p;

@@ -19,13 +19,8 @@ struct Problem {
   float hidden = 0;
 };
 
-struct Tone {
-  float hz;
-  float ticks;
-};
-
 // The one buzz every drill gives for a wrong answer, when its sound rule lets it.
-inline constexpr Tone kBuzz[] = {{46, 10}};
+inline constexpr ClockTone kBuzz[] = {{46, 10}};
 
 // Which values of the sound setting give a feedback its sounding form.
 enum class SoundRule {
@@ -85,17 +80,17 @@ struct FeedbackForm {
   Place place;
   bool emptyLineFirst;
   const char* message;
-  std::span<const Tone> tones;
+  std::span<const ClockTone> tones;
 };
 
-constexpr FeedbackForm atCursor(const char* message, std::span<const Tone> tones = {}) {
+constexpr FeedbackForm atCursor(const char* message, std::span<const ClockTone> tones = {}) {
   return {false, kAtCursor, false, message, tones};
 }
-constexpr FeedbackForm afterEmptyLine(const char* message, std::span<const Tone> tones = {}) {
+constexpr FeedbackForm afterEmptyLine(const char* message, std::span<const ClockTone> tones = {}) {
   return {false, kAtCursor, true, message, tones};
 }
 constexpr FeedbackForm onClearedScreen(Place place, const char* message,
-                                       std::span<const Tone> tones = {}) {
+                                       std::span<const ClockTone> tones = {}) {
   return {true, place, false, message, tones};
 }
 

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
-"""CPU time spent waiting once a tone has sounded, with a sound server running: a private
-PulseAudio server on a null sink is started here, each program plays the wrong-answer buzz and
-then waits at the next try, and the CPU time of the program and of the server over the wait is
-read from /proc. An audio stream left open costs both of them CPU on every wait.
+"""CPU time spent waiting once a tone has sounded, with a sound server running: each program
+gets a private PulseAudio server on a null sink, plays the wrong-answer buzz and then waits at
+the next try. The buzz must reach the server, its stream must be closed once it has been heard,
+and over the wait after it neither the program nor the server may use more than a sliver of a
+core (CPU read to the nanosecond from /proc/PID/task/*/schedstat). An audio stream left open
+costs both of them CPU on every wait. In the terminal, the threads the sound system starts must
+leave the signals that end the program to the program's own thread, which holds them while it
+writes a picture. Both programs are measured at once, each with its own server.
 
 Usage: scripts/sound_idle.py [--check] BUILD_DIR [SECONDS]
-  --check: exit 1 when a wait costs more than MAX_SHARE of a core; 77 when no PulseAudio,
-  Xvfb or xdotool is installed (apt-get install pulseaudio xvfb xdotool)."""
+  --check: exit 1 when a check fails; 77 when no PulseAudio, Xvfb or xdotool is installed
+  (apt-get install pulseaudio pulseaudio-utils xvfb xdotool)."""
 
 import fcntl
+import json
 import os
 import pty
 import select
@@ -22,20 +27,30 @@ import termios
 import time
 
 SKIP = 77
-TICK = os.sysconf("SC_CLK_TCK")
-# What a wait may cost, as a share of one core: a few clock ticks over the whole wait.
+# What a wait may cost, as a share of one core. An idle program costs nothing, the window's
+# blinking cursor about 0.2%; a stream held open costs the server about 3%.
 MAX_SHARE = 0.005
-# After the buzz (10 ticks, 0.55 s) and the speaker's closing, before the wait is measured.
-SETTLE = 2.0
 # Straight to the main menu, then sound on, one addition problem, and a wrong answer: the buzz.
+# All typed at once: the program keeps keys typed ahead, through the title's pause as well.
 STORED = b" 2 \r\n"
-KEYS = [("n\r", 2.5), ("5", 0.5), ("1\r", 0.5), ("1", 0.5), ("1\r", 0.5), ("0\r", 0.5)]
+KEYS = "n\r" "5" "1\r" "1" "1\r" "0\r"
+# Long enough for any of the steps on a loaded machine; each ends as soon as it is done.
+STEP_LIMIT = 15.0
+# Signals that end the program, as bits of /proc's SigBlk: TERM, HUP, INT, QUIT, USR1, ALRM.
+ENDING = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1,
+          signal.SIGALRM]
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
+    """CPU time of every thread of `pid` so far, to the nanosecond."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 class SoundServer:
@@ -54,12 +69,17 @@ class SoundServer:
         self.client_env = {"PULSE_SERVER": f"unix:{self.socket}", "SDL_AUDIODRIVER": "pulseaudio"}
         end = time.time() + 10
         while time.time() < end:
-            probe = subprocess.run(["pactl", "info"], env=dict(os.environ, **self.client_env),
-                                   capture_output=True)
-            if probe.returncode == 0:
+            if self.pactl("info").returncode == 0:
                 return
-            time.sleep(0.1)
+            time.sleep(0.05)
         raise RuntimeError("the PulseAudio server did not start")
+
+    def pactl(self, *args):
+        return subprocess.run(["pactl", *args], env=dict(os.environ, **self.client_env),
+                              capture_output=True, text=True)
+
+    def streaming(self):
+        return bool(self.pactl("list", "short", "sink-inputs").stdout.strip())
 
     def pid(self):
         return self.proc.pid
@@ -69,52 +89,57 @@ class SoundServer:
         self.proc.wait(5)
 
 
-def stream_seen(server, seconds, idle=time.sleep):
-    """Whether the sound server had a stream playing at some point within `seconds`: the buzz
-    reached it, so the wait measured afterwards is a wait after real sound."""
-    end = time.time() + seconds
-    seen = False
+def wait_until(condition, idle):
+    """Whether `condition` came true within STEP_LIMIT; `idle(span)` passes the time between
+    looks (reading what the program writes, for the terminal)."""
+    end = time.time() + STEP_LIMIT
     while time.time() < end:
-        listed = subprocess.run(["pactl", "list", "short", "sink-inputs"],
-                                env=dict(os.environ, **server.client_env), capture_output=True,
-                                text=True)
-        seen = seen or bool(listed.stdout.strip())
+        if condition():
+            return True
         idle(0.05)
-    return seen
+    return False
 
 
-def measure_wait(pid, server, seconds, idle=time.sleep):
-    """CPU of the program and of the server over `seconds`, once the buzz has had time to end;
-    `idle(seconds)` passes the time (reading what the program writes, for the terminal)."""
-    idle(SETTLE)
+def after_buzz(pid, server, seconds, idle, threads_check=None):
+    """The buzz reaches the server, its stream closes, then the wait is measured."""
+    result = {}
+    if not wait_until(server.streaming, idle):
+        result["failure"] = "the buzz never reached the sound server"
+        return result
+    if threads_check:
+        result.update(threads_check())
+    started = time.time()
+    if not wait_until(lambda: not server.streaming(), idle):
+        result["failure"] = "the stream stayed open after the buzz"
+        return result
+    result["closed_after"] = time.time() - started
     program, sound = cpu_seconds(pid), cpu_seconds(server.pid())
     idle(seconds)
-    return cpu_seconds(pid) - program, cpu_seconds(server.pid()) - sound
+    result["program"] = cpu_seconds(pid) - program
+    result["server"] = cpu_seconds(server.pid()) - sound
+    return result
 
 
-def terminal(program, server, seconds, work):
-    with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
-        f.write(STORED)
-    pid, master = pty.fork()
-    if pid == 0:
-        os.chdir(work)
-        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
-                          **server.client_env)
-        os.execv(program, [program])
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    try:
-        drain(master, 2.5)
-        for keys, after in KEYS[:-1]:
-            os.write(master, keys.encode())
-            drain(master, after)
-        os.write(master, KEYS[-1][0].encode())
-        if not stream_seen(server, KEYS[-1][1] + 1.0, lambda span: drain(master, span)):
-            raise RuntimeError("the buzz never reached the sound server")
-        return measure_wait(pid, server, seconds, lambda span: drain(master, span))
-    finally:
-        os.kill(pid, signal.SIGTERM)
-        os.waitpid(pid, 0)
-        os.close(master)
+def ending_signals_held(pid):
+    """Every thread but the first (the program's own) blocks the signals that end the
+    program."""
+    threads = sorted(int(t) for t in os.listdir(f"/proc/{pid}/task"))
+    open_to = []
+    for tid in threads[1:]:
+        try:
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                status = f.read()
+        except OSError:
+            continue
+        blocked = int(status.split("SigBlk:")[1].split()[0], 16)
+        missing = [s.name for s in ENDING if not blocked & (1 << (s - 1))]
+        if missing:
+            name = status.split("Name:")[1].split("\n")[0].strip()
+            open_to.append(f"{name} takes {', '.join(missing)}")
+    result = {"sound_threads": len(threads) - 1}
+    if open_to:
+        result["failure"] = "threads take signals meant for the program: " + "; ".join(open_to)
+    return result
 
 
 def drain(fd, seconds):
@@ -131,46 +156,77 @@ def drain(fd, seconds):
                 return
 
 
-def window(program, server, seconds, work):
-    display = None
-    for number in range(300, 400):
-        if not os.path.exists(f"/tmp/.X{number}-lock"):
-            display = f":{number}"
-            break
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+def terminal(program, server, seconds, work):
+    with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
+        f.write(STORED)
+    pid, master = pty.fork()
+    if pid == 0:
+        os.chdir(work)
+        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                          **server.client_env)
+        os.execv(program, [program])
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    try:
+        # The first picture comes once the program has its modes: keys typed before then
+        # would meet the shell's.
+        ready, _, _ = select.select([master], [], [], STEP_LIMIT)
+        if not ready:
+            return {"failure": "the program drew nothing"}
+        os.write(master, KEYS.encode())
+        return after_buzz(pid, server, seconds, lambda span: drain(master, span),
+                          lambda: ending_signals_held(pid))
+    finally:
+        os.kill(pid, signal.SIGTERM)
+        os.waitpid(pid, 0)
+        os.close(master)
+
+
+def start_display():
+    """Xvfb on a display number it chooses itself, so tests running at once never share one."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, **server.client_env)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], STEP_LIMIT)
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    return xvfb, f":{number.decode().strip()}" if number.strip() else None
+
+
+def window(program, server, seconds, work):
+    xvfb, display = start_display()
     proc = None
     try:
-        end = time.time() + 10
-        while not os.path.exists(f"/tmp/.X11-unix/X{display[1:]}") and time.time() < end:
-            time.sleep(0.05)
+        if display is None:
+            return {"failure": "Xvfb did not start"}
+        env = dict(os.environ, DISPLAY=display, **server.client_env)
         with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
             f.write(STORED)
         proc = subprocess.Popen([program], cwd=work, env=env, stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(work, "stderr"), "w"))
-        window_id = ""
-        end = time.time() + 10
-        while not window_id and time.time() < end:
-            found = subprocess.run(["xdotool", "search", "--name", "^Quarvelin Algebra$"],
-                                   env=env, capture_output=True, text=True)
-            window_id = found.stdout.split()[0] if found.stdout.split() else ""
-            time.sleep(0.05)
-        if not window_id:
+        found = []
+
+        def window_shown():
+            listed = subprocess.run(["xdotool", "search", "--name", "^Quarvelin Algebra$"],
+                                    env=env, capture_output=True, text=True).stdout.split()
+            found[:] = listed[:1]
+            return bool(found)
+
+        if not wait_until(window_shown, time.sleep):
             with open(os.path.join(work, "stderr")) as f:
-                raise RuntimeError(f"no window appeared: {f.read().strip()}")
-        time.sleep(2.5)
-        for step, (keys, after) in enumerate(KEYS):
-            for key in keys:
-                if key == "\r":
-                    subprocess.run(["xdotool", "key", "--window", window_id, "Return"], env=env)
-                else:
-                    subprocess.run(["xdotool", "type", "--window", window_id, key], env=env)
-            if step < len(KEYS) - 1:
-                time.sleep(after)
-            elif not stream_seen(server, after + 1.0):
-                raise RuntimeError("the buzz never reached the sound server")
-        return measure_wait(proc.pid, server, seconds)
+                return {"failure": f"no window appeared: {f.read().strip()}"}
+        for key in KEYS:
+            if key == "\r":
+                subprocess.run(["xdotool", "key", "--window", found[0], "Return"], env=env)
+            else:
+                subprocess.run(["xdotool", "type", "--window", found[0], key], env=env)
+        return after_buzz(proc.pid, server, seconds, time.sleep)
     finally:
         if proc:
             proc.terminate()
@@ -179,40 +235,69 @@ def window(program, server, seconds, work):
         xvfb.wait(5)
 
 
+RUNS = {"algebra": terminal, "algebra-window": window}
+
+
+def measure_one(name, build, seconds):
+    """One program with a server of its own; prints its result as one line of JSON."""
+    work = tempfile.mkdtemp(prefix="algebra-sound-")
+    try:
+        server = SoundServer(work)
+        try:
+            run_dir = os.path.join(work, name + ".run")
+            os.makedirs(run_dir)
+            result = RUNS[name](os.path.join(build, name), server, seconds, run_dir)
+        finally:
+            server.close()
+    except RuntimeError as error:
+        result = {"failure": str(error)}
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print(json.dumps(result))
+    return 0
+
+
 def main():
     args = sys.argv[1:]
+    if args and args[0] == "--one":
+        return measure_one(args[1], args[2], float(args[3]))
     check = "--check" in args
     args = [a for a in args if a != "--check"]
     build = os.path.abspath(args[0] if args else "build")
-    seconds = float(args[1]) if len(args) > 1 else 10.0
+    seconds = float(args[1]) if len(args) > 1 else 1.5
     missing = [tool for tool in ("pulseaudio", "pactl", "Xvfb", "xdotool") if not shutil.which(tool)]
     if missing:
         print(f"SKIP: {', '.join(missing)} missing (apt-get install pulseaudio pulseaudio-utils "
               "xvfb xdotool)")
         return SKIP
-    work = tempfile.mkdtemp(prefix="algebra-sound-")
+    runs = {}
+    for name in RUNS:
+        if not os.path.exists(os.path.join(build, name)):
+            print(f"{name}: not built, not measured")
+            continue
+        runs[name] = subprocess.Popen(
+            [sys.executable, os.path.abspath(__file__), "--one", name, build, str(seconds)],
+            stdout=subprocess.PIPE, text=True)
     failed = False
-    try:
-        server = SoundServer(work)
-        try:
-            for name, run in (("algebra", terminal), ("algebra-window", window)):
-                program = os.path.join(build, name)
-                if not os.path.exists(program):
-                    print(f"{name}: not built, not measured")
-                    continue
-                run_dir = os.path.join(work, name + ".run")
-                os.makedirs(run_dir)
-                waited, sound = run(program, server, seconds, run_dir)
-                print(f"{name}: CPU over {seconds:.0f} s of waiting after the buzz: program "
-                      f"{waited:.2f} s, sound server {sound:.2f} s")
-                if check and (waited > MAX_SHARE * seconds or sound > MAX_SHARE * seconds):
-                    print(f"FAIL: {name}'s wait costs more than {MAX_SHARE:.1%} of a core")
-                    failed = True
-        finally:
-            server.close()
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
+    for name, proc in runs.items():
+        out, _ = proc.communicate()
+        lines = out.strip().splitlines()
+        result = json.loads(lines[-1]) if lines else {"failure": "the measurement died"}
+        if "sound_threads" in result:
+            print(f"{name}: {result['sound_threads']} threads besides the program's own, "
+                  "all holding the signals that end the program" if "failure" not in result
+                  else f"{name}: {result['sound_threads']} threads besides the program's own")
+        if "failure" in result:
+            print(f"FAIL: {name}: {result['failure']}")
+            failed = True
+            continue
+        print(f"{name}: stream closed {result['closed_after']:.2f} s after the buzz was seen; "
+              f"CPU over {seconds:g} s of waiting after it: program {result['program'] * 1000:.1f} "
+              f"ms, sound server {result['server'] * 1000:.1f} ms")
+        if result["program"] > MAX_SHARE * seconds or result["server"] > MAX_SHARE * seconds:
+            print(f"FAIL: {name}'s wait costs more than {MAX_SHARE:.1%} of a core")
+            failed = True
+    return 1 if failed and check else 0
 
 
 if __name__ == "__main__":

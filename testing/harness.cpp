@@ -18,6 +18,19 @@ void ScriptedRun::startAs(AdapterType adapter) {
   con.cls();
 }
 
+AfterScreen::AfterScreen(AdapterType adapter, int fg, int bg) {
+  program.adapterType = adapter;
+  if (adapter == kEgaVga) con.selectGraphicsScreen(0);
+  con.color(fg, bg);
+  con.cls();
+}
+
+DrillRig::DrillRig(AdapterType adapter, std::vector<float> fractions, float sound)
+    : ScriptedRun(std::move(fractions)) {
+  program.soundSetting = sound;
+  startAs(adapter);
+}
+
 const ScriptedDevice::Snapshot* ScriptedRun::firstShowing(std::string_view needle) const {
   for (const auto& shot : dev.snapshots()) {
     if (screenText(shot.screen()).find(needle) != std::string::npos) return &shot;

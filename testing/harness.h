@@ -53,6 +53,19 @@ struct ScriptedRun {
   bool everShowed(std::string_view needle) const { return firstShowing(needle) != nullptr; }
 };
 
+// A scripted run on the console as the screen before left it for `adapter`: that adapter's
+// screen (the graphics one for EGA/VGA) in these colours, cleared. Whatever else the screen
+// before left on it is the test's to write.
+struct AfterScreen : ScriptedRun {
+  explicit AfterScreen(AdapterType adapter, int fg = 7, int bg = 0);
+};
+
+// A drill's run: problems from these fractions, on the console as start-up leaves it for
+// `adapter`, with this sound setting.
+struct DrillRig : ScriptedRun {
+  DrillRig(AdapterType adapter, std::vector<float> fractions, float sound = 0);
+};
+
 // The screen at every pause: the last picture before the clock moves on.
 std::vector<ScreenBuffer> pauseScreens(const ScriptedDevice& dev);
 

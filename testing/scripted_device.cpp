@@ -54,6 +54,14 @@ void ScriptedDevice::sleepMicros(std::int64_t micros) {
   clock_ += micros;
 }
 
-void ScriptedDevice::tone(float hz, float ticks) { tones_.push_back({hz, ticks, clock_}); }
+void ScriptedDevice::play(const Tune& tune) { tunes_.push_back({tune, clock_}); }
+
+std::vector<ScriptedDevice::PlayedTone> ScriptedDevice::tones() const {
+  std::vector<PlayedTone> tones;
+  for (const PlayedTune& played : tunes_) {
+    for (const Tone& t : played.tune) tones.push_back({t.hz, t.micros, played.atMicros});
+  }
+  return tones;
+}
 
 }  // namespace qa

@@ -18,9 +18,16 @@ struct ScriptExhausted {};
 
 class ScriptedDevice : public Device {
  public:
-  struct Tone {
-    float hz;
-    float ticks;
+  // A tune as it was handed over, and when: the program goes on at once, so the virtual
+  // clock stands still while the tune plays, as a real device's clock goes on beside it.
+  struct PlayedTune {
+    Tune tune;
+    std::int64_t atMicros;
+  };
+  // One tone of a played tune, with the time its tune was handed over.
+  struct PlayedTone {
+    int hz;
+    std::int64_t micros;
     std::int64_t atMicros;
   };
   // What the learner saw when the program started to wait. Pictures in which nothing changed
@@ -41,7 +48,7 @@ class ScriptedDevice : public Device {
   void present(const ScreenBuffer& screen, const CursorView& cursor) override;
   std::optional<Key> readKey(int timeoutMs) override;
   void sleepMicros(std::int64_t micros) override;
-  void tone(float hz, float ticks) override;
+  void play(const Tune& tune) override;
   bool canShowGraphics() const override { return graphics_; }
   std::int64_t nowMicros() override { return clock_; }
   void say(const Spoken& spoken) override { said_.push_back(spoken); }
@@ -50,7 +57,9 @@ class ScriptedDevice : public Device {
   // Keeping every picture costs memory; long runs keep only the last one.
   void setKeepSnapshots(bool value) { keepSnapshots_ = value; }
 
-  const std::vector<Tone>& tones() const { return tones_; }
+  const std::vector<PlayedTune>& tunes() const { return tunes_; }
+  // Every tone of every tune, in the order they sound.
+  std::vector<PlayedTone> tones() const;
   const std::vector<std::int64_t>& sleeps() const { return sleeps_; }
   // Everything said, in the order it was said.
   const std::vector<Spoken>& said() const { return said_; }
@@ -65,7 +74,7 @@ class ScriptedDevice : public Device {
     Key key;
   };
   std::deque<Pending> keys_;
-  std::vector<Tone> tones_;
+  std::vector<PlayedTune> tunes_;
   std::vector<std::int64_t> sleeps_;
   std::vector<Spoken> said_;
   std::vector<Snapshot> snapshots_;

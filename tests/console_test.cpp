@@ -4,8 +4,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "console/picture.h"
+#include "console/tune.h"
 #include "testing/harness.h"
 #include "testing/memory_files.h"
 #include "testing/said.h"
@@ -418,12 +420,26 @@ TEST_F(ConsoleFixture, LineEntryEchoWrapsAndBackspaceComesBack) {
   EXPECT_EQ(screenText(con.screen(), 24, 25), std::string(74, ' ') + "abcd\n");
 }
 
+// The drills count tone lengths in ticks of the PC clock; the device gets them to the nearest
+// microsecond, each tone rounded on its own.
+TEST(ClockTicks, BecomeMicrosecondsToTheNearest) {
+  struct Case {
+    int ticks;
+    std::int64_t micros;
+  };
+  const Case cases[] = {{0, 0},       {1, 54945},    {2, 109890},
+                        {10, 549451}, {31, 1703297}, {100, 5494505}};
+  for (const Case& c : cases) EXPECT_EQ(clockTicksToMicros(c.ticks), c.micros) << c.ticks;
+  const ClockTone table[] = {{2500, 1}, {0, 2}, {46, 10}};
+  EXPECT_EQ(tuneFromClockTicks(table), (Tune{{2500, 54945}, {0, 109890}, {46, 549451}}));
+  EXPECT_TRUE(tuneFromClockTicks({}).empty());
+}
+
 TEST_F(ConsoleFixture, TonesGoToTheDeviceInOrder) {
-  con.tone(2500, 1);
-  con.tone(46, 10);
+  con.play({{2500, 54945}, {46, 549451}});
   ASSERT_EQ(dev.tones().size(), 2u);
   EXPECT_EQ(dev.tones()[0].hz, 2500);
-  EXPECT_EQ(dev.tones()[1].ticks, 10);
+  EXPECT_EQ(dev.tones()[1].micros, 549451);
 }
 
 TEST_F(ConsoleFixture, RandomFractionsStayBelowOne) {

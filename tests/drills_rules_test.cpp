@@ -2,6 +2,7 @@
 // the practice-again answers, the tally and the colour calls.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,26 +66,16 @@ std::string firstProblemLine(const ScriptedDevice& dev, int row) {
   return {};
 }
 
-using ToneList = std::vector<std::pair<float, float>>;
+using ToneList = std::vector<std::pair<int, std::int64_t>>;
 
-// A drill run on a console set up as start-up leaves it for the adapter.
-struct DrillRig : ScriptedRun {
-  DrillRig(AdapterType adapter, std::vector<float> fractions, float sound = 0)
-      : ScriptedRun(std::move(fractions)) {
-    program.adapterType = adapter;
-    program.soundSetting = sound;
-    if (adapter == kCga) con.color(3, 1);
-    con.cls();
+// Tones sounded before and after the first pause.
+ToneList tones(const ScriptedDevice& dev, bool afterFirstPause) {
+  ToneList list;
+  for (const auto& t : dev.tones()) {
+    if ((t.atMicros > 0) == afterFirstPause) list.push_back({t.hz, t.micros});
   }
-  // Tones sounded before and after the first pause.
-  ToneList tones(bool afterFirstPause) const {
-    ToneList list;
-    for (const auto& t : dev.tones()) {
-      if ((t.atMicros > 0) == afterFirstPause) list.push_back({t.hz, t.ticks});
-    }
-    return list;
-  }
-};
+  return list;
+}
 
 float tallyTotal(const ResultTally& tally) {
   float sum = 0;
@@ -267,10 +258,11 @@ TEST(DrillValues, AnswerThatIsNoNumberIsAskedAgain) {
       << screen;
 }
 
-const ToneList kBuzzTone = {{46, 10}};
-const ToneList kLongTune = {{2500, 1}, {1250, 10}, {3250, 10}, {2450, 10}};
-const ToneList kShortTune = {{1250, 10}, {3250, 10}, {2450, 10}};
-const ToneList kOneTone = {{2450, 10}};
+// Hertz and microseconds: 1 clock tick is 54,945 us, 10 are 549,451 us.
+const ToneList kBuzzTone = {{46, 549451}};
+const ToneList kLongTune = {{2500, 54945}, {1250, 549451}, {3250, 549451}, {2450, 549451}};
+const ToneList kShortTune = {{1250, 549451}, {3250, 549451}, {2450, 549451}};
+const ToneList kOneTone = {{2450, 549451}};
 const ToneList kSilence = {};
 
 struct SoundCase {
@@ -311,8 +303,8 @@ TEST(DrillSounds, EachSettingGetsItsForm) {
     rig.dev.type("1\r999\r" + right + "\rn\r");
     runDrill(rig.program, c.kind);
     EXPECT_EQ(rig.program.tally.at(c.kind, 2), 1);
-    EXPECT_EQ(rig.tones(false), c.wrong);
-    EXPECT_EQ(rig.tones(true), c.right);
+    EXPECT_EQ(tones(rig.dev, false), c.wrong);
+    EXPECT_EQ(tones(rig.dev, true), c.right);
     // Every answer is followed by the same pause.
     EXPECT_EQ(rig.dev.sleeps(), (std::vector<std::int64_t>(2, 2500 * kPauseStepMicros)));
   }

@@ -26,13 +26,6 @@ std::string picture(const ScreenBuffer& screen) {
   return text;
 }
 
-// A drill run on a console set up as start-up leaves it for the adapter.
-struct DrillRig : ScriptedRun {
-  DrillRig(AdapterType adapter, std::vector<float> fractions) : ScriptedRun(std::move(fractions)) {
-    startAs(adapter);
-  }
-};
-
 constexpr const char* kAdditionColourTry1 = R"(
 
 Quarvelin Algebra - Addition
@@ -431,6 +424,34 @@ TEST(DrillScreens, EgaVgaShowsWhatCgaShows) {
       EXPECT_EQ(screenText(a[i]), screenText(b[i]));
       EXPECT_EQ(colorMap(a[i], 1, kRows), colorMap(b[i], 1, kRows));
     }
+  }
+}
+
+// The subtraction's underline covers its problem header, number and all, as long as the number
+// has three digits: from problem 1000 on, its last digit stands beyond the underline, in the
+// colour look, which shows the header.
+TEST(DrillScreens, SubtractionNumberShowsBeyondTheUnderlineFromProblem1000) {
+  const std::string underline = "              ═══════════════════════════════";
+  struct Case {
+    AdapterType adapter;
+    int problem;  // the one whose screen is looked at
+    std::string row5;
+  };
+  const Case cases[] = {
+      {kCga, 999, underline},
+      {kCga, 1000, underline + "0"},
+      {kMonochrome, 1000, underline},
+  };
+  for (const Case& c : cases) {
+    DrillRig rig(c.adapter, {fractionFor(12, 10, 10), fractionFor(16, 7, 10)});
+    // The pictures of a thousand problems are not kept; the screen is read where the keys end.
+    rig.dev.setKeepSnapshots(false);
+    rig.dev.type("1000\r");
+    for (int answered = 1; answered < c.problem; ++answered) rig.dev.type("16\r");
+    EXPECT_THROW(runDrill(rig.program, DrillKind::Subtraction), ScriptExhausted);
+    EXPECT_EQ(screenText(rig.screen(), 5, 5), c.row5) << c.problem << " " << c.adapter.number();
+    EXPECT_NE(screenText(rig.screen(), 10, 10).find("IF A= 12  and C = -4  then"),
+              std::string::npos);
   }
 }
 

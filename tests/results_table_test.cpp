@@ -73,13 +73,10 @@ constexpr const char* kGraphicExample = R"(
 
 // A results screen after start-up left the console as it does for the adapter, and a drill
 // left its colours.
-struct ResultsRig : ScriptedRun {
-  explicit ResultsRig(AdapterType adapter) {
-    program.adapterType = adapter;
-    if (adapter == kEgaVga) con.selectGraphicsScreen(0);
-    if (adapter == kCga || adapter == kEgaVga) con.color(10, 1);
-    con.cls();
-  }
+struct ResultsRig : AfterScreen {
+  explicit ResultsRig(AdapterType adapter)
+      : AfterScreen(adapter, colourAdapter(adapter) ? 10 : 7, colourAdapter(adapter) ? 1 : 0) {}
+  static bool colourAdapter(AdapterType adapter) { return adapter == kCga || adapter == kEgaVga; }
   void fill(DrillKind kind, int column, int count) {
     for (int i = 0; i < count; ++i) program.tally.add(kind, column);
   }

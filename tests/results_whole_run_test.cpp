@@ -2,6 +2,7 @@
 // late and missed answers, the results showing exactly those counts, the farewell and the end.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,27 @@ TEST(WholeRunThroughDrills, EveryAdapter) {
     // The farewell ends on the cleared text screen.
     EXPECT_EQ(run.con.screen().mode(), ScreenMode::Text);
     EXPECT_EQ(screenText(run.con.screen()), std::string(kRows - 1, '\n'));
+  }
+}
+
+// The program goes on while a tune plays, so a tune takes no time of the run: the same whole
+// run lasts, to the microsecond on the virtual clock, what it lasted when each tone went to the
+// device on its own (the graphic title pauses for a shorter time than the text one).
+TEST(WholeRunThroughDrills, TunesTakeNoTimeOfTheRun) {
+  struct TimeCase {
+    AdapterType adapter;
+    std::int64_t runMicros;
+  };
+  const TimeCase cases[] = {{kMonochrome, 57'500'000}, {kCga, 57'500'000}, {kEgaVga, 56'500'000}};
+  for (const TimeCase& c : cases) {
+    SCOPED_TRACE(c.adapter);
+    ScriptedRun run({kMiddle});
+    run.files.files[kSettingsFile] = Console::formatNumber(c.adapter.number()) + "\r\n";
+    run.dev.type(runScript());
+    runProgram(run.con);
+    EXPECT_EQ(run.dev.nowMicros(), c.runMicros);
+    // Each right answer's tune and each buzz reaches the device whole, once.
+    EXPECT_EQ(run.dev.tunes().size(), 3u + 4u + 5u + 6u + 4u * 5);
   }
 }
 

@@ -71,12 +71,8 @@ fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7
 77777777777777777777777777777777777777777777777777777777777777777777777777777777)";
 
 // The console as the results table leaves it.
-struct Farewell : ScriptedRun {
-  Farewell(AdapterType adapter, int fg, int bg) {
-    program.adapterType = adapter;
-    if (adapter == kEgaVga) con.selectGraphicsScreen(0);
-    con.color(fg, bg);
-    con.cls();
+struct Farewell : AfterScreen {
+  Farewell(AdapterType adapter, int fg, int bg) : AfterScreen(adapter, fg, bg) {
     con.locate(5, 5);
     con.print("results");
   }

@@ -64,9 +64,7 @@ TEST_F(Instructions, OnlyNOrSmallNDeclines) {
   };
   for (AdapterType adapter : {kNotSettled, kMonochrome, kCga, kEgaVga}) {
     for (const Case& c : cases) {
-      ScriptedRun rig;
-      rig.program.adapterType = adapter;
-      if (adapter == kEgaVga) rig.con.selectGraphicsScreen(0);
+      AfterScreen rig(adapter);
       rig.dev.type(std::string(c.answer) + "\r");
       if (c.shown) rig.dev.type("\r");
       // The main menu's key: it must be left for the menu.
@@ -165,13 +163,7 @@ PRESS THE ENTER KEY FOR THE MAIN MENU.
 
 TEST_F(Instructions, EveryKeyButEnterIsIgnored) {
   for (AdapterType adapter : {kMonochrome, kEgaVga}) {
-    ScriptedRun rig;
-    rig.program.adapterType = adapter;
-    if (adapter == kEgaVga) {
-      rig.con.selectGraphicsScreen(0);
-      rig.con.color(15, 1);
-    }
-    rig.con.cls();
+    AfterScreen rig(adapter, adapter == kEgaVga ? 15 : 7, adapter == kEgaVga ? 1 : 0);
     rig.dev.type("y\r");
     for (const Key& key :
          {Key::character('a'), Key::character(' '), Key::character('1'), Key::character('6'),

@@ -13,13 +13,9 @@
 namespace qa {
 namespace {
 
-// A console as the screen before would leave it: the adapter's mode, then any colours.
-struct Hub : ScriptedRun {
-  Hub(AdapterType adapter, int fg, int bg) {
-    program.adapterType = adapter;
-    if (adapter == kEgaVga) con.selectGraphicsScreen(0);
-    con.color(fg, bg);
-    con.cls();
+// A console as the screen before would leave it, with something written on it.
+struct Hub : AfterScreen {
+  Hub(AdapterType adapter, int fg, int bg) : AfterScreen(adapter, fg, bg) {
     // Left over from the screen before; every visit draws anew over it.
     con.locate(20, 30);
     con.print("left over");
@@ -253,7 +249,7 @@ TEST(MainMenu, OnlyTheKeysOneToSixChoose) {
   for (AdapterType adapter : {kCga, kEgaVga}) {
     for (const Case& c : cases) {
       Hub hub(adapter, 15, 1);
-      for (const Key& key : c.keys) hub.dev.press(key);
+      for (const Key& pressed : c.keys) hub.dev.press(pressed);
       EXPECT_EQ(showMainMenu(hub.program), c.choice);
       EXPECT_EQ(hub.dev.keysLeft(), c.keysLeft);
       // An ignored key changes nothing: every wait shows the same picture, and nothing sounds.

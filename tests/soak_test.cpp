@@ -58,7 +58,7 @@ class SoakDevice : public Device {
       ++totalProblems;
     }
   }
-  void tone(float, float) override {}
+  void play(const Tune&) override {}
   std::int64_t nowMicros() override { return 0; }
 };
 
@@ -199,9 +199,9 @@ std::vector<SoakCase> soakCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllAdapters, Soak, ::testing::ValuesIn(soakCases()), [](const auto& info) {
-  return "adapter" + std::to_string(info.param.adapter.number()) + "_seed" +
-         std::to_string(info.param.seed);
+INSTANTIATE_TEST_SUITE_P(AllAdapters, Soak, ::testing::ValuesIn(soakCases()), [](const auto& test) {
+  return "adapter" + std::to_string(test.param.adapter.number()) + "_seed" +
+         std::to_string(test.param.seed);
 });
 
 }  // namespace

@@ -37,7 +37,7 @@ class QuietStandardError {
 };
 
 // SDL's audio functions, looked up when the first speaker opens: the terminal program then
-// loads the sound libraries only when it has a tone to play, and starts small and fast.
+// loads the sound libraries only when it has a tune to play, and starts small and fast.
 struct SdlAudio {
   decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
   decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
@@ -45,6 +45,7 @@ struct SdlAudio {
   decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
   decltype(&SDL_QueueAudio) queueAudio = nullptr;
   decltype(&SDL_GetQueuedAudioSize) queuedAudioSize = nullptr;
+  decltype(&SDL_ClearQueuedAudio) clearQueuedAudio = nullptr;
   decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
 };
 
@@ -66,6 +67,7 @@ const SdlAudio* sdlAudio() {
                           lookUp(library, "SDL_PauseAudioDevice", audio.pauseAudioDevice) &&
                           lookUp(library, "SDL_QueueAudio", audio.queueAudio) &&
                           lookUp(library, "SDL_GetQueuedAudioSize", audio.queuedAudioSize) &&
+                          lookUp(library, "SDL_ClearQueuedAudio", audio.clearQueuedAudio) &&
                           lookUp(library, "SDL_CloseAudioDevice", audio.closeAudioDevice);
     return complete ? &audio : nullptr;
   }();
@@ -80,18 +82,35 @@ constexpr auto kCloseAfterQuiet = std::chrono::milliseconds(500);
 }  // namespace
 
 Speaker::~Speaker() {
+  stopCloser();
+  if (cutOff_) return;
+  if (device_ != 0) sdlAudio()->closeAudioDevice(device_);
+  if (audioStarted_) sdlAudio()->quitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Speaker::stopCloser() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
   queued_.notify_all();
   if (closer_.joinable()) closer_.join();
-  if (device_ != 0) sdlAudio()->closeAudioDevice(device_);
-  if (audioStarted_) sdlAudio()->quitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool Speaker::play(float hz, float ticks) {
-  const std::vector<std::int16_t> samples = speaker::squareWave(hz, ticks);
+void Speaker::cutOff() {
+  stopCloser();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (device_ != 0) {
+    sdlAudio()->pauseAudioDevice(device_, 1);
+    sdlAudio()->clearQueuedAudio(device_);
+  }
+  device_ = 0;
+  unavailable_ = true;
+  cutOff_ = true;
+}
+
+bool Speaker::play(const Tune& tune) {
+  const std::vector<std::int16_t> samples = speaker::tuneSamples(tune);
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (samples.empty()) return !unavailable_;

@@ -8,32 +8,42 @@
 #include <mutex>
 #include <thread>
 
+#include "console/tune.h"
+
 namespace qa {
 
 class Speaker {
  public:
-  // Opens nothing: SDL's audio is opened at the first tone, so a start, and a run without
+  // Opens nothing: SDL's audio is opened at the first tune, so a start, and a run without
   // sound, never wait for the sound system.
   Speaker() = default;
   ~Speaker();
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
-  // A square-wave tone of `hz` for `ticks` clock ticks of 1/18.2 second, after those queued.
+  // The tune's tones as square waves, after what is still queued; returns at once.
   // Without a sound device the speaker stays silent and says so: false.
-  bool play(float hz, float ticks);
+  bool play(const Tune& tune);
+
+  // For a program that ends at once (the terminal hung up, Ctrl+C): what still sounds stops,
+  // and the device is left for the end of the process to close. Closing it here would wait
+  // until the sound server has played out what it holds, up to two seconds. Plays after this
+  // are silent.
+  void cutOff();
 
  private:
   using Clock = std::chrono::steady_clock;
 
   void open();
   void closeWhenQuiet();
+  void stopCloser();
 
   std::mutex mutex_;
   std::condition_variable queued_;
   std::thread closer_;
   bool stopping_ = false;
   bool audioStarted_ = false;
+  bool cutOff_ = false;
   // No sound device was found: the run stays silent without asking again at every tone.
   bool unavailable_ = false;
   std::uint32_t device_ = 0;

@@ -29,9 +29,17 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool noGraphics = false;
   if (const auto status = qa::answerCommandLine(
-          argc, argv, "algebra", "An algebra drill for beginners, in this terminal.")) {
+          argc, argv, "algebra", "An algebra drill for beginners, in this terminal.",
+          {{"--no-graphics",
+            "show the graphics screen in characters, even where the terminal draws pictures",
+            &noGraphics}})) {
     return *status;
+  }
+  // The same for every run, where the terminal's pictures are unwelcome.
+  if (const char* text = std::getenv("ALGEBRA_NO_GRAPHICS"); text != nullptr && *text != '\0') {
+    noGraphics = true;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("algebra: standard input and output must be a terminal\n", stderr);
@@ -46,20 +54,20 @@ int main(int argc, char** argv) {
     // Set up in this order and undone in the reverse one: the signal watch outlives the
     // terminal so that a signal during the hand-back still finds its handler.
     qa::term::SignalWatch signals;
-    // Opened at the first tone, so a run without sound never starts the sound system.
+    // Opened at the first tune, so a run without sound never starts the sound system.
     std::unique_ptr<qa::Speaker> speaker;
-    qa::term::TerminalScreen screen;
+    qa::term::TerminalScreen screen(!noGraphics);
     qa::term::TerminalDevice device(screen, signals);
     // In a remote session the sound device is the far machine's, not the learner's.
     const bool remote =
         std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
-    device.setToneSink([&speaker, remote](float hz, float ticks) {
+    device.setTuneSink([&speaker, remote](const qa::Tune& tune) {
       if (remote) return false;
       // The sound system's threads start here and inherit the hold: the signals that end the
       // program reach this thread, which holds them while it writes a picture.
       const qa::term::EndingSignalsHeld held;
       if (!speaker) speaker = std::make_unique<qa::Speaker>();
-      return speaker->play(hz, ticks);
+      return speaker->play(tune);
     });
     qa::DiskFiles files;
     qa::MersenneRandom random;
@@ -67,6 +75,8 @@ int main(int argc, char** argv) {
     try {
       result = qa::runProgram(console);
     } catch (const qa::ProgramQuit& quit) {
+      // Ends at once, also in the middle of a tune.
+      if (speaker) speaker->cutOff();
       result = {quit.status, {}};
       quitSignal = device.quitSignal();
     }

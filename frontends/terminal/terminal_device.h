@@ -18,21 +18,21 @@ namespace qa::term {
 
 class TerminalDevice : public Device {
  public:
-  // Sounds a tone; false when it cannot be heard where the learner sits.
-  using ToneSink = std::function<bool(float hz, float ticks)>;
+  // Plays a tune; false when it cannot be heard where the learner sits.
+  using TuneSink = std::function<bool(const Tune& tune)>;
 
   TerminalDevice(TerminalScreen& screen, SignalWatch& signals);
 
   void present(const ScreenBuffer& screen, const CursorView& cursor) override;
   std::optional<Key> readKey(int timeoutMs) override;
   void sleepMicros(std::int64_t micros) override;
-  void tone(float hz, float ticks) override;
+  void play(const Tune& tune) override;
   std::int64_t nowMicros() override;
   void setMonochromeMonitor(bool monochrome) override;
 
   // Where the speaker plugs in. Without one, or where it cannot be heard, each tune and each
   // buzz rings the terminal's bell once instead.
-  void setToneSink(ToneSink sink) { toneSink_ = std::move(sink); }
+  void setTuneSink(TuneSink sink) { tuneSink_ = std::move(sink); }
 
   // The signal that ended the program (SIGTERM, SIGHUP), 0 for any other end.
   int quitSignal() const { return quitSignal_; }
@@ -44,17 +44,20 @@ class TerminalDevice : public Device {
   void takeInput();
   void takeSignals();
   void queue(const std::vector<KeyEvent>& events);
+  // Asks the terminal whether it draws sixel pictures, and what it takes of them.
+  void askGraphics();
+  // Waits for the device attributes that end the terminal's answer, at most a fifth of a
+  // second; false when they did not come.
+  bool awaitAttributes(GraphicsCaps& caps);
 
   TerminalScreen& screen_;
   SignalWatch& signals_;
   KeyDecoder decoder_;
   std::deque<Key> keys_;
   Presenter presenter_;
-  ToneSink toneSink_;
-  // When the tones rung for so far would have ended: a tone before then belongs to the same
-  // tune and rings no second bell.
-  std::int64_t bellTuneEnd_ = 0;
+  TuneSink tuneSink_;
   int quitSignal_ = 0;
+  bool graphicsAsked_ = false;
 };
 
 }  // namespace qa::term

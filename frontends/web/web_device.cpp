@@ -17,7 +17,6 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
     const RowSpan rows = rowsOf(damage.area);
     frame_.update(presenter_.picture(), rows);
     browser_.show(frame_, rows);
-    speakNewWords();
   }
   if (damage.cursorChanged) {
     const CursorMark& mark = presenter_.cursor();
@@ -26,10 +25,7 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   }
 }
 
-void WebDevice::speakNewWords() {
-  const std::string lines = spoken_.update(shown_);
-  if (!lines.empty()) browser_.speak(lines);
-}
+void WebDevice::say(const Spoken& spoken) { browser_.speak(pageWords(spoken)); }
 
 std::optional<Key> WebDevice::takeKey() {
   while (const std::optional<BrowserKey> event = browser_.takeKey()) {
@@ -61,8 +57,8 @@ void WebDevice::sleepMicros(std::int64_t micros) {
   if (micros > 0) browser_.sleepMillis(static_cast<int>((micros + 500) / 1000));
 }
 
-void WebDevice::tone(float hz, float ticks) {
-  browser_.tone(hz, static_cast<double>(ticks) / kClockTicksPerSecond);
+void WebDevice::play(const Tune& tune) {
+  for (const Tone& t : tune) browser_.tone(t.hz, static_cast<double>(t.micros) / 1e6);
 }
 
 // The time of day, which seeds the random problems differently on every visit.

@@ -108,7 +108,7 @@ void WindowDevice::sleepMicros(std::int64_t micros) {
   }
 }
 
-void WindowDevice::tone(float hz, float ticks) { speaker_.play(hz, ticks); }
+void WindowDevice::play(const Tune& tune) { speaker_.play(tune); }
 
 // The time of day, so every run draws other problems.
 std::int64_t WindowDevice::nowMicros() { return wallClockMicros(); }

@@ -43,7 +43,7 @@ class WindowDevice : public Device {
   // Closing the window throws ProgramQuit{0} from these two.
   std::optional<Key> readKey(int timeoutMs) override;
   void sleepMicros(std::int64_t micros) override;
-  void tone(float hz, float ticks) override;
+  void play(const Tune& tune) override;
   std::int64_t nowMicros() override;
 
   // Keeps the last picture up until a key is pressed or the window is closed.

@@ -391,8 +391,9 @@ def check_command_line(pane):
     for args, status, out, err in [("--help", 0, "Usage: algebra", ""),
                                    ("--version", 0, "algebra (Quarvelin Algebra) ", ""),
                                    ("--colour", 2, "", "algebra: unknown argument")]:
-        pane.run(f"clear; {pane.program} {args} >out.txt 2>err.txt; echo status=$?")
-        pane.wait_for(lambda: f"status={status}" in pane.text(), f"{args}: status {status}")
+        # Each status names its command: the one before may still stand on the pane.
+        pane.run(f"clear; {pane.program} {args} >out.txt 2>err.txt; echo {args}-status=$?")
+        pane.wait_for(lambda: f"{args}-status={status}" in pane.text(), f"{args}: status {status}")
         expect(pane.flag("alternate_on") == "0", f"{args} entered the alternate screen")
         with open(os.path.join(pane.workdir, "out.txt")) as f:
             stdout = f.read()
@@ -426,7 +427,8 @@ ENVIRONMENT = {
 
 
 def check_bell_over_ssh(pane):
-    """In a remote session a buzz rings the terminal's bell."""
+    """In a remote session a buzz rings the terminal's bell, and so does a tune: once for
+    its four tones."""
     bells = os.path.join(pane.workdir, "bells")
     pane.tmux("set-option", "-g", "bell-action", "any")
     pane.tmux("set-option", "-g", "monitor-bell", "on")
@@ -450,6 +452,15 @@ def check_bell_over_ssh(pane):
                   "the bell for the buzz")
     time.sleep(1.0)
     expect(open(bells).read().count("bell") == before + 1, "more than one bell for one buzz")
+    pane.wait_for(lambda: "what does B Equal" in pane.text() and "Sorry" not in pane.text(),
+                  "the second try")
+    match = re.search(r"If A=\s*([\d.]+)\s+and C =\s*([\d.]+)", pane.text())
+    expect(match is not None, "no problem line")
+    pane.type(f"{float(match.group(1)) + float(match.group(2)):g}\r")
+    pane.wait_for(lambda: "You are Correct!" in pane.text(), "the right answer")
+    pane.wait_for(lambda: open(bells).read().count("bell") > before + 1, "the bell for the tune")
+    time.sleep(2.0)  # the tune lasts 1.7 s
+    expect(open(bells).read().count("bell") == before + 2, "more than one bell for one tune")
 
 
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}

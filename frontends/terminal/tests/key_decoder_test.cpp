@@ -141,7 +141,7 @@ const DecodeCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, KeySequences, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // What a terminal sends that is not a key: replies to queries, reports, strings. Each is
 // consumed whole; the keys around it stay.
@@ -203,7 +203,7 @@ const DecodeCase kNotKeys[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(NotKeys, KeySequences, ::testing::ValuesIn(kNotKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Strings that begin with ESC P, ESC X, ESC ^ or ESC _: replies while one is awaited or when
 // the string arrives in one read, Alt with the key when typed.
@@ -270,7 +270,7 @@ const StringCase kStrings[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, StringReplies, ::testing::ValuesIn(kStrings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KeyDecoder, TypedStringIntroducersAreAltKeys) {
   // A person's Alt+P arrives alone; so do the Esc and the key of Alt+^.

@@ -71,7 +71,7 @@ const TypedCase kTyped[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalLineEntry, ::testing::ValuesIn(kTyped),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace qa::term

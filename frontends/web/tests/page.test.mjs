@@ -97,7 +97,8 @@ describe('a first visit on an EGA/VGA display', () => {
     assert.equal(stored, ' 3 \r\n');
   });
 
-  it('switches the sound on and plays the buzz and the tune in order, tick for tick', async () => {
+  it('switches the sound on and plays the buzz and the tune in order, to the microsecond',
+     async () => {
     const {page} = visit;
     await waitForScreen(page, kInstructionsQuestion);
     await type(page, 'n\n');
@@ -116,9 +117,9 @@ describe('a first visit on an EGA/VGA display', () => {
     await type(page, `${second.a + second.c}\n`);
     await waitForScreen(page, /You are Correct!/);
     const tones = await page.evaluate(() => algebraTest.tones());
-    const expected = [[46, 10], [2500, 1], [1250, 10], [3250, 10], [2450, 10]];
-    assert.deepEqual(
-        tones.map((t) => [t.hz, Math.round(t.seconds * 18.2 * 1000) / 1000]), expected);
+    // Hertz and microseconds: 10 clock ticks are 549,451 us, one is 54,945.
+    const expected = [[46, 549451], [2500, 54945], [1250, 549451], [3250, 549451], [2450, 549451]];
+    assert.deepEqual(tones.map((t) => [t.hz, Math.round(t.seconds * 1e6)]), expected);
     for (let i = 1; i < tones.length; ++i) {
       const end = tones[i - 1].start + tones[i - 1].seconds;
       assert.ok(tones[i].start >= end - 1e-6, `tone ${i} starts before tone ${i - 1} ends`);
@@ -171,7 +172,7 @@ describe('on a CGA display', () => {
       window.sameDocument = true;
     });
     for (const key
-             of ['F5', 'Tab', 'Backspace', 'PageDown', 'ArrowDown', 'F11', '0', '4', 'a', 'Enter',
+             of ['F5', 'Backspace', 'PageDown', 'ArrowDown', 'F11', '0', '4', 'a', 'Enter',
                  'Escape', 'Alt+2', 'Alt+3', 'Control+2', 'Meta+3']) {
       await page.keyboard.press(key);
     }

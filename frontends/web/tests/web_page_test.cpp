@@ -36,7 +36,8 @@ class TestBrowser : public Browser {
 
   void show(const Frame&, RowSpan) override {}
   void showCursor(const CursorView&, const CursorPicture&, int) override {}
-  void speak(const std::string&) override {}
+  std::vector<PageWords> said;
+  void speak(const PageWords& words) override { said.push_back(words); }
   std::optional<BrowserKey> takeKey() override {
     if (keys.empty()) return std::nullopt;
     BrowserKey key = keys.front();
@@ -238,23 +239,23 @@ TEST_F(Storage, RefusedStorageGivesADiskForTheVisit) {
       {"writing", &TestBrowser::writeThrows},
   };
   for (const auto& c : cases) {
-    TestBrowser browser;
-    StorageFiles files(browser);
-    browser.*c.thrower = "SecurityError";
-    std::string contents;
+    TestBrowser refusing;
+    StorageFiles visitFiles(refusing);
+    refusing.*c.thrower = "SecurityError";
+    std::string record;
     // The way a first start goes: read, find nothing, write 0, then the learner's answer.
-    EXPECT_EQ(files.readRecord("ALGEBRA.CFG", contents), ENOENT) << c.what;
-    EXPECT_EQ(files.checkWritable("ALGEBRA.CFG"), 0) << c.what;
-    EXPECT_EQ(files.replace("ALGEBRA.CFG", " 0 \r\n"), 0) << c.what;
-    EXPECT_EQ(files.replace("ALGEBRA.CFG", " 3 \r\n"), 0) << c.what;
-    EXPECT_EQ(files.readRecord("ALGEBRA.CFG", contents), 0) << c.what;
-    EXPECT_EQ(contents, " 3 \r\n") << c.what;
-    EXPECT_TRUE(files.forVisitOnly()) << c.what;
-    EXPECT_EQ(browser.forgetsSaid, 1) << c.what;
-    // Once refused, the browser's storage is not asked again.
-    const int calls = browser.storageCalls;
-    EXPECT_EQ(files.replace("ALGEBRA.CFG", " 1 \r\n"), 0) << c.what;
-    EXPECT_EQ(browser.storageCalls, calls) << c.what;
+    EXPECT_EQ(visitFiles.readRecord("ALGEBRA.CFG", record), ENOENT) << c.what;
+    EXPECT_EQ(visitFiles.checkWritable("ALGEBRA.CFG"), 0) << c.what;
+    EXPECT_EQ(visitFiles.replace("ALGEBRA.CFG", " 0 \r\n"), 0) << c.what;
+    EXPECT_EQ(visitFiles.replace("ALGEBRA.CFG", " 3 \r\n"), 0) << c.what;
+    EXPECT_EQ(visitFiles.readRecord("ALGEBRA.CFG", record), 0) << c.what;
+    EXPECT_EQ(record, " 3 \r\n") << c.what;
+    EXPECT_TRUE(visitFiles.forVisitOnly()) << c.what;
+    EXPECT_EQ(refusing.forgetsSaid, 1) << c.what;
+    // Once refused, the refusing's storage is not asked again.
+    const int calls = refusing.storageCalls;
+    EXPECT_EQ(visitFiles.replace("ALGEBRA.CFG", " 1 \r\n"), 0) << c.what;
+    EXPECT_EQ(refusing.storageCalls, calls) << c.what;
   }
 }
 
@@ -276,6 +277,31 @@ TEST(PageRun, EndsAndStartsAgainOnEnterTypedAfterTheEnd) {
   // The Enter that started again is the one after "x"; the next key is the new run's.
   ASSERT_EQ(browser.keys.size(), 1u);
   EXPECT_EQ(browser.keys.front(), typed("y"));
+}
+
+// What the program says reaches the page in order: the results table while its screen waits
+// for Enter, taken away by the farewell's words.
+TEST(PageRun, TheResultsTableStaysUntilTheFarewell) {
+  TestBrowser browser;
+  browser.stored = {{"QuarvelinAlgebra/ALGEBRA.CFG", " 1 \r\n"}};
+  browser.keys = {typed("n"), typed("Enter"), typed("6"), typed("Enter")};
+  browser.keysAfterEnd = {typed("Enter")};
+  WebDevice device(browser);
+  StorageFiles files(browser);
+  runOnPage(browser, device, files);
+  std::vector<std::string> firstLines;
+  std::string shownTable;
+  std::vector<std::string> tableWhile;
+  for (const PageWords& words : browser.said) {
+    if (!words.keepsTable) shownTable = words.table;
+    firstLines.push_back(words.lines.empty() ? "" : words.lines.front());
+    tableWhile.push_back(shownTable.substr(0, shownTable.find('\t')));
+  }
+  EXPECT_EQ(firstLines,
+            (std::vector<std::string>{"Quarvelin Algebra", "Would you like instructions [Y/N]",
+                                      "Quarvelene Algebra", "RESULTS",
+                                      "Press the <Enter/Return> key....", "Thank-You for using"}));
+  EXPECT_EQ(tableWhile, (std::vector<std::string>{"", "", "", "RESULTS", "RESULTS", ""}));
 }
 
 }  // namespace

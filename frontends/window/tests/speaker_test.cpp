@@ -10,10 +10,11 @@
 namespace qa::speaker {
 namespace {
 
-TEST(SquareWave, LastsItsTicksAndRampsAtBothEdges) {
-  for (const float ticks : {1.0f, 10.0f, 0.5f}) {
-    const auto s = squareWave(1250, ticks);
-    EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(ticks / 18.2 * kSampleRate)));
+TEST(SquareWave, LastsItsLengthAndRampsAtBothEdges) {
+  // One tick, ten ticks and half a tick of the PC clock.
+  for (const std::int64_t micros : {54945, 549451, 27473}) {
+    const auto s = squareWave(1250, micros);
+    EXPECT_EQ(s.size(), static_cast<std::size_t>(std::llround(micros * 1e-6 * kSampleRate)));
     ASSERT_GT(s.size(), 200u);
     // Starts and ends at rest and reaches full level only after the ramp.
     EXPECT_EQ(s.front(), 0);
@@ -29,50 +30,62 @@ TEST(SquareWave, LastsItsTicksAndRampsAtBothEdges) {
 TEST(SquareWave, NothingToPlayIsSilence) {
   EXPECT_TRUE(squareWave(1000, 0).empty());
   EXPECT_TRUE(squareWave(1000, -3).empty());
-  const auto rest = squareWave(0, 2);
-  EXPECT_EQ(rest.size(), samplesForTicks(2));
+  const auto rest = squareWave(0, 109890);
+  EXPECT_EQ(rest.size(), samplesForMicros(109890));
   EXPECT_TRUE(std::all_of(rest.begin(), rest.end(), [](std::int16_t v) { return v == 0; }));
 }
 
-struct Tune {
+// A tune's samples are its tones' back to back, a rest among them silent for its length.
+TEST(SquareWave, TuneIsItsTonesBackToBack) {
+  const Tune tune = {{2500, 54945}, {0, 20000}, {1250, 549451}};
+  std::vector<std::int16_t> expected = squareWave(2500, 54945);
+  expected.insert(expected.end(), samplesForMicros(20000), 0);
+  const auto last = squareWave(1250, 549451);
+  expected.insert(expected.end(), last.begin(), last.end());
+  EXPECT_EQ(tuneSamples(tune), expected);
+  EXPECT_TRUE(tuneSamples({}).empty());
+}
+
+struct NamedTune {
   const char* name;
-  std::vector<HeardTone> tones;
+  Tune tune;
 };
 
-// The drills' tunes and the buzz, rendered back to back as the speaker queues them, come out
-// of the tone finder as the tones that went in.
+// The drills' tunes and the buzz, rendered as the speaker queues them, come out of the tone
+// finder as the tones that went in.
 TEST(ToneFinder, HearsTheDrillsTunesBackToBack) {
-  const Tune tunes[] = {
-      {"addition", {{2500, 1}, {1250, 10}, {3250, 10}, {2450, 10}}},
-      {"subtraction", {{1250, 10}, {3250, 10}, {2450, 10}}},
-      {"buzz", {{46, 10}}},
-      {"short and high", {{3250, 0.5}, {440, 3}}},
+  const NamedTune tunes[] = {
+      {"addition", {{2500, 54945}, {1250, 549451}, {3250, 549451}, {2450, 549451}}},
+      {"subtraction", {{1250, 549451}, {3250, 549451}, {2450, 549451}}},
+      {"buzz", {{46, 549451}}},
+      {"short and high", {{3250, 27473}, {440, 164835}}},
   };
-  for (const auto& tune : tunes) {
-    SCOPED_TRACE(tune.name);
+  for (const auto& named : tunes) {
+    SCOPED_TRACE(named.name);
     std::vector<std::int16_t> samples(kSampleRate / 10, 0);
-    for (const auto& t : tune.tones) {
-      const auto s = squareWave(static_cast<float>(t.hz), static_cast<float>(t.ticks));
-      samples.insert(samples.end(), s.begin(), s.end());
-    }
+    const auto tune = tuneSamples(named.tune);
+    samples.insert(samples.end(), tune.begin(), tune.end());
     samples.insert(samples.end(), kSampleRate / 10, 0);
     const auto heard = findTones(samples, kSampleRate);
-    ASSERT_EQ(heard.size(), tune.tones.size());
+    ASSERT_EQ(heard.size(), named.tune.size());
     for (std::size_t i = 0; i < heard.size(); ++i) {
-      EXPECT_NEAR(heard[i].hz, tune.tones[i].hz, 0.01 * tune.tones[i].hz) << i;
-      EXPECT_NEAR(heard[i].ticks, tune.tones[i].ticks, 0.03 * tune.tones[i].ticks + 0.02) << i;
+      const double hz = named.tune[i].hz;
+      const double millis = named.tune[i].micros / 1000.0;
+      EXPECT_NEAR(heard[i].hz, hz, 0.01 * hz) << i;
+      // Within 3% and a millisecond.
+      EXPECT_NEAR(heard[i].millis, millis, 0.03 * millis + 1.1) << i;
     }
   }
 }
 
 TEST(ToneFinder, APauseSeparatesTwoEqualTones) {
-  std::vector<std::int16_t> samples = squareWave(1000, 5);
+  std::vector<std::int16_t> samples = squareWave(1000, 274725);
   samples.insert(samples.end(), kSampleRate / 5, 0);
-  const auto again = squareWave(1000, 5);
+  const auto again = squareWave(1000, 274725);
   samples.insert(samples.end(), again.begin(), again.end());
   const auto heard = findTones(samples, kSampleRate);
   ASSERT_EQ(heard.size(), 2u);
-  EXPECT_NEAR(heard[1].ticks, 5, 0.1);
+  EXPECT_NEAR(heard[1].millis, 274.7, 5.5);
   EXPECT_TRUE(findTones(std::vector<std::int16_t>(kSampleRate, 0), kSampleRate).empty());
 }
 

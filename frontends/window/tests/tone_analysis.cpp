@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frontends/speaker/square_wave.h"
-
 namespace qa::speaker {
 
 namespace {
@@ -62,12 +60,12 @@ std::vector<HeardTone> findTones(const std::vector<std::int16_t>& samples, int s
     // The first crossing comes half a period into the tone, so a tone lasts one spacing more
     // than its crossings span.
     const double seconds = static_cast<double>(run.last - run.first) / sampleRate + 1.0 / (2 * hz);
-    const double ticks = seconds * kTicksPerSecond;
+    const double millis = seconds * 1000;
     if (!tones.empty() && run.first - lastEnd < silence &&
         std::abs(tones.back().hz - hz) <= 0.05 * hz) {
-      tones.back().ticks += ticks;  // one tone that a stray crossing split in two
+      tones.back().millis += millis;  // one tone that a stray crossing split in two
     } else {
-      tones.push_back({hz, ticks});
+      tones.push_back({hz, millis});
     }
     lastEnd = run.last;
   }

@@ -8,7 +8,7 @@ namespace qa::speaker {
 
 struct HeardTone {
   double hz = 0;
-  double ticks = 0;
+  double millis = 0;
 };
 
 // The tones in `samples` (mono, `sampleRate` per second), in order. Frequencies come from the

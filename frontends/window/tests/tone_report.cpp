@@ -1,4 +1,4 @@
-// Prints the tones in a capture of SDL's disk audio driver, one "hz ticks" line each.
+// Prints the tones in a capture of SDL's disk audio driver, one "hz milliseconds" line each.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * i + 1])) << 8);
   }
   for (const auto& tone : qa::speaker::findTones(samples, qa::speaker::kSampleRate)) {
-    std::printf("%.1f %.2f\n", tone.hz, tone.ticks);
+    std::printf("%.1f %.1f\n", tone.hz, tone.millis);
   }
   return 0;
 }

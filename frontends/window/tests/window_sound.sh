@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The speaker through SDL's disk audio driver: with sound on, a wrong addition answer buzzes
-# at 46 Hz for 10 ticks and a right one plays 2500, 1250, 3250 and 2450 Hz for 1, 10, 10 and
-# 10 ticks, each tone after the one before.
+# at 46 Hz for 549 ms and a right one plays 2500, 1250, 3250 and 2450 Hz for 55, 549, 549 and
+# 549 ms, each tone after the one before.
 # The sound device is open only while tones sound: nothing is written before the first one,
 # the capture stops growing once a tune is over, and each opening starts a new capture.
 set -uo pipefail
@@ -62,7 +62,7 @@ answer=$(awk -v a="$a" -v c="$c" 'BEGIN { print a + c }')
 keys "$answer"
 press Return
 wait_for "You are Correct!"
-# The tune lasts 31 ticks, 1.7 s; the practice-again question comes after the pause.
+# The tune lasts 1.7 s; the practice-again question comes after the pause.
 wait_for "again" 15
 wait_silent
 # 1.7 s of tune and a second of closing make about 260 KB; a device left open would have
@@ -77,12 +77,12 @@ wait_exit 15
 [ "$exit_status" = 0 ] || fail "the run ended with status $exit_status"
 
 "$tone_report" "$work/heard.raw" >"$work/tones.txt" || fail "no capture to read"
-expected="46 10
-2500 1
-1250 10
-3250 10
-2450 10"
-# Within 3% in frequency and 5% (or a tenth of a tick) in length.
+expected="46 549.451
+2500 54.945
+1250 549.451
+3250 549.451
+2450 549.451"
+# Within 3% in frequency and 5% (or 5.5 ms) in length.
 awk -v expected="$expected" '
   BEGIN { n = split(expected, lines, "\n") }
   { heard[NR] = $0 }
@@ -91,8 +91,8 @@ awk -v expected="$expected" '
     for (i = 1; i <= n; i++) {
       split(lines[i], want, " "); split(heard[i], got, " ")
       if (got[1] < want[1] * 0.97 || got[1] > want[1] * 1.03 ||
-          got[2] < want[2] * 0.95 - 0.1 || got[2] > want[2] * 1.05 + 0.1) {
-        printf "tone %d is %s Hz for %s ticks, want %s Hz for %s\n", i, got[1], got[2], want[1], want[2]
+          got[2] < want[2] * 0.95 - 5.5 || got[2] > want[2] * 1.05 + 5.5) {
+        printf "tone %d is %s Hz for %s ms, want %s Hz for %s\n", i, got[1], got[2], want[1], want[2]
         exit 1
       }
     }

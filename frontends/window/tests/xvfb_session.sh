@@ -37,27 +37,22 @@ fail() {
 }
 
 # A desktop large enough that the window opens more than twice 640x350 each way, so every
-# screen pixel covers at least a 2x2 block in the screenshots. A display number of its own, well away from the
-# low numbers that desktops and other test runs take.
+# screen pixel covers at least a 2x2 block in the screenshots. Xvfb picks a free display number
+# itself and writes it to a pipe once it takes connections, so test runs side by side never
+# share or race for a number.
 #   start_display [WIDTHxHEIGHT]   another size of screen, as a desktop's full screen
 start_display() {
-  local number size=${1:-1600x1200}
-  for _ in $(seq 20); do
-    number=$((200 + RANDOM % 700))
-    [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-      [ -e "/tmp/.X11-unix/X$number" ] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
-      export DISPLAY=":$number"
-      return 0
-    fi
-    wait "$xvfb_pid" 2>/dev/null
-  done
+  local size=${1:-1600x1200} number
+  rm -f "$work/display"
+  mkfifo "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  number=$(timeout 20 head -n1 "$work/display") || true
+  rm -f "$work/display"
+  if [ -n "$number" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export DISPLAY=":$number"
+    return 0
+  fi
   fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
