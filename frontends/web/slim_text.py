@@ -18,13 +18,19 @@ def slim(text, html):
     return [line for line in lines if line and not line.startswith('//')]
 
 
+def once(lines):
+    """The lines, with "'use strict';" only where it counts: at the start."""
+    strict = "'use strict';"
+    return lines[:1] + [line for line in lines[1:] if line != strict]
+
+
 def main(target, *sources):
     kept = []
     for source in sources:
         with open(source, encoding='utf-8') as file:
             kept += slim(file.read(), source.endswith('.html'))
     with open(target + '.new', 'w', encoding='utf-8') as file:
-        file.write('\n'.join(kept) + '\n')
+        file.write('\n'.join(once(kept)) + '\n')
     os.replace(target + '.new', target)
 
 
