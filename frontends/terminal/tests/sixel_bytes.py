@@ -180,7 +180,8 @@ def main():
     restore = sixel.all.rfind(b"\x1b[?1;2;0S")
     print(f"leaving resets the colour registers and the modes: {restore >= 0}")
     # xterm said sixel display mode was off, so the program left it as it was.
-    failed |= restore < 0 or b"\x1b[?1070h" not in sixel.all[restore:] or b"?80" in sixel.all
+    failed |= restore < 0 or b"\x1b[?1070h" not in sixel.all[restore:]
+    failed |= b"\x1b[?80h" in sixel.all or b"\x1b[?80l" in sixel.all
 
     # Without sixel, and without answers: the text form, byte for byte, but for the question
     # (the problem's numbers are drawn at random).
