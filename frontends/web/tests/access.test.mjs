@@ -391,6 +391,11 @@ describe('targets under a finger', () => {
       await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
       const again = await page.locator('#again').boundingBox();
       assert.ok(again.width >= 44 && again.height >= 44, JSON.stringify(again));
+      // It has the focus, and Space presses it, as Enter would.
+      assert.equal(await focused(page), 'again');
+      await page.keyboard.press(' ');
+      await waitForScreen(page, kInstructionsQuestion);
+      assert.deepEqual(visit.errors, []);
     } finally {
       await visit.context.close();
     }
