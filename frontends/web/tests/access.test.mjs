@@ -83,7 +83,7 @@ describe('a screen reader on the graphics screen', () => {
     assert.equal(await resultsTable(page), null);
   });
 
-  it('says a subtraction problem on every try, each wrong answer, then the right value', async () => {
+  it('says a subtraction problem on every try, each wrong answer, then the right value', async (t) => {
     const {page} = visit;
     await type(page, '3n\n');
     await waitForScreen(page, kMainMenu);
@@ -120,6 +120,7 @@ describe('a screen reader on the graphics screen', () => {
     for (const n of [0, 1]) {
       const gap = at('PROBLEM # 1', n + 1) - at(wrong, n);
       assert.ok(gap >= 1000, `try ${n + 2} said ${gap.toFixed(0)} ms after the message`);
+      t.diagnostic(`try ${n + 2} said ${gap.toFixed(0)} ms after the message before it`);
     }
   });
 
