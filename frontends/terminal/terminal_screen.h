@@ -56,8 +56,8 @@ class TerminalScreen {
   void drawNotice();
   // Whether the console's bottom row holds anything but blanks, or the cursor.
   bool bottomRowInUse() const;
-  void send(const std::string& bytes);
-  std::string restoreSequence() const;
+  void send(const std::string& picture);
+  static std::string restoreSequence();
 
   termios shellModes_{};
   termios programModes_{};
