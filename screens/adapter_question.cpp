@@ -26,8 +26,9 @@ void askAdapterType(Program& program) {
   SpokenMenu menu{kQuestion, {}};
   for (const Adapter& adapter : kAdapters) {
     con.locate(adapter.row, 20);
-    con.printLine(std::string(adapter.key) + ".) " + adapter.name);
-    menu.choices.push_back({adapter.key, adapter.name});
+    const std::string row = std::string(adapter.key) + ".) " + adapter.name;
+    con.printLine(row);
+    menu.choices.push_back({adapter.key, row});
   }
   program.settingsDirty = true;
   con.locate(10, 15);

@@ -43,7 +43,7 @@ struct Describer {
   }
   std::string operator()(const SpokenMenu& s) const {
     std::vector<std::string> parts{s.title};
-    for (const SpokenChoice& c : s.choices) parts.push_back(c.key + " " + c.label);
+    for (const SpokenChoice& c : s.choices) parts.push_back(c.text);
     return "menu: " + joined(parts);
   }
   std::string operator()(const SpokenTable& s) const {

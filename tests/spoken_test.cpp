@@ -33,7 +33,7 @@ TEST(Spoken, AWholeRunSaysEveryScreenInOrder) {
   EXPECT_EQ(
       said(run.dev),
       (Lines{
-          "menu: Choose the type of adapter you are using | 1 Monochrome | 2 CGA | 3 EGA/VGA",
+          "menu: Choose the type of adapter you are using | 1.) Monochrome | 2.) CGA | 3.) EGA/VGA",
           "question, choice: Please press the corresponding key for your setup. [1 2 3]",
           "text: Quarvelin Algebra | Drills for the beginner",
           "question, line: Would you like Instructions[Y/N] [Y N]",

@@ -29,9 +29,17 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool noGraphics = false;
   if (const auto status = qa::answerCommandLine(
-          argc, argv, "algebra", "An algebra drill for beginners, in this terminal.")) {
+          argc, argv, "algebra", "An algebra drill for beginners, in this terminal.",
+          {{"--no-graphics",
+            "show the graphics screen in characters, even where the terminal draws pictures",
+            &noGraphics}})) {
     return *status;
+  }
+  // The same for every run, where the terminal's pictures are unwelcome.
+  if (const char* text = std::getenv("ALGEBRA_NO_GRAPHICS"); text != nullptr && *text != '\0') {
+    noGraphics = true;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("algebra: standard input and output must be a terminal\n", stderr);
@@ -48,7 +56,7 @@ int main(int argc, char** argv) {
     qa::term::SignalWatch signals;
     // Opened at the first tune, so a run without sound never starts the sound system.
     std::unique_ptr<qa::Speaker> speaker;
-    qa::term::TerminalScreen screen;
+    qa::term::TerminalScreen screen(!noGraphics);
     qa::term::TerminalDevice device(screen, signals);
     // In a remote session the sound device is the far machine's, not the learner's.
     const bool remote =

@@ -29,7 +29,7 @@ termios gRestoreModes;
 
 // The crash handlers' own stack: a stack overflow leaves no room on the program's, and the
 // terminal is put back all the same.
-constexpr std::size_t kCrashStackBytes = 64 * 1024;
+constexpr std::size_t kCrashStackBytes = std::size_t{64} * 1024;
 alignas(16) char gCrashStack[kCrashStackBytes];
 stack_t gPreviousStack;
 

@@ -14,6 +14,8 @@ namespace {
 
 // Status of a program ended by Ctrl+C, as a shell reports a break.
 constexpr int kInterruptStatus = 128 + SIGINT;
+// A terminal that answers nothing at all is waited for this long, once.
+constexpr std::int64_t kAnswerWaitMicros = 200'000;
 
 }  // namespace
 
@@ -21,8 +23,15 @@ TerminalDevice::TerminalDevice(TerminalScreen& screen, SignalWatch& signals)
     : screen_(screen), signals_(signals), decoder_(screen.unicode()) {}
 
 void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
+  const bool graphics = screen.mode() == ScreenMode::Graphics;
+  // Asked when the graphics screen first shows, so text screens send nothing new at all.
+  if (graphics && !graphicsAsked_) askGraphics();
   const Damage& damage = presenter_.present(screen, cursor);
   if (damage.cells.empty() && !damage.cursorChanged) return;
+  if (graphics && screen_.drawsSixel()) {
+    screen_.showPicture(presenter_.picture(), presenter_.cursor());
+    return;
+  }
   // A neighbour of a changed cell of pixels that still reads the same costs no bytes.
   Frame& wanted = screen_.wanted();
   std::vector<int> cells;
@@ -36,6 +45,35 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
     cells.push_back(i);
   }
   screen_.show(cells, cursor);
+}
+
+void TerminalDevice::askGraphics() {
+  graphicsAsked_ = true;
+  if (!screen_.mayAskGraphics()) return;
+  GraphicsCaps caps;
+  decoder_.awaitReply(true);
+  screen_.query(attributesQuery());
+  if (awaitAttributes(caps) && caps.sixel) {
+    screen_.query(sixelQuery(!screen_.knowsPixels()));
+    awaitAttributes(caps);
+  }
+  decoder_.awaitReply(false);
+  decoder_.takeReplies();
+  screen_.useGraphics(caps);
+}
+
+bool TerminalDevice::awaitAttributes(GraphicsCaps& caps) {
+  // Keys typed meanwhile wait in the queue for the screen that asks for them.
+  const std::int64_t deadline = steadyMicros() + kAnswerWaitMicros;
+  for (;;) {
+    for (const std::string& reply : decoder_.takeReplies()) {
+      if (readReply(reply, caps)) return true;
+    }
+    const std::int64_t left = deadline - steadyMicros();
+    if (left <= 0) return false;
+    takeSignals();
+    wait(left);
+  }
 }
 
 void TerminalDevice::setMonochromeMonitor(bool monochrome) {

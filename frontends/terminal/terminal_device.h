@@ -44,6 +44,11 @@ class TerminalDevice : public Device {
   void takeInput();
   void takeSignals();
   void queue(const std::vector<KeyEvent>& events);
+  // Asks the terminal whether it draws sixel pictures, and what it takes of them.
+  void askGraphics();
+  // Waits for the device attributes that end the terminal's answer, at most a fifth of a
+  // second; false when they did not come.
+  bool awaitAttributes(GraphicsCaps& caps);
 
   TerminalScreen& screen_;
   SignalWatch& signals_;
@@ -52,6 +57,7 @@ class TerminalDevice : public Device {
   Presenter presenter_;
   TuneSink tuneSink_;
   int quitSignal_ = 0;
+  bool graphicsAsked_ = false;
 };
 
 }  // namespace qa::term

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "console/clock.h"
+#include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/signal_watch.h"
 #include "frontends/terminal/term_style.h"
 
@@ -158,9 +160,28 @@ bool programModesOf(termios& modes) {
   return true;
 }
 
+// Sixel display mode (each picture from the top-left pixel, never scrolling the screen) and
+// colour registers shared by all pictures, so the console's 16 colours are set once.
+constexpr const char* kSixelModes = "\x1b[?80h\x1b[?1070l";
+// The colour registers back to the terminal's own, and the terminal's answer to that.
+constexpr const char* kResetRegisters = "\x1b[?1;2;0S";
+// How long the terminal's answer is waited for at the most.
+constexpr std::int64_t kAnswerWaitMicros = 200'000;
+
+// tmux and screen of Debian 12 pass no sixel pictures to the terminal they run in.
+bool insideMultiplexer() {
+  for (const char* name : {"TMUX", "STY"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+  }
+  const char* type = std::getenv("TERM");
+  return type != nullptr &&
+         (std::strncmp(type, "screen", 6) == 0 || std::strncmp(type, "tmux", 4) == 0);
+}
+
 }  // namespace
 
-TerminalScreen::TerminalScreen() {
+TerminalScreen::TerminalScreen(bool graphicsWanted)
+    : graphicsWanted_(graphicsWanted && !insideMultiplexer()) {
   tcgetattr(STDIN_FILENO, &shellModes_);
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   loadTerminfo();
@@ -170,6 +191,7 @@ TerminalScreen::TerminalScreen() {
   enterSequence_ = capability("smcup");
   bell_ = capability("bel");
   if (bell_.empty()) bell_.push_back('\a');
+  home_ = filled(capability("cup"), 0, 0);
   SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
   programModes_ = shellModes_;
   modesKnown_ = programModesOf(programModes_);
@@ -194,11 +216,17 @@ void TerminalScreen::takeTerminal() {
 }
 
 void TerminalScreen::giveBack() {
+  if (sixelModesSet_) restoreSixelModes();
   send(restoreSequence());
   tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
 }
 
 void TerminalScreen::show(const std::vector<int>& changed, const CursorView& cursor) {
+  if (pictureShown_) {
+    // Back to characters: the screen is cleared of the picture and every cell drawn.
+    pictureShown_ = false;
+    writer_->forget();
+  }
   cursor_ = cursor;
   pictured_ = true;
   flush(changed);
@@ -206,9 +234,12 @@ void TerminalScreen::show(const std::vector<int>& changed, const CursorView& cur
 
 void TerminalScreen::resized() {
   winsize size{};
+  pixelWidth_ = pixelHeight_ = 0;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     rows_ = size.ws_row;
     cols_ = size.ws_col;
+    pixelWidth_ = size.ws_xpixel;
+    pixelHeight_ = size.ws_ypixel;
   } else {
     const int rows = tigetnum("lines"), cols = tigetnum("cols");
     rows_ = rows > 0 ? rows : kFallbackRows;
@@ -218,11 +249,13 @@ void TerminalScreen::resized() {
   originRow_ = rows_ >= kRows ? (rows_ - kRows) / 2 : bottomRowInUse() ? -1 : 0;
   originCol_ = cols_ > kColumns ? (cols_ - kColumns) / 2 : 0;
   writer_->setLayout(rows_, cols_, originRow_, originCol_);
+  updateSixelLayout();
   redrawAll();
 }
 
 void TerminalScreen::redrawAll() {
   writer_->forget();
+  pictureKnown_ = false;
   noticeShown_ = false;
   flush({});
 }
@@ -242,6 +275,10 @@ void TerminalScreen::flush(const std::vector<int>& changed) {
   // Before the program's first picture there is nothing to show: the alternate screen is
   // entered and cleared with it, in its write.
   if (!pictured_) return;
+  if (pictureShown_) {
+    drawPicture();
+    return;
+  }
   if (rows_ < kRows) {
     const int origin = bottomRowInUse() ? -1 : 0;
     if (origin != originRow_) {
@@ -284,6 +321,95 @@ void TerminalScreen::drawNotice() {
   noticeShown_ = true;
   // Whatever the terminal showed of the console is gone.
   writer_->forget();
+  pictureKnown_ = false;
+}
+
+void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
+  graphics_ = caps;
+  if (!knowsPixels() && caps.cellWidth == 0 && caps.windowWidth > 0 && caps.windowHeight > 0) {
+    graphics_.cellWidth = caps.windowWidth / cols_;
+    graphics_.cellHeight = caps.windowHeight / rows_;
+  }
+  GraphicsCaps now = graphics_;
+  if (knowsPixels()) {
+    now.cellWidth = pixelWidth_ / cols_;
+    now.cellHeight = pixelHeight_ / rows_;
+  }
+  if (!canDrawSixel(now)) return;
+  sixel_ = std::make_unique<SixelPicture>();
+  picture_ = std::make_unique<ColorFrame>();
+  updateSixelLayout();
+}
+
+void TerminalScreen::updateSixelLayout() {
+  if (!sixel_) return;
+  // The kernel's pixels follow the window; otherwise a cell keeps the size the terminal said.
+  SixelLayout layout = layoutIn(
+      rows_, cols_, knowsPixels() ? pixelWidth_ / cols_ : graphics_.cellWidth,
+      knowsPixels() ? pixelHeight_ / rows_ : graphics_.cellHeight, graphics_.sixelDisplayMode == 0);
+  layout.maxWidth = graphics_.maxWidth;
+  layout.maxHeight = graphics_.maxHeight;
+  sixel_->setLayout(layout);
+}
+
+void TerminalScreen::showPicture(const ColorFrame& picture, const CursorMark& cursor) {
+  *picture_ = picture;
+  drawCursorInto(cursor, *picture_);
+  pictured_ = true;
+  if (!pictureShown_) {
+    pictureShown_ = true;
+    pictureKnown_ = false;
+  }
+  flush({});
+}
+
+std::string TerminalScreen::sixelModesBack() const {
+  return std::string("\x1b[?80") + (graphics_.sixelDisplayMode == 1 ? "h" : "l") + "\x1b[?1070" +
+         (graphics_.privateColorRegisters == 2 ? "l" : "h");
+}
+
+void TerminalScreen::drawPicture() {
+  std::string bytes;
+  if (!sixelModesSet_) {
+    bytes += kSixelModes;
+    sixelModesSet_ = true;
+    sixel_->forgetPalette();
+    // A crash cannot wait for the registers' answer; it puts the modes back.
+    SignalWatch::setCrashRestore(STDOUT_FILENO, sixelModesBack() + restoreSequence(), shellModes_);
+  }
+  if (!pictureKnown_) {
+    // The characters go, the cursor is hidden, and the picture comes whole.
+    writer_->clear(bytes);
+    sixel_->forget();
+    pictureKnown_ = true;
+  }
+  std::string image;
+  sixel_->draw(*picture_, image);
+  if (!image.empty()) bytes += home_ + image;
+  if (!bytes.empty()) send(bytes);
+}
+
+void TerminalScreen::restoreSixelModes() {
+  send(kResetRegisters + sixelModesBack() + attributesQuery());
+  sixelModesSet_ = false;
+  SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
+  // The registers' answer and the device attributes after it are read here, so that neither
+  // reaches the shell; keys typed meanwhile are the program's last and go with it.
+  KeyDecoder decoder(unicode_);
+  decoder.awaitReply(true);
+  GraphicsCaps answer;
+  const std::int64_t deadline = steadyMicros() + kAnswerWaitMicros;
+  for (std::int64_t left = kAnswerWaitMicros; left > 0; left = deadline - steadyMicros()) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>((left + 999) / 1000)) <= 0) return;
+    char bytes[512];
+    const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) return;
+    decoder.feed(std::string_view(bytes, static_cast<std::size_t>(n)), 0);
+    for (const std::string& reply : decoder.takeReplies()) {
+      if (readReply(reply, answer)) return;
+    }
+  }
 }
 
 void TerminalScreen::send(const std::string& picture) {

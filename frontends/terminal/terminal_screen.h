@@ -1,6 +1,7 @@
 // The terminal as the console's screen, through its terminfo entry: the console's 80x25 cells
 // in the middle of the terminal (rows 1 to 24 on a terminal of 24 rows while the bottom one is
-// blank), only the cells a picture changed sent, in one write per picture.
+// blank), only the cells a picture changed sent, in one write per picture. Where the terminal
+// draws sixel pictures, the graphics screen goes out as one instead.
 #pragma once
 
 #include <termios.h>
@@ -11,15 +12,19 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/raster.h"
 #include "frontends/terminal/cell_choice.h"
 #include "frontends/terminal/frame_writer.h"
+#include "frontends/terminal/graphics_caps.h"
+#include "frontends/terminal/sixel.h"
 
 namespace qa::term {
 
 class TerminalScreen {
  public:
   // Takes over the terminal: alternate screen, no echo, every key byte as it comes.
-  TerminalScreen();
+  // `graphicsWanted`: false keeps the graphics screen in characters (--no-graphics).
+  explicit TerminalScreen(bool graphicsWanted = true);
   // Gives the terminal back as the shell had it.
   ~TerminalScreen();
   TerminalScreen(const TerminalScreen&) = delete;
@@ -44,6 +49,20 @@ class TerminalScreen {
   // modes meanwhile, so the program's are set again and everything is drawn anew.
   void resumed() { takeTerminal(); }
 
+  // Whether the terminal may be asked what it draws: not where the learner said no, nor inside
+  // tmux or screen, which pass no sixel pictures on.
+  bool mayAskGraphics() const { return graphicsWanted_; }
+  // Whether the kernel knows the window's size in pixels.
+  bool knowsPixels() const { return pixelWidth_ > 0 && pixelHeight_ > 0; }
+  // Writes a question to the terminal at once.
+  void query(const std::string& bytes) { send(bytes); }
+  // What the terminal answered; where it draws sixel pictures, `showPicture` may be used.
+  void useGraphics(const GraphicsCaps& caps);
+  bool drawsSixel() const { return sixel_ != nullptr; }
+  // Shows the graphics screen as a sixel picture: `picture` with `cursor` drawn into it,
+  // steady. The next `show` goes back to characters.
+  void showPicture(const ColorFrame& picture, const CursorMark& cursor);
+
   // False while the terminal is smaller than the console; the program then waits.
   bool fits() const { return fits_; }
   bool unicode() const { return unicode_; }
@@ -58,6 +77,12 @@ class TerminalScreen {
   bool bottomRowInUse() const;
   void send(const std::string& picture);
   static std::string restoreSequence();
+  void drawPicture();
+  void updateSixelLayout();
+  // The modes and colour registers pictures changed, as they were; reading the registers'
+  // reset's answer, so that it never reaches the shell.
+  void restoreSixelModes();
+  std::string sixelModesBack() const;
 
   termios shellModes_{};
   termios programModes_{};
@@ -78,6 +103,20 @@ class TerminalScreen {
   Frame wanted_{};
   CursorView cursor_{};
   std::unique_ptr<FrameWriter> writer_;
+
+  bool graphicsWanted_ = true;
+  // The window in pixels as the kernel knows it; 0 where it does not.
+  int pixelWidth_ = 0;
+  int pixelHeight_ = 0;
+  std::string home_;
+  GraphicsCaps graphics_;
+  std::unique_ptr<SixelPicture> sixel_;
+  std::unique_ptr<ColorFrame> picture_;
+  // The terminal shows the picture (not the cells), and what it shows of it is known.
+  bool pictureShown_ = false;
+  bool pictureKnown_ = false;
+  // Sixel display mode and shared colour registers are set.
+  bool sixelModesSet_ = false;
 };
 
 }  // namespace qa::term

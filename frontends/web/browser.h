@@ -9,6 +9,7 @@
 
 #include "console/device.h"
 #include "frontends/web/frame.h"
+#include "frontends/web/spoken_words.h"
 
 namespace qa::web {
 
@@ -42,8 +43,9 @@ class Browser {
   // itself while the program waits, changing every `blinkMillis`.
   virtual void showCursor(const CursorView& cursor, const CursorPicture& picture,
                           int blinkMillis) = 0;
-  // New lines of the screen's words for the page's live region, separated by '\n'.
-  virtual void speak(const std::string& lines) = 0;
+  // What the program said, for the page's live region; a table also goes beside the picture
+  // (see PageWords).
+  virtual void speak(const PageWords& words) = 0;
 
   // The oldest key event that the page has queued for the program.
   virtual std::optional<BrowserKey> takeKey() = 0;

@@ -67,8 +67,9 @@ EM_JS(void, algebra_show_cursor, (int visible, int row, int col, int x, int y,
   algebraPage.cursor.show(visible !== 0, row, col, x, y, new ImageData(pixels, width, height),
                           blinkMillis);
 });
-EM_JS(void, algebra_speak, (const char* lines), {
-  algebraPage.spoken.speak(UTF8ToString(lines));
+EM_JS(void, algebra_speak, (int list, const char* lines, int keepTable, const char* table), {
+  algebraPage.spoken.say(list !== 0, UTF8ToString(lines),
+                         keepTable !== 0 ? null : UTF8ToString(table));
 });
 EM_JS(int, algebra_take_key, (char* code, char* key, int size, int* modifiers), {
   const event = algebraPage.keys.take();
@@ -139,7 +140,10 @@ void PageBrowser::showCursor(const CursorView& cursor, const CursorPicture& pict
                       picture.rgba.data(), kCellWidth, kCursorRows, blinkMillis);
 }
 
-void PageBrowser::speak(const std::string& lines) { algebra_speak(lines.c_str()); }
+void PageBrowser::speak(const PageWords& words) {
+  algebra_speak(words.form == PageWords::Form::List ? 1 : 0, joinLines(words.lines).c_str(),
+                words.keepsTable ? 1 : 0, words.table.c_str());
+}
 
 std::optional<BrowserKey> PageBrowser::takeKey() {
   KeyEventBuffer buffer;

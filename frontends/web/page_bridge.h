@@ -13,7 +13,7 @@ class PageBrowser : public Browser {
 
   void show(const Frame& frame, RowSpan rows) override;
   void showCursor(const CursorView& cursor, const CursorPicture& picture, int blinkMillis) override;
-  void speak(const std::string& lines) override;
+  void speak(const PageWords& words) override;
   std::optional<BrowserKey> takeKey() override;
   bool waitForKey(int timeoutMs) override;
   void sleepMillis(int ms) override;

@@ -17,7 +17,6 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
     const RowSpan rows = rowsOf(damage.area);
     frame_.update(presenter_.picture(), rows);
     browser_.show(frame_, rows);
-    speakNewWords();
   }
   if (damage.cursorChanged) {
     const CursorMark& mark = presenter_.cursor();
@@ -26,10 +25,7 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   }
 }
 
-void WebDevice::speakNewWords() {
-  const std::string lines = spoken_.update(shown_);
-  if (!lines.empty()) browser_.speak(lines);
-}
+void WebDevice::say(const Spoken& spoken) { browser_.speak(pageWords(spoken)); }
 
 std::optional<Key> WebDevice::takeKey() {
   while (const std::optional<BrowserKey> event = browser_.takeKey()) {

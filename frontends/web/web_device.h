@@ -10,7 +10,6 @@
 #include "console/screen_buffer.h"
 #include "frontends/web/browser.h"
 #include "frontends/web/frame.h"
-#include "frontends/web/spoken_lines.h"
 
 namespace qa::web {
 
@@ -23,13 +22,12 @@ class WebDevice : public Device {
   void sleepMicros(std::int64_t micros) override;
   void play(const Tune& tune) override;
   std::int64_t nowMicros() override;
+  void say(const Spoken& spoken) override;
 
   // The screen as the learner saw it last.
   const ScreenBuffer& shown() const { return shown_; }
 
  private:
-  // Hands the rows whose words changed to the page's live region.
-  void speakNewWords();
   // The first queued key event that is a key of the console's.
   std::optional<Key> takeKey();
 
@@ -37,7 +35,6 @@ class WebDevice : public Device {
   Presenter presenter_;
   Frame frame_;
   ScreenBuffer shown_;
-  SpokenLines spoken_;
 };
 
 }  // namespace qa::web

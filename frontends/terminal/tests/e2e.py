@@ -391,8 +391,9 @@ def check_command_line(pane):
     for args, status, out, err in [("--help", 0, "Usage: algebra", ""),
                                    ("--version", 0, "algebra (Quarvelin Algebra) ", ""),
                                    ("--colour", 2, "", "algebra: unknown argument")]:
-        pane.run(f"clear; {pane.program} {args} >out.txt 2>err.txt; echo status=$?")
-        pane.wait_for(lambda: f"status={status}" in pane.text(), f"{args}: status {status}")
+        # Each status names its command: the one before may still stand on the pane.
+        pane.run(f"clear; {pane.program} {args} >out.txt 2>err.txt; echo {args}-status=$?")
+        pane.wait_for(lambda: f"{args}-status={status}" in pane.text(), f"{args}: status {status}")
         expect(pane.flag("alternate_on") == "0", f"{args} entered the alternate screen")
         with open(os.path.join(pane.workdir, "out.txt")) as f:
             stdout = f.read()

@@ -14,8 +14,10 @@
   // A finger is the main pointer: a phone or a tablet.
   const touchFirst = window.matchMedia('(pointer: coarse)');
 
+  // The keys go where typing goes: the hidden field while the system keyboard is up, else the
+  // monitor, even when the key was pressed from the keyboard on a focused keypad key.
   function pressKey(key) {
-    const target = document.activeElement ?? document.body;
+    const target = document.activeElement === typing ? typing : screen;
     for (const type of ['keydown', 'keyup']) {
       target.dispatchEvent(new KeyboardEvent(type, {key, bubbles: true, cancelable: true}));
     }
@@ -110,12 +112,6 @@
       typing.focus();
     }
   });
-
-  // ---- No zoom under a child's fingers ----
-
-  for (const type of ['gesturestart', 'gesturechange', 'dblclick']) {
-    document.addEventListener(type, (event) => event.preventDefault(), {passive: false});
-  }
 
   showKeypad(touchFirst.matches);
   touchFirst.addEventListener('change', () => showKeypad(touchFirst.matches));

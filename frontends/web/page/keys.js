@@ -24,8 +24,15 @@ algebraPage.keys = (() => {
     };
   }
 
+  // A focused button or link keeps its keys: Enter and Space press it. Tab, which no screen asks
+  // for, moves the focus between the monitor and the page's controls, as on any page.
+  function forTheProgram(event) {
+    if (event.key === 'Tab') return false;
+    return !(event.target instanceof Element && event.target.closest('button, a'));
+  }
+
   document.addEventListener('keydown', (event) => {
-    if (event.isComposing) return;
+    if (event.isComposing || !forTheProgram(event)) return;
     const pressed = eventOf(event);
     if (takes) {
       if (!takes(pressed)) return;

@@ -172,7 +172,7 @@ describe('on a CGA display', () => {
       window.sameDocument = true;
     });
     for (const key
-             of ['F5', 'Tab', 'Backspace', 'PageDown', 'ArrowDown', 'F11', '0', '4', 'a', 'Enter',
+             of ['F5', 'Backspace', 'PageDown', 'ArrowDown', 'F11', '0', '4', 'a', 'Enter',
                  'Escape', 'Alt+2', 'Alt+3', 'Control+2', 'Meta+3']) {
       await page.keyboard.press(key);
     }

@@ -1,5 +1,5 @@
 // The web page on a touch screen without a keyboard, and for a learner who hears the screen:
-// the on-screen keypad, the system keyboard's field, the layout beside the monitor, no zoom,
+// the on-screen keypad, the system keyboard's field, the layout beside the monitor, pinch zoom,
 // and the live region a screen reader reads.
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
@@ -18,8 +18,9 @@ function problemOf(text) {
   return {a: Number(match[1]), c: Number(match[2])};
 }
 
-const spokenLines = (page) =>
-    page.evaluate(() => [...document.getElementById('spoken').children].map((e) => e.textContent));
+// Each line said, and each choice of a menu said as a list.
+const spokenLines = (page) => page.evaluate(
+    () => [...document.querySelectorAll('#spoken > div, #spoken li')].map((e) => e.textContent));
 
 function overlaps(a, b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
@@ -83,21 +84,29 @@ describe('a phone without a keyboard', () => {
     }
   });
 
-  it('does not zoom when pinched', async () => {
+  it('zooms when pinched, and back, the program going on as before', async () => {
     const {page} = visit;
     const before = await page.locator('#monitor').boundingBox();
-    // Two fingers on the monitor, moving apart.
+    // Two fingers on the monitor, moving apart, then together.
     const cdp = await visit.context.newCDPSession(page);
     const fingers = (apart) => [{x: 195 - apart, y: 150}, {x: 195 + apart, y: 150}];
-    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(20)});
-    for (let apart = 25; apart <= 150; apart += 5) {
-      await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(apart)});
-    }
-    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-    await page.waitForTimeout(400);
-    assert.equal(await page.evaluate(() => window.visualViewport.scale), 1);
-    assert.deepEqual(await page.locator('#monitor').boundingBox(), before);
+    const pinch = async (from, to) => {
+      const step = from < to ? 5 : -5;
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(from)});
+      for (let apart = from + step; step > 0 ? apart <= to : apart >= to; apart += step) {
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(apart)});
+      }
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await page.waitForTimeout(400);
+      return page.evaluate(() => window.visualViewport.scale);
+    };
+    const zoomed = await pinch(20, 150);
+    assert.ok(zoomed > 1.5, `pinched out to ${zoomed}`);
     assert.match(await screenText(page), kQuestion);
+    let scale = zoomed;
+    for (let i = 0; i < 4 && scale > 1; ++i) scale = await pinch(150, 10);
+    assert.equal(scale, 1);
+    assert.deepEqual(await page.locator('#monitor').boundingBox(), before);
   });
 
   it('plays a problem by taps alone, the problem\'s line in the live region', async () => {

@@ -36,7 +36,8 @@ class TestBrowser : public Browser {
 
   void show(const Frame&, RowSpan) override {}
   void showCursor(const CursorView&, const CursorPicture&, int) override {}
-  void speak(const std::string&) override {}
+  std::vector<PageWords> said;
+  void speak(const PageWords& words) override { said.push_back(words); }
   std::optional<BrowserKey> takeKey() override {
     if (keys.empty()) return std::nullopt;
     BrowserKey key = keys.front();
@@ -276,6 +277,31 @@ TEST(PageRun, EndsAndStartsAgainOnEnterTypedAfterTheEnd) {
   // The Enter that started again is the one after "x"; the next key is the new run's.
   ASSERT_EQ(browser.keys.size(), 1u);
   EXPECT_EQ(browser.keys.front(), typed("y"));
+}
+
+// What the program says reaches the page in order: the results table while its screen waits
+// for Enter, taken away by the farewell's words.
+TEST(PageRun, TheResultsTableStaysUntilTheFarewell) {
+  TestBrowser browser;
+  browser.stored = {{"QuarvelinAlgebra/ALGEBRA.CFG", " 1 \r\n"}};
+  browser.keys = {typed("n"), typed("Enter"), typed("6"), typed("Enter")};
+  browser.keysAfterEnd = {typed("Enter")};
+  WebDevice device(browser);
+  StorageFiles files(browser);
+  runOnPage(browser, device, files);
+  std::vector<std::string> firstLines;
+  std::string shownTable;
+  std::vector<std::string> tableWhile;
+  for (const PageWords& words : browser.said) {
+    if (!words.keepsTable) shownTable = words.table;
+    firstLines.push_back(words.lines.empty() ? "" : words.lines.front());
+    tableWhile.push_back(shownTable.substr(0, shownTable.find('\t')));
+  }
+  EXPECT_EQ(firstLines,
+            (std::vector<std::string>{"Quarvelin Algebra", "Would you like instructions [Y/N]",
+                                      "Quarvelene Algebra", "RESULTS",
+                                      "Press the <Enter/Return> key....", "Thank-You for using"}));
+  EXPECT_EQ(tableWhile, (std::vector<std::string>{"", "", "", "RESULTS", "RESULTS", ""}));
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "frontends/terminal/graphics_caps.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qa::term {
+
+namespace {
+
+constexpr int kSixelFeature = 4;
+constexpr int kConsoleColors = 16;
+constexpr int kLargestNumber = 1'000'000;
+
+// The numbers of a control sequence's parameters, without its private marker; an empty
+// parameter is 0.
+std::vector<int> numbers(std::string_view parameters) {
+  std::vector<int> out(1, 0);
+  for (char c : parameters) {
+    if (c == ';') {
+      out.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      out.back() = std::min(out.back() * 10 + (c - '0'), kLargestNumber);
+    }
+  }
+  return out;
+}
+
+// An XTSMGRAPHICS reply: item, status 0 for success, then the values.
+void readGraphicsAttribute(const std::vector<int>& n, GraphicsCaps& caps) {
+  if (n.size() < 3 || n[1] != 0) return;
+  if (n[0] == 1) caps.colorRegisters = n[2];
+  if (n[0] == 2 && n.size() >= 4) {
+    caps.maxWidth = n[2];
+    caps.maxHeight = n[3];
+  }
+}
+
+// A mode report: the mode and 1 set, 2 reset, 3 always set, 4 always reset, 0 unknown.
+void readModeReport(const std::vector<int>& n, GraphicsCaps& caps) {
+  if (n.size() < 2) return;
+  const int state = n[1] == 1 || n[1] == 3 ? 1 : n[1] == 2 || n[1] == 4 ? 2 : 0;
+  if (n[0] == 80) caps.sixelDisplayMode = state;
+  if (n[0] == 1070) caps.privateColorRegisters = state;
+}
+
+// A window report: 4 the text area, 6 one cell, height first.
+void readWindowReport(const std::vector<int>& n, GraphicsCaps& caps) {
+  if (n.size() < 3) return;
+  if (n[0] == 4) {
+    caps.windowHeight = n[1];
+    caps.windowWidth = n[2];
+  } else if (n[0] == 6) {
+    caps.cellHeight = n[1];
+    caps.cellWidth = n[2];
+  }
+}
+
+}  // namespace
+
+std::string attributesQuery() { return "\x1b[c"; }
+
+std::string sixelQuery(bool askPixels) {
+  // XTSMGRAPHICS wants its third parameter even to read a value.
+  std::string out = "\x1b[?1;1;0S\x1b[?2;4;0S\x1b[?80$p\x1b[?1070$p";
+  if (askPixels) out += "\x1b[14t\x1b[16t";
+  return out + attributesQuery();
+}
+
+bool readReply(std::string_view reply, GraphicsCaps& caps) {
+  if (reply.size() < 3 || reply[0] != '\x1b' || reply[1] != '[') return false;
+  const char final = reply.back();
+  const bool isPrivate = reply[2] == '?';
+  const std::vector<int> n = numbers(reply.substr(2, reply.size() - 3));
+  if (isPrivate && final == 'c') {
+    caps.answered = true;
+    // The first number is the terminal's class; the features follow.
+    caps.sixel = std::find(n.begin() + 1, n.end(), kSixelFeature) != n.end();
+    return true;
+  }
+  if (isPrivate && final == 'S') readGraphicsAttribute(n, caps);
+  if (isPrivate && final == 'y' && reply[reply.size() - 2] == '$') readModeReport(n, caps);
+  if (!isPrivate && final == 't') readWindowReport(n, caps);
+  return false;
+}
+
+bool canDrawSixel(const GraphicsCaps& caps) {
+  return caps.sixel && (caps.colorRegisters == 0 || caps.colorRegisters >= kConsoleColors) &&
+         caps.cellWidth > 0 && caps.cellHeight > 0;
+}
+
+}  // namespace qa::term

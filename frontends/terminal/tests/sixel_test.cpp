@@ -1,0 +1,285 @@
+#include "frontends/terminal/sixel.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <map>
+#include <string_view>
+
+#include "console/screen_buffer.h"
+
+namespace qa::term {
+namespace {
+
+// The terminal's pixels as a small sixel decoder leaves them: the colour register of each
+// pixel, -1 where no image painted one, and the registers' colours in percent.
+struct Canvas {
+  static constexpr int kWidth = 1700;
+  static constexpr int kHeight = 900;
+  std::vector<int> pixels = std::vector<int>(kWidth * kHeight, -1);
+  std::map<int, std::array<int, 3>> registers;
+  int images = 0;
+  int at(int x, int y) const { return pixels[y * kWidth + x]; }
+};
+
+// Reads a number at `i`, moving past it; 0 where there is none.
+int number(std::string_view s, std::size_t& i) {
+  int n = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+    n = n * 10 + (s[i++] - '0');
+  return n;
+}
+
+// Paints every image in `bytes` (each starting at the top-left pixel) onto `canvas`.
+void decode(std::string_view bytes, Canvas& canvas) {
+  for (std::size_t start = bytes.find("\x1bP"); start != std::string_view::npos;
+       start = bytes.find("\x1bP", start + 1)) {
+    std::size_t i = bytes.find('q', start) + 1;
+    const std::size_t end = bytes.find("\x1b\\", i);
+    ASSERT_NE(end, std::string_view::npos) << "an image without its end";
+    ++canvas.images;
+    int x = 0, y = 0, color = 0;
+    while (i < end) {
+      const char c = bytes[i++];
+      if (c == '"') {
+        for (int k = 0; k < 4 && i < end; ++k) {
+          number(bytes, i);
+          if (bytes[i] == ';') ++i;
+        }
+      } else if (c == '#') {
+        color = number(bytes, i);
+        if (bytes[i] == ';') {
+          std::array<int, 4> v{};
+          for (int& n : v) {
+            ++i;
+            n = number(bytes, i);
+          }
+          ASSERT_EQ(v[0], 2) << "colours are given in RGB";
+          canvas.registers[color] = {v[1], v[2], v[3]};
+        }
+      } else if (c == '$') {
+        x = 0;
+      } else if (c == '-') {
+        x = 0;
+        y += 6;
+      } else {
+        int count = 1;
+        char sixel = c;
+        if (c == '!') {
+          count = number(bytes, i);
+          sixel = bytes[i++];
+        }
+        ASSERT_TRUE(sixel >= '?' && sixel <= '~') << "not a sixel: " << int(sixel);
+        for (int k = 0; k < count; ++k, ++x) {
+          for (int bit = 0; bit < 6; ++bit) {
+            if ((sixel - '?') & (1 << bit)) canvas.pixels[(y + bit) * Canvas::kWidth + x] = color;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A screen in all 16 colours: stripes, a line at every slope, and text in every colour.
+ScreenBuffer colourfulScreen() {
+  ScreenBuffer screen;
+  screen.setMode(ScreenMode::Graphics);
+  screen.clear(1);
+  for (int c = 0; c < 16; ++c)
+    screen.box(c * 40, 300, c * 40 + 39, 349, static_cast<std::uint8_t>(c));
+  for (int c = 0; c < 16; ++c)
+    screen.line(320, 150, c * 40, c % 2 ? 0 : 299, static_cast<std::uint8_t>(c));
+  for (int c = 0; c < 16; ++c) {
+    for (int col = 1; col <= 5; ++col) {
+      screen.putChar(2 + c, col + c * 5 % 70, static_cast<std::uint8_t>('A' + col),
+                     static_cast<std::uint8_t>(c), static_cast<std::uint8_t>((c + 5) % 16));
+    }
+  }
+  return screen;
+}
+
+ColorFrame frameOf(const ScreenBuffer& screen) {
+  ColorFrame frame{};
+  rasterize(screen, frame);
+  return frame;
+}
+
+// Every pixel of `frame` shows as its colour's register, `scale` times enlarged at `place`.
+void expectShown(const Canvas& canvas, const ColorFrame& frame, const SixelPlacement& place) {
+  const int scale = place.width / kPixelWidth;
+  int wrong = 0;
+  for (int y = 0; y < place.height; ++y) {
+    for (int x = 0; x < place.width; ++x) {
+      const int want = frame[(y / scale) * kPixelWidth + x / scale];
+      if (canvas.at(place.x + x, place.y + y) != want && ++wrong < 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << canvas.at(place.x + x, place.y + y)
+                      << ", not " << want;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(SixelPicture, RoundTripOfTheWholeScreenWithItsColours) {
+  const ColorFrame frame = frameOf(colourfulScreen());
+  SixelPicture picture;
+  picture.setLayout({8, 14, 0, 0, kRows});
+  std::string bytes;
+  picture.draw(frame, bytes);
+  Canvas canvas;
+  decode(bytes, canvas);
+  EXPECT_EQ(canvas.images, 1);
+  expectShown(canvas, frame, picture.placement());
+  // Nothing painted outside the picture.
+  EXPECT_EQ(canvas.at(kPixelWidth, 0), -1);
+  EXPECT_EQ(canvas.at(0, kPixelHeight), -1);
+  // Each register holds its colour to the percent.
+  ASSERT_EQ(canvas.registers.size(), 16u);
+  for (const auto& [reg, rgb] : canvas.registers) {
+    for (int k = 0; k < 3; ++k) {
+      const int want = static_cast<int>((kPalette[reg] >> (16 - 8 * k)) & 0xFF);
+      EXPECT_NEAR(rgb[k] * 255 / 100.0, want, 255 / 200.0) << "register " << reg;
+    }
+  }
+}
+
+TEST(SixelPicture, EnlargedByWholeNumbersAndCentred) {
+  const ColorFrame frame = frameOf(colourfulScreen());
+  // Cells of 12x24 (xterm with DejaVu Sans Mono at 14 pt) hold the picture once; 20x36 twice.
+  for (const SixelLayout layout :
+       {SixelLayout{12, 24, 2, 5, kRows}, SixelLayout{20, 36, 0, 0, kRows}}) {
+    SCOPED_TRACE(layout.cellWidth);
+    SixelPicture picture;
+    picture.setLayout(layout);
+    std::string bytes;
+    picture.draw(frame, bytes);
+    Canvas canvas;
+    decode(bytes, canvas);
+    expectShown(canvas, frame, picture.placement());
+  }
+}
+
+TEST(SixelPicture, OnlyChangedBandsAreSentAgain) {
+  ScreenBuffer screen = colourfulScreen();
+  SixelPicture picture;
+  picture.setLayout({12, 24, 0, 0, kRows});
+  std::string first;
+  picture.draw(frameOf(screen), first);
+  Canvas canvas;
+  decode(first, canvas);
+
+  std::string same;
+  picture.draw(frameOf(screen), same);
+  EXPECT_EQ(same, "") << "an unchanged picture sends nothing";
+
+  // One character typed in the middle of the screen.
+  screen.putChar(20, 40, '7', 15, 1);
+  const ColorFrame typed = frameOf(screen);
+  std::string keystroke;
+  picture.draw(typed, keystroke);
+  decode(keystroke, canvas);
+  expectShown(canvas, typed, picture.placement());
+  EXPECT_EQ(keystroke.find(";2;"), std::string::npos) << "the colour registers are set once";
+  // The bands above the character's cell are empty lines; only its 14 rows' bands hold sixels.
+  const SixelPlacement& place = picture.placement();
+  const int firstBand = (place.y + 19 * kCellHeight) / 6,
+            lastBand = (place.y + 20 * kCellHeight - 1) / 6;
+  const std::string_view data = std::string_view(keystroke).substr(keystroke.find('q') + 1);
+  std::size_t band = 0, sixels = 0;
+  for (char c : data.substr(0, data.find("\x1b\\"))) {
+    if (c == '-') ++band;
+    if (c >= '?' && c <= '~' &&
+        (band < static_cast<std::size_t>(firstBand) || band > static_cast<std::size_t>(lastBand)))
+      ++sixels;
+  }
+  EXPECT_EQ(band, static_cast<std::size_t>(lastBand));
+  EXPECT_EQ(sixels, 0u);
+  EXPECT_LT(keystroke.size(), 1024u);
+}
+
+TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
+  ScreenBuffer screen;
+  screen.setMode(ScreenMode::Graphics);
+  screen.clear(1);
+  screen.line(0, 101, 639, 101, 15);
+  screen.line(333, 0, 333, 349, 14);
+  SixelPicture picture;
+  // Cells of 6x12 hold 480x300 pixels.
+  picture.setLayout({6, 12, 0, 0, kRows});
+  const SixelPlacement& place = picture.placement();
+  EXPECT_EQ(place, (SixelPlacement{0, 19, 480, 262}));
+  std::string bytes;
+  picture.draw(frameOf(screen), bytes);
+  Canvas canvas;
+  decode(bytes, canvas);
+  const int lineY = place.y + 101 * place.height / kPixelHeight,
+            lineX = 333 * place.width / kPixelWidth;
+  for (int x = 0; x < place.width; x += 7) {
+    EXPECT_NE(canvas.at(x, lineY), 1) << "the white line is lost at x " << x;
+  }
+  for (int y = place.y; y < place.y + place.height; y += 7) {
+    EXPECT_NE(canvas.at(lineX, y), 1) << "the yellow line is lost at y " << y;
+  }
+  EXPECT_EQ(canvas.at(lineX + 5, lineY + 5), 1);
+}
+
+TEST(SixelLayout, ConsoleCellsInTheTerminal) {
+  const struct {
+    int rows, cols;
+    bool mayScroll;
+    int originRow, originCol, shownRows;
+  } cases[] = {
+      {25, 80, false, 0, 0, 25},    // the console fills the terminal
+      {40, 100, false, 7, 10, 25},  // in the middle of a larger one
+      {24, 80, false, 0, 0, 24},    // one row short
+      // A terminal that may scroll at a picture on its last row keeps that row free.
+      {25, 80, true, 0, 0, 24},
+      {24, 80, true, 0, 0, 23},
+      {40, 100, true, 7, 10, 25},
+      {26, 80, true, 0, 0, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols) +
+                 (c.mayScroll ? " may scroll" : ""));
+    const SixelLayout layout = layoutIn(c.rows, c.cols, 12, 24, c.mayScroll);
+    EXPECT_EQ(layout.originRow, c.originRow);
+    EXPECT_EQ(layout.originCol, c.originCol);
+    EXPECT_EQ(layout.rows, c.shownRows);
+    EXPECT_EQ(layout.cellWidth, 12);
+    EXPECT_EQ(layout.cellHeight, 24);
+  }
+}
+
+struct PlaceCase {
+  const char* name;
+  SixelLayout layout;
+  SixelPlacement place;
+};
+// Test names and failures show the case by its name.
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class SixelPlacing : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(SixelPlacing, FitsTheConsoleCells) {
+  EXPECT_EQ(placePicture(GetParam().layout), GetParam().place);
+}
+
+const PlaceCase kPlaces[] = {
+    {"ExactCells", {8, 14, 0, 0, kRows, 0, 0}, {0, 0, 640, 350}},
+    {"LargerCellsCentre", {12, 24, 0, 0, kRows, 0, 0}, {160, 125, 640, 350}},
+    {"ConsoleCentredInALargeTerminal", {12, 24, 3, 20, kRows, 0, 0}, {400, 197, 640, 350}},
+    {"TwiceWhereItFits", {16, 28, 0, 0, kRows, 0, 0}, {0, 0, 1280, 700}},
+    {"WidthDecidesTheScale", {17, 60, 0, 0, kRows, 0, 0}, {40, 400, 1280, 700}},
+    {"ShortTerminalShowsTwentyFourRows", {8, 15, 0, 0, kRows - 1, 0, 0}, {0, 5, 640, 350}},
+    {"NarrowCellsScaleDown", {6, 14, 0, 0, kRows, 0, 0}, {0, 44, 480, 262}},
+    {"LowCellsScaleDown", {8, 10, 0, 0, kRows, 0, 0}, {91, 0, 457, 250}},
+    {"LargestPictureHoldsItLeft", {12, 24, 3, 20, kRows, 1000, 1000}, {360, 197, 640, 350}},
+    {"LargestPictureLimitsTheScale", {16, 28, 0, 0, kRows, 1000, 1000}, {320, 175, 640, 350}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, SixelPlacing, ::testing::ValuesIn(kPlaces),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace qa::term
