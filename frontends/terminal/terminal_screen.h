@@ -108,7 +108,6 @@ class TerminalScreen {
   // The window in pixels as the kernel knows it; 0 where it does not.
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
-  std::string home_;
   GraphicsCaps graphics_;
   std::unique_ptr<SixelPicture> sixel_;
   std::unique_ptr<ColorFrame> picture_;

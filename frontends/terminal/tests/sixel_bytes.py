@@ -179,7 +179,9 @@ def main():
     failed |= sixel.idle_ticks > 1 or any(d for n, d in marks if n == "3 s waiting in line entry")
     restore = sixel.all.rfind(b"\x1b[?1;2;0S")
     print(f"leaving resets the colour registers and the modes: {restore >= 0}")
-    failed |= restore < 0 or b"\x1b[?80l\x1b[?1070h" not in sixel.all[restore:]
+    # xterm said sixel display mode was off, so the program left it as it was.
+    failed |= restore < 0 or b"\x1b[?1070h" not in sixel.all[restore:]
+    failed |= b"\x1b[?80h" in sixel.all or b"\x1b[?80l" in sixel.all
 
     # Without sixel, and without answers: the text form, byte for byte, but for the question
     # (the problem's numbers are drawn at random).
