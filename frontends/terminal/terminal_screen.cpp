@@ -39,6 +39,8 @@ constexpr int kShortRows = kRows - 1;
 // Removes terminfo's padding ("$<5>"): the program writes to terminals that need none.
 std::string withoutPadding(const char* value) {
   std::string out;
+  // terminfo answers (char*)-1 for a name that is not a string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return out;
   for (const char* p = value; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
@@ -202,7 +204,7 @@ TerminalScreen::~TerminalScreen() {
   del_curterm(cur_term);
 }
 
-std::string TerminalScreen::restoreSequence() const {
+std::string TerminalScreen::restoreSequence() {
   return capability("sgr0") + capability("cnorm") + capability("rmcup");
 }
 

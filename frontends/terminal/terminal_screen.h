@@ -76,7 +76,7 @@ class TerminalScreen {
   // Whether the console's bottom row holds anything but blanks, or the cursor.
   bool bottomRowInUse() const;
   void send(const std::string& picture);
-  std::string restoreSequence() const;
+  static std::string restoreSequence();
   void drawPicture();
   void updateSixelLayout();
   // The modes and colour registers pictures changed, as they were; reading the registers'

@@ -40,6 +40,44 @@ std::string moveTo(int row, int col) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
 
+// After '#': selects colour register `color`, and sets it where RGB values follow.
+void readColour(std::string_view bytes, std::size_t& i, int& color, Canvas& canvas) {
+  color = number(bytes, i);
+  if (bytes[i] != ';') return;
+  std::array<int, 4> v{};
+  for (int& n : v) {
+    ++i;
+    n = number(bytes, i);
+  }
+  ASSERT_EQ(v[0], 2) << "colours are given in RGB";
+  canvas.registers[color] = {v[1], v[2], v[3]};
+}
+
+// Where the next sixel goes: its column, the top row of its band, its colour register.
+struct Pen {
+  int& x;
+  int y;
+  int color;
+};
+
+// The sixel `c` (after '!', the count and then the sixel) painted at the pen, which moves on.
+void paintSixels(char c, std::string_view bytes, std::size_t& i, Pen pen, Canvas& canvas) {
+  int count = 1;
+  char sixel = c;
+  if (c == '!') {
+    count = number(bytes, i);
+    sixel = bytes[i++];
+  }
+  ASSERT_TRUE(sixel >= '?' && sixel <= '~') << "not a sixel: " << int(sixel);
+  for (int k = 0; k < count; ++k, ++pen.x) {
+    for (int bit = 0; bit < 6; ++bit) {
+      if ((sixel - '?') & (1 << bit)) {
+        canvas.pixels[(pen.y + bit) * Canvas::kWidth + pen.x] = pen.color;
+      }
+    }
+  }
+}
+
 // Paints every image in `bytes` onto `canvas`, each from the cell the cursor was moved to
 // before it (cells of `cellW` x `cellH`).
 void decode(std::string_view bytes, Canvas& canvas, int cellW = kCellW, int cellH = kCellH) {
@@ -66,35 +104,16 @@ void decode(std::string_view bytes, Canvas& canvas, int cellW = kCellW, int cell
           if (bytes[i] == ';') ++i;
         }
       } else if (c == '#') {
-        color = number(bytes, i);
-        if (bytes[i] == ';') {
-          std::array<int, 4> v{};
-          for (int& n : v) {
-            ++i;
-            n = number(bytes, i);
-          }
-          ASSERT_EQ(v[0], 2) << "colours are given in RGB";
-          canvas.registers[color] = {v[1], v[2], v[3]};
-        }
+        readColour(bytes, i, color, canvas);
       } else if (c == '$') {
         x = left;
       } else if (c == '-') {
         x = left;
         y += 6;
       } else {
-        int count = 1;
-        char sixel = c;
-        if (c == '!') {
-          count = number(bytes, i);
-          sixel = bytes[i++];
-        }
-        ASSERT_TRUE(sixel >= '?' && sixel <= '~') << "not a sixel: " << int(sixel);
-        for (int k = 0; k < count; ++k, ++x) {
-          for (int bit = 0; bit < 6; ++bit) {
-            if ((sixel - '?') & (1 << bit)) canvas.pixels[(y + bit) * Canvas::kWidth + x] = color;
-          }
-        }
+        paintSixels(c, bytes, i, {x, y, color}, canvas);
       }
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 }
