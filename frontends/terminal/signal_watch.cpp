@@ -182,6 +182,7 @@ SignalWatch::Arrived SignalWatch::take() {
 void SignalWatch::setCrashRestore(int fd, const std::string& sequence, const termios& modes) {
   gRestoreLength = 0;
   const std::size_t length = sequence.size() < kMaxRestore ? sequence.size() : kMaxRestore;
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the handler writes length bytes.
   std::memcpy(gRestore, sequence.data(), length);
   gRestoreModes = modes;
   gRestoreFd = fd;

@@ -181,14 +181,22 @@ def main():
                        capture_output=True)
         title = read_png(os.path.join(workdir, "ega-title.png"))
         menu = read_png(os.path.join(workdir, "ega-main-menu.png"))
+        # Xvfb picks a free display number itself and says it once it takes connections.
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                                  "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_fd],
                                 stderr=subprocess.DEVNULL)
         os.close(write_fd)
-        display = ":" + os.read(read_fd, 32).decode().strip()
+        number = b""
+        while not number.endswith(b"\n"):
+            piece = os.read(read_fd, 32)
+            if not piece:
+                break
+            number += piece
         os.close(read_fd)
-        screen = Screen(display)
+        if not number.strip() or xvfb.poll() is not None:
+            raise Failure("Xvfb did not start")
+        screen = Screen(":" + number.decode().strip())
         with open(os.path.join(workdir, "ALGEBRA.CFG"), "wb") as f:
             f.write(b" 3 \r\n")
         with open(os.path.join(workdir, "probe.py"), "w") as f:
@@ -251,6 +259,9 @@ def main():
         return 0
     except Failure as failure:
         print(f"FAIL: {failure}")
+        return 1
+    except subprocess.CalledProcessError as error:
+        print(f"FAIL: {' '.join(error.cmd)} ended with {error.returncode}: {error.stderr!r}")
         return 1
     finally:
         for process in (xterm, xvfb):

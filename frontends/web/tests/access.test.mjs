@@ -83,7 +83,7 @@ describe('a screen reader on the graphics screen', () => {
     assert.equal(await resultsTable(page), null);
   });
 
-  it('says a subtraction problem on every try, each wrong answer, then the right value', async () => {
+  it('says a subtraction problem on every try, each wrong answer, then the right value', async (t) => {
     const {page} = visit;
     await type(page, '3n\n');
     await waitForScreen(page, kMainMenu);
@@ -120,6 +120,7 @@ describe('a screen reader on the graphics screen', () => {
     for (const n of [0, 1]) {
       const gap = at('PROBLEM # 1', n + 1) - at(wrong, n);
       assert.ok(gap >= 1000, `try ${n + 2} said ${gap.toFixed(0)} ms after the message`);
+      t.diagnostic(`try ${n + 2} said ${gap.toFixed(0)} ms after the message before it`);
     }
   });
 
@@ -390,6 +391,11 @@ describe('targets under a finger', () => {
       await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
       const again = await page.locator('#again').boundingBox();
       assert.ok(again.width >= 44 && again.height >= 44, JSON.stringify(again));
+      // It has the focus, and Space presses it, as Enter would.
+      assert.equal(await focused(page), 'again');
+      await page.keyboard.press(' ');
+      await waitForScreen(page, kInstructionsQuestion);
+      assert.deepEqual(visit.errors, []);
     } finally {
       await visit.context.close();
     }
