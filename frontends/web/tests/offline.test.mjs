@@ -245,6 +245,8 @@ describe('the page\'s icons', () => {
         return [icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`];
       })), manifest.icons.filter((icon) => icon.type === 'image/png'));
       assert.ok(sizes.length >= 2);
+      // One icon that a phone may cut to its own shape.
+      assert.ok(manifest.icons.some((icon) => icon.purpose?.split(' ').includes('maskable')));
       for (const [declared, real] of sizes) assert.equal(real, declared);
       const favicon = await page.evaluate(async () => {
         const link = document.querySelector('link[rel="icon"]');
