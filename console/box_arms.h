@@ -15,7 +15,7 @@ struct BoxArms {
   int down = 0;
   int left = 0;
   int right = 0;
-  constexpr bool any() const { return up || down || left || right; }
+  constexpr bool any() const { return up != 0 || down != 0 || left != 0 || right != 0; }
   bool operator==(const BoxArms&) const = default;
 };
 

@@ -61,7 +61,7 @@ std::string Console::inputText(std::string_view prompt, bool questionMark) {
   for (;;) {
     print(prompt);
     if (questionMark) print("? ");
-    const std::string entry(trimBlanks(readLine()));
+    std::string entry(trimBlanks(readLine()));
     if (entry.find(',') == std::string::npos) return entry;
     redo();
   }

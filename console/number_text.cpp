@@ -69,7 +69,7 @@ std::string numberText(float value) {
   std::string body;
   if (exponent >= 0 && exponent < 7) {
     // Whole part of exponent+1 digits, the rest after the point.
-    const auto whole = static_cast<std::size_t>(exponent + 1);
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
     if (n <= exponent + 1) {
       body.append(digits).append(whole - digits.size(), '0');
     } else {

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace qa {
 
 namespace {
 
 constexpr int kCells = kColumns * kRows;
+
+// The first and last pixel of a row that differ from the picture's (all of it when everything
+// is painted anew).
+std::pair<int, int> changedSpan(const std::uint8_t* now, const std::uint8_t* shown, bool all) {
+  int first = 0, last = kPixelWidth - 1;
+  if (!all) {
+    while (now[first] == shown[first]) ++first;
+    while (now[last] == shown[last]) --last;
+  }
+  return {first, last};
+}
 
 }  // namespace
 
@@ -56,11 +68,7 @@ void Presenter::takeGraphics(const ScreenBuffer& screen, bool all) {
     const std::uint8_t* now = &screen.pixels()[y * kPixelWidth];
     std::uint8_t* shown = &(*picture_)[y * kPixelWidth];
     if (!all && std::memcmp(now, shown, kPixelWidth) == 0) continue;
-    int first = 0, last = kPixelWidth - 1;
-    if (!all) {
-      while (now[first] == shown[first]) ++first;
-      while (now[last] == shown[last]) --last;
-    }
+    const auto [first, last] = changedSpan(now, shown, all);
     if (top < 0) top = y;
     bottom = y;
     left = std::min(left, first);

@@ -2,11 +2,30 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "console/glyphs.h"
 
 namespace qa {
+
+namespace {
+
+// Pushes the first pixel of each run of open pixels in row y between left and right, for a fill
+// to go on from there.
+template <typename Open>
+void pushOpenRuns(int y, int left, int right, const Open& open,
+                  std::vector<std::pair<int, int>>& stack) {
+  if (y < 0 || y >= kPixelHeight) return;
+  bool inRun = false;
+  for (int px = left; px <= right; ++px) {
+    const bool o = open(px, y);
+    if (o && !inRun) stack.emplace_back(px, y);
+    inRun = o;
+  }
+}
+
+}  // namespace
 
 void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
   const Glyph& g = glyph(cell.code);
@@ -124,15 +143,8 @@ void ScreenBuffer::fill(int x, int y, std::uint8_t fillColor, std::uint8_t borde
       seen[sy * kPixelWidth + px] = true;
       setPixel(px, sy, fillColor);
     }
-    for (int ny : {sy - 1, sy + 1}) {
-      if (ny < 0 || ny >= kPixelHeight) continue;
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        const bool o = open(px, ny);
-        if (o && !inRun) stack.emplace_back(px, ny);
-        inRun = o;
-      }
-    }
+    pushOpenRuns(sy - 1, left, right, open, stack);
+    pushOpenRuns(sy + 1, left, right, open, stack);
   }
 }
 

@@ -43,29 +43,41 @@ bool Console::atEnd() const {
   return pos >= file_->contents.size() || file_->contents[pos] == '\x1a';
 }
 
+namespace {
+
+bool isBlankBeforeNumber(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool endsNumber(char c) { return c == ' ' || c == ',' || c == '\r' || c == '\n'; }
+
+// The characters from pos up to the next blank, comma or line end.
+std::string_view takeField(const std::string& s, std::size_t& pos) {
+  const std::size_t start = pos;
+  while (pos < s.size() && !endsNumber(s[pos])) ++pos;
+  return std::string_view(s).substr(start, pos - start);
+}
+
+// The separator after a number goes with it: blanks, then a comma or one line end.
+void skipSeparator(const std::string& s, std::size_t& pos) {
+  while (pos < s.size() && s[pos] == ' ') ++pos;
+  if (pos < s.size() && s[pos] == ',') {
+    ++pos;
+    return;
+  }
+  if (pos < s.size() && s[pos] == '\r') ++pos;
+  if (pos < s.size() && s[pos] == '\n') ++pos;
+}
+
+}  // namespace
+
 float Console::readNumber(int location) {
   if (!file_ || file_->forWriting) throw ConsoleFailure(failure::kIllegalFunctionCall, location);
   const std::string& s = file_->contents;
   std::size_t& pos = file_->position;
-  while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t' || s[pos] == '\r' || s[pos] == '\n')) {
-    ++pos;
-  }
+  while (pos < s.size() && isBlankBeforeNumber(s[pos])) ++pos;
   if (pos >= s.size() || s[pos] == '\x1a') throw ConsoleFailure(failure::kInputPastEnd, location);
-  const std::size_t start = pos;
-  while (pos < s.size() && s[pos] != ' ' && s[pos] != ',' && s[pos] != '\r' && s[pos] != '\n') {
-    ++pos;
-  }
-  const std::string_view field = std::string_view(s).substr(start, pos - start);
-  // The separator after the number goes with it: blanks, then a comma or one line end.
-  while (pos < s.size() && s[pos] == ' ') ++pos;
-  if (pos < s.size() && s[pos] == ',') {
-    ++pos;
-  } else {
-    if (pos < s.size() && s[pos] == '\r') ++pos;
-    if (pos < s.size() && s[pos] == '\n') ++pos;
-  }
+  const std::string_view field = takeField(s, pos);
+  skipSeparator(s, pos);
   // A record that holds no number counts as no record at all.
-  auto value = parseNumber(field);
+  const auto value = parseNumber(field);
   if (!value) throw ConsoleFailure(failure::kInputPastEnd, location);
   return *value;
 }

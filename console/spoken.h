@@ -47,7 +47,8 @@ enum class Awaits {
   Choice,  // one key of the choices said with it
 };
 
-// A question and what it waits for; `choices` are the keys that answer a Choice.
+// A question and what it waits for; `choices` are the keys that answer a Choice, or the
+// answers that a Line question names ("Y", "N").
 struct SpokenQuestion {
   SpokenQuestion(std::string question, Awaits awaited, std::vector<std::string> answers = {})
       : text(std::move(question)), awaits(awaited), choices(std::move(answers)) {}

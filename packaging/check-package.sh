@@ -7,7 +7,8 @@
 # that agree with LICENSE. Then, as root with debootstrap at hand, proves them on a fresh system:
 # a minimal Debian 12 in build-chroot/, where the terminal package is installed alone (without
 # its recommendations, so without SDL) and answers the adapter question and rings the terminal's
-# bell for a buzz in a pseudo-terminal, and then the window package beside it.
+# bell for a buzz in a pseudo-terminal, and then the window package beside it; there autopkgtest
+# runs debian/tests.
 #   packaging/check-package.sh                 all of it (the fresh system only where it can run)
 #   packaging/check-package.sh --no-chroot     the package checks only
 #   packaging/check-package.sh --chroot-build  all of it, and the source package built once more
@@ -169,24 +170,33 @@ if ! command -v debootstrap >/dev/null; then
 fi
 chroot_started=$SECONDS
 root="$here/build-chroot"
-if [ ! -x "$root/usr/bin/apt-get" ]; then
+fresh="$root/var/lib/fresh-packages"
+in_root() { DEBIAN_FRONTEND=noninteractive chroot "$root" "$@"; }
+installed() { in_root dpkg-query -W -f '${Package}\n' | sort; }
+if [ ! -x "$root/usr/bin/apt-get" ] || [ ! -s "$fresh" ]; then
+  umount "$root/dev/pts" "$root/proc" 2>/dev/null || true
+  rm -rf --one-file-system "$root"
   debootstrap --variant=minbase bookworm "$root" >/dev/null ||
     fail "debootstrap could not make a Debian 12 in $root"
+  installed >"$fresh"
 fi
-in_root() { DEBIAN_FRONTEND=noninteractive chroot "$root" "$@"; }
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 rm -rf "$root/tmp/debs" && mkdir -p "$root/tmp/debs"
 cp "$terminal_deb" "$window_deb" "$root/tmp/debs/"
 in_root apt-get update -qq
 # A chroot kept from an earlier run goes back to the fresh system first.
-in_root apt-get purge -y -qq quarvelin-algebra quarvelin-algebra-window >/dev/null 2>&1 || true
-in_root apt-get autoremove --purge -y -qq >/dev/null
-installed_before="$(in_root dpkg-query -W -f '${Package}\n' | sort)"
+extra="$(comm -13 "$fresh" <(installed) | tr '\n' ' ')"
+if [ -n "$extra" ]; then
+  # shellcheck disable=SC2086
+  in_root apt-get purge -y -qq $extra >/dev/null
+  in_root apt-get autoremove --purge -y -qq >/dev/null
+fi
+[ "$(installed)" = "$(cat "$fresh")" ] || fail "the chroot did not go back to the fresh system"
+installed_before="$(installed)"
 
 in_root apt-get install -y -qq --no-install-recommends "/tmp/debs/$(basename "$terminal_deb")" \
   >/dev/null
-added="$(comm -13 <(echo "$installed_before") <(in_root dpkg-query -W -f '${Package}\n' | sort) |
-  tr '\n' ' ')"
+added="$(comm -13 <(echo "$installed_before") <(installed) | tr '\n' ' ')"
 echo "the terminal package alone brought: $added"
 if grep -iE 'sdl|x11|libx|wayland|pulse|asound' <<<"$added"; then
   fail "installing the terminal package brought a desktop or sound library"
@@ -208,12 +218,23 @@ in_root /usr/games/algebra-window --version || fail "the installed window progra
 run_in_root || fail "the terminal program did not run beside the window package"
 echo "both packages installed on a fresh Debian 12 in $((SECONDS - chroot_started)) s"
 
+# The packages' own tests, as the distribution's test machines run them.
+mount -t proc proc "$root/proc"
+mount --bind /dev/pts "$root/dev/pts"
+trap 'umount "$root/dev/pts" "$root/proc"; rm -rf "$unpacked"' EXIT
+autopkgtest_started=$SECONDS
+"$here/scripts/deps.sh" autopkgtest
+autopkgtest "$changes" -- chroot "$root" >"$out/autopkgtest.log" 2>&1 || {
+  tail -n 30 "$out/autopkgtest.log"
+  fail "autopkgtest failed (all of it in $out/autopkgtest.log)"
+}
+sed -n '/@@@@ summary/,$p' "$out/autopkgtest.log" | grep -E 'PASS|FAIL|SKIP'
+echo "autopkgtest in $((SECONDS - autopkgtest_started)) s"
+
 if [ "$chroot_build" = 1 ]; then
   build_started=$SECONDS
   rm -rf "$root/tmp/src" && mkdir -p "$root/tmp/src"
   cp -a "$src" "$root/tmp/src/"
-  mount -t proc proc "$root/proc"
-  trap 'umount "$root/proc"; rm -rf "$unpacked"' EXIT
   in_root sh -c "cd /tmp/src/$(basename "$src") && apt-get build-dep -y -qq ./ >/dev/null &&
     DEB_BUILD_OPTIONS=parallel=${ALGEBRA_JOBS:-$(nproc)} dpkg-buildpackage -us -uc >../build.log 2>&1" ||
     fail "the source package did not build on the fresh Debian 12 (see $root/tmp/src/build.log)"

@@ -72,7 +72,7 @@ SpokenTable spokenResults(const ResultTally& tally) {
   for (int kind = 1; kind <= 4; ++kind) {
     SpokenRow row{kKinds[kind - 1], {}};
     for (int column = 1; column <= ResultTally::kMissed; ++column) {
-      row.cells.push_back(std::string(trimBlanks(Console::numberText(tally.at(kind, column)))));
+      row.cells.emplace_back(trimBlanks(Console::numberText(tally.at(kind, column))));
     }
     table.rows.push_back(std::move(row));
   }

@@ -84,6 +84,10 @@ void printPieces(Console& con, Pieces pieces, Look look);
 std::string words(Pieces pieces);
 // A text without the blanks that pad it to its place.
 inline std::string words(std::string_view text) { return std::string(trimBlanks(text)); }
+// A menu's choice "<1> Addition" as it is heard: the key it names, then its label.
+inline SpokenChoice choiceOf(std::string_view key, std::string_view label) {
+  return {std::string(key), std::string(key) + " " + words(label)};
+}
 
 // A run of the shadow a box casts.
 inline std::string shadow(int width) { return Console::repeat(width, kShadow); }

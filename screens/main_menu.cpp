@@ -71,9 +71,7 @@ void drawMenu(Console& con, const MenuLook& menu) {
     const std::string_view label = colour ? entry.colourLabel : entry.plainLabel;
     const Piece item[] = {{5, "  <"}, {15, entry.key}, {5, "> "}, {15, label}};
     box.row(entry.row, item, 2);
-    // "<1>" is heard as the key it names.
-    spoken.choices.push_back(
-        {std::string(entry.key), std::string(entry.key) + " " + frame::words(label)});
+    spoken.choices.push_back(frame::choiceOf(entry.key, label));
   }
   box.edge(15, frame::kBottom, 2);
   frame::shadowRow(con, 16, menu.shadowCol, menu.shadowWidth);

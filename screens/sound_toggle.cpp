@@ -61,9 +61,8 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
                           {5, ">"},
                           {15, colour ? choice.colourLabel : choice.plainLabel}};
     box.row(choice.row, item, 2);
-    spoken.choices.push_back({std::string(choice.digit),
-                              std::string(choice.digit) + " " +
-                                  frame::words(colour ? choice.colourLabel : choice.plainLabel)});
+    spoken.choices.push_back(
+        frame::choiceOf(choice.digit, colour ? choice.colourLabel : choice.plainLabel));
   }
   box.edge(13, frame::kDivider, 2);
   if (toggle.chooseOneRow) box.row(14, kChooseOne, 2);

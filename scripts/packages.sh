@@ -7,3 +7,5 @@ TEST_PACKAGES=(googletest libgtest-dev zlib1g-dev python3 tmux xvfb xdotool imag
 # tools that debian/control's Build-Depends list for the package build's tests.
 PACKAGE_CHECK_PACKAGES=(dpkg-dev debhelper binutils lintian appstream desktop-file-utils python3
                         libgtest-dev libx11-dev zlib1g-dev)
+# What scripts/lint.sh needs: the format and the static checks of the C++ sources.
+LINT_PACKAGES=(clang-format clang-tidy git)

@@ -291,7 +291,7 @@ TEST_F(ConsoleFixture, TextOnTheGraphicsScreenPaintsWholeCells) {
     for (int x = 440; x <= 447; ++x) {
       const auto p = con.screen().pixel(x, y);
       EXPECT_TRUE(p == 15 || p == 1) << x << "," << y;
-      lit += p == 15;
+      lit += p == 15 ? 1 : 0;
     }
   }
   EXPECT_GT(lit, 0);

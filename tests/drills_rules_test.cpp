@@ -60,7 +60,7 @@ std::string only(int row, int col, const std::string& text) {
 // The problem line as the learner first sees it.
 std::string firstProblemLine(const ScriptedDevice& dev, int row) {
   for (const auto& shot : dev.snapshots()) {
-    const std::string line = rowText(shot.screen(), row);
+    std::string line = rowText(shot.screen(), row);
     if (!line.empty()) return line;
   }
   return {};

@@ -238,7 +238,7 @@ TEST(GraphicResults, LinesTextsAndNothingElse) {
   for (int y = 0; y < kPixelHeight; ++y) {
     for (int x = 0; x < kPixelWidth; ++x) {
       const Cell& cell = screen.cell(y / kCellHeight + 1, x / kCellWidth + 1);
-      if (lines.count({x, y})) {
+      if (lines.contains({x, y})) {
         ASSERT_EQ(screen.pixel(x, y), 15) << x << "," << y;
         ASSERT_FALSE(cell.hasText) << "text over the line at " << x << "," << y;
       } else if (!cell.hasText) {

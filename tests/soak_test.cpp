@@ -33,7 +33,7 @@ class SoakDevice : public Device {
   void present(const ScreenBuffer& s, const CursorView&) override { screen = &s; }
   std::optional<Key> readKey(int timeoutMs) override {
     ++waits;
-    if (!resultsSeen && screen &&
+    if (!resultsSeen && screen != nullptr &&
         screenText(*screen, 18, 18).find("Press the <Enter/Return> key....") != std::string::npos) {
       resultsSeen = true;
       resultsScreen = *screen;
@@ -130,7 +130,7 @@ class Soak : public ::testing::TestWithParam<SoakCase> {};
 bool runOnce(SoakDevice& dev, MemoryFiles& files, MersenneRandom& rnd) {
   dev.finishedProblems = 0;
   dev.resultsSeen = false;
-  const std::string before = files.files.count(kSettingsFile) ? files.files[kSettingsFile] : "";
+  const std::string before = files.files.contains(kSettingsFile) ? files.files[kSettingsFile] : "";
   Console con(dev, files, rnd);
   Program program(con);
   bool ended = false;
@@ -164,7 +164,7 @@ bool runOnce(SoakDevice& dev, MemoryFiles& files, MersenneRandom& rnd) {
       }
     }
   }
-  const std::string after = files.files.count(kSettingsFile) ? files.files[kSettingsFile] : "";
+  const std::string after = files.files.contains(kSettingsFile) ? files.files[kSettingsFile] : "";
   const bool validRecord = after == " 1 \r\n" || after == " 2 \r\n" || after == " 3 \r\n";
   EXPECT_TRUE(validRecord || after == before) << '"' << after << '"';
   return ended;

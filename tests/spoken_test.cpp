@@ -37,6 +37,8 @@ TEST(Spoken, AWholeRunSaysEveryScreenInOrder) {
           "question, choice: Please press the corresponding key for your setup. [1 2 3]",
           "text: Quarvelin Algebra | Drills for the beginner",
           "question, line: Would you like Instructions[Y/N] [Y N]",
+          // A long line of text in pieces.
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
           "text: Instructions"
           " | 1 Select the type of problems. There are four from the main menu."
           " | 2 Choose the number of problems you want to do."

@@ -221,7 +221,7 @@ struct OnDisk : ::testing::Test {
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     std::filesystem::remove_all(dir);
   }
-  std::string fileBytes() {
+  static std::string fileBytes() {
     std::ifstream in(kSettingsFile, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }

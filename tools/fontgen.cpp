@@ -125,7 +125,7 @@ void drawSingleLines(Canvas& c, const BoxArms& a) {
 // A single vertical meeting double horizontals: it stops at the nearer line when the
 // horizontals pass straight through, else it reaches the farther one.
 void drawSingleAcrossDouble(Canvas& c, const BoxArms& a) {
-  const bool through = a.left && a.right;
+  const bool through = a.left != 0 && a.right != 0;
   for (int row : {kTopRow, kBottomRow}) {
     if (a.left) c.horizontal(row, 0, kSingleCol + 1);
     if (a.right) c.horizontal(row, kSingleCol, kLastCol);
@@ -145,7 +145,7 @@ void drawDoubleAcrossSingle(Canvas& c, const BoxArms& a) {
     if (a.up) c.vertical(col, 0, kSingleRow);
     if (a.down) c.vertical(col, kSingleRow, kLastRow);
   }
-  const bool upright = a.up && a.down;
+  const bool upright = a.up != 0 && a.down != 0;
   if (a.left && a.right) {
     c.horizontal(kSingleRow, 0, kLastCol);
   } else if (a.left) {
@@ -159,8 +159,8 @@ void drawDoubleAcrossSingle(Canvas& c, const BoxArms& a) {
 // its nearer lines; a corner beside one arm carries that arm's nearer line on to the farther
 // line of the other direction.
 void drawDoubleCorner(Canvas& c, const BoxArms& a, bool upper, bool leftSide) {
-  const bool vArm = upper ? a.up : a.down;
-  const bool hArm = leftSide ? a.left : a.right;
+  const bool vArm = (upper ? a.up : a.down) != 0;
+  const bool hArm = (leftSide ? a.left : a.right) != 0;
   const int col = leftSide ? kLeftCol : kRightCol;
   const int row = upper ? kTopRow : kBottomRow;
   const int vEnd = upper ? 0 : kLastRow;
@@ -312,14 +312,14 @@ std::array<Bitmap, 256> buildTable(const Font& font) {
   std::vector<int> substituted;
   for (int code = 0; code < 256; ++code) {
     const Bitmap* own = fromFont[code];
-    const bool usable = own && !isBlank(*own);
+    const bool usable = own != nullptr && !isBlank(*own);
     if (qa::isBoxCode(code)) {
       table[code] = drawBox(qa::armsOf(code));
     } else if (blankByNature(code)) {
       table[code] = Bitmap{};
-    } else if (usable && (users[*own] == 1 || !drawn.count(code))) {
+    } else if (usable && (users[*own] == 1 || !drawn.contains(code))) {
       table[code] = *own;
-    } else if (drawn.count(code)) {
+    } else if (drawn.contains(code)) {
       table[code] = drawn[code];
     } else {
       table[code] = replacement && !isBlank(*replacement) ? *replacement : hollowBox();

@@ -179,9 +179,10 @@ void Speaker::closeWhenQuiet() {
     // The device may run a little behind the clock: what it still holds is waited for.
     const Uint32 left = sdlAudio()->queuedAudioSize(device_);
     if (left > 0) {
-      quietAt_ = Clock::now() +
-                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                     left / sizeof(std::int16_t) / static_cast<double>(speaker::kSampleRate)));
+      const std::size_t samples = left / sizeof(std::int16_t);
+      quietAt_ =
+          Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                             static_cast<double>(samples) / speaker::kSampleRate));
       continue;
     }
     sdlAudio()->closeAudioDevice(device_);

@@ -74,8 +74,8 @@ int crossings(const Pixels& px, std::uint8_t color, int boundary, int start, int
 
 // A line that ends inside the cell is shown running through it.
 BoxArms runLoneArmsThrough(BoxArms a) {
-  const bool vertical = a.up || a.down;
-  const bool horizontal = a.left || a.right;
+  const bool vertical = a.up != 0 || a.down != 0;
+  const bool horizontal = a.left != 0 || a.right != 0;
   if (vertical && !horizontal && !(a.up && a.down)) a.up = a.down = std::max(a.up, a.down);
   if (horizontal && !vertical && !(a.left && a.right)) a.left = a.right = std::max(a.left, a.right);
   return a;

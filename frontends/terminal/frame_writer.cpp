@@ -216,7 +216,7 @@ void FrameWriter::setCursorVisible(bool visible, std::string& out) {
   cursorVisible_ = visible ? 1 : 0;
 }
 
-void FrameWriter::putGlyph(char32_t c, std::string& out) {
+void FrameWriter::putGlyph(char32_t c, std::string& out) const {
   if (unicode_) {
     appendUtf8(out, c);
   } else {

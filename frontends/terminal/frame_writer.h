@@ -77,7 +77,7 @@ class FrameWriter {
   void bridgeGap(const Frame& frame, int row, int col, std::string& out);
   void setColors(const TerminalColors& want, std::string& out);
   void setCursorVisible(bool visible, std::string& out);
-  void putGlyph(char32_t c, std::string& out);
+  void putGlyph(char32_t c, std::string& out) const;
   // How many of the cells from position `k` of `cells` on are one run of blanks that an erase
   // shows as well as spaces would; 0 when spaces are as cheap.
   TerminalColors colorsOf(const ShownCell& cell) const;

@@ -29,7 +29,7 @@ termios gRestoreModes;
 
 // The crash handlers' own stack: a stack overflow leaves no room on the program's, and the
 // terminal is put back all the same.
-constexpr std::size_t kCrashStackBytes = 64 * 1024;
+constexpr std::size_t kCrashStackBytes = std::size_t{64} * 1024;
 alignas(16) char gCrashStack[kCrashStackBytes];
 stack_t gPreviousStack;
 
@@ -182,6 +182,7 @@ SignalWatch::Arrived SignalWatch::take() {
 void SignalWatch::setCrashRestore(int fd, const std::string& sequence, const termios& modes) {
   gRestoreLength = 0;
   const std::size_t length = sequence.size() < kMaxRestore ? sequence.size() : kMaxRestore;
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the handler writes length bytes.
   std::memcpy(gRestore, sequence.data(), length);
   gRestoreModes = modes;
   gRestoreFd = fd;

@@ -23,6 +23,22 @@ void appendRun(std::string& out, char sixel, int count) {
   }
 }
 
+// One colour's sixels of a band, `bits` from column `left` on: the columns before its first
+// one skipped, runs of one sixel repeated, nothing after its last one.
+void appendSixels(const std::vector<int>& bits, int left, std::string& out) {
+  std::size_t at = 0;
+  while (bits[at] == 0) ++at;
+  appendRun(out, kEmptySixel, left + static_cast<int>(at));
+  std::size_t end = bits.size();
+  while (bits[end - 1] == 0) --end;
+  while (at < end) {
+    std::size_t run = at + 1;
+    while (run < end && bits[run] == bits[at]) ++run;
+    appendRun(out, static_cast<char>('?' + bits[at]), static_cast<int>(run - at));
+    at = run;
+  }
+}
+
 int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
 
 // The one of the 16 colours nearest to red, green, blue.
@@ -83,6 +99,22 @@ void sampleArea(const ColorFrame& picture, int width, int height, std::vector<st
 
 }  // namespace
 
+SixelLayout layoutIn(int rows, int cols, int cellWidth, int cellHeight, int maxWidth,
+                     int maxHeight) {
+  SixelLayout layout;
+  layout.cellWidth = cellWidth;
+  layout.cellHeight = cellHeight;
+  layout.rows = std::min(rows, kRows);
+  layout.originRow = rows > kRows ? (rows - kRows) / 2 : 0;
+  layout.originCol = cols > kColumns ? (cols - kColumns) / 2 : 0;
+  layout.maxWidth = maxWidth;
+  layout.maxHeight = maxHeight;
+  if (cellHeight <= 0) return layout;
+  const SixelPlacement place = placePicture(layout);
+  if ((place.y + place.height - 1) / cellHeight >= rows - 1) --layout.rows;
+  return layout;
+}
+
 SixelPlacement placePicture(const SixelLayout& layout) {
   const int areaWidth = kColumns * layout.cellWidth, areaHeight = layout.rows * layout.cellHeight;
   const int roomWidth = layout.maxWidth > 0 ? std::min(areaWidth, layout.maxWidth) : areaWidth;
@@ -101,11 +133,6 @@ SixelPlacement placePicture(const SixelLayout& layout) {
   }
   place.x = layout.originCol * layout.cellWidth + (areaWidth - place.width) / 2;
   place.y = layout.originRow * layout.cellHeight + (areaHeight - place.height) / 2;
-  // Every image starts at the terminal's top-left pixel, so it reaches to the picture's far side.
-  if (layout.maxWidth > 0) place.x = std::max(0, std::min(place.x, layout.maxWidth - place.width));
-  if (layout.maxHeight > 0) {
-    place.y = std::max(0, std::min(place.y, layout.maxHeight - place.height));
-  }
   return place;
 }
 
@@ -118,7 +145,7 @@ void scalePicture(const ColorFrame& picture, int width, int height,
     return;
   }
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* from = &picture[(y / scale) * kPixelWidth];
+    const std::uint8_t* from = &picture[static_cast<std::size_t>(y / scale) * kPixelWidth];
     std::uint8_t* to = &out[static_cast<std::size_t>(y) * width];
     for (int x = 0; x < width; ++x) to[x] = from[x / scale] & 15;
   }
@@ -155,17 +182,18 @@ void SixelPicture::setLayout(const SixelLayout& layout) {
   known_ = false;
 }
 
-SixelPicture::Span SixelPicture::changedSpan(int band) const {
-  const int top = std::max(band * kBandRows - placement_.y, 0);
-  const int bottom = std::min((band + 1) * kBandRows - placement_.y, placement_.height);
+SixelPicture::Span SixelPicture::changedSpan(int row) const {
+  const int top = std::max(row * layout_.cellHeight - placement_.y, 0);
+  const int bottom = std::min((row + 1) * layout_.cellHeight - placement_.y, placement_.height);
   Span span;
   if (top >= bottom) return span;
   if (!known_) return {0, placement_.width - 1};
   span.first = placement_.width;
+  const auto width = static_cast<std::size_t>(placement_.width);
   for (int y = top; y < bottom; ++y) {
-    const std::uint8_t* now = &scaled_[static_cast<std::size_t>(y) * placement_.width];
-    const std::uint8_t* was = &sent_[static_cast<std::size_t>(y) * placement_.width];
-    if (std::memcmp(now, was, static_cast<std::size_t>(placement_.width)) == 0) continue;
+    const std::uint8_t* now = &scaled_[static_cast<std::size_t>(y) * width];
+    const std::uint8_t* was = &sent_[static_cast<std::size_t>(y) * width];
+    if (std::memcmp(now, was, width) == 0) continue;
     int first = 0, last = placement_.width - 1;
     while (now[first] == was[first]) ++first;
     while (now[last] == was[last]) --last;
@@ -177,81 +205,87 @@ SixelPicture::Span SixelPicture::changedSpan(int band) const {
 
 void SixelPicture::draw(const ColorFrame& picture, std::string& out) {
   scalePicture(picture, placement_.width, placement_.height, scaled_);
-  const int bands = (placement_.y + placement_.height + kBandRows - 1) / kBandRows;
-  std::vector<Span> spans(static_cast<std::size_t>(bands));
-  int lastChanged = -1;
-  for (int band = 0; band < bands; ++band) {
-    spans[static_cast<std::size_t>(band)] = changedSpan(band);
-    if (spans[static_cast<std::size_t>(band)].first <= spans[static_cast<std::size_t>(band)].last) {
-      lastChanged = band;
+  const int firstRow = placement_.y / layout_.cellHeight;
+  const int lastRow = (placement_.y + placement_.height - 1) / layout_.cellHeight;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    Span span = changedSpan(row);
+    if (span.empty()) continue;
+    // The run of changed rows from here, and their columns.
+    Cells cells{row, row, 0, 0};
+    for (Span next; cells.bottom < lastRow && !(next = changedSpan(cells.bottom + 1)).empty();) {
+      ++cells.bottom;
+      span = {std::min(span.first, next.first), std::max(span.last, next.last)};
     }
+    cells.left = (placement_.x + span.first) / layout_.cellWidth;
+    cells.right = (placement_.x + span.last) / layout_.cellWidth;
+    out += moveTo_(cells.top, cells.left);
+    encodeImage(cells, out);
+    row = cells.bottom;
   }
-  if (lastChanged < 0) return;
-  // Pixels a band leaves out keep what they showed (the second parameter, 1); the pixels are
-  // square (the raster's 1:1).
-  out += "\x1bP9;1q\"1;1;";
-  out += std::to_string(placement_.x + placement_.width);
-  out += ';';
-  out += std::to_string(std::min((lastChanged + 1) * kBandRows, placement_.y + placement_.height));
-  if (!paletteSent_) out += paletteDefinitions();
-  paletteSent_ = true;
-  for (int band = 0; band <= lastChanged; ++band) {
-    if (band > 0) out += '-';
-    const Span span = spans[static_cast<std::size_t>(band)];
-    if (span.first <= span.last) encodeBand(band, span, out);
-  }
-  out += "\x1b\\";
   sent_ = scaled_;
   known_ = true;
 }
 
-void SixelPicture::encodeBand(int band, Span span, std::string& out) const {
-  // The picture's rows in this band, and their bits in a sixel.
-  const int firstRow = band * kBandRows;
-  const int top = std::max(firstRow - placement_.y, 0);
-  const int bottom = std::min(firstRow + kBandRows - placement_.y, placement_.height);
-  std::array<int, 16> count{};
-  for (int y = top; y < bottom; ++y) {
-    for (int x = span.first; x <= span.last; ++x) {
-      ++count[scaled_[static_cast<std::size_t>(y) * placement_.width + x]];
-    }
+void SixelPicture::encodeImage(const Cells& cells, std::string& out) {
+  const int left = cells.left * layout_.cellWidth, top = cells.top * layout_.cellHeight;
+  const int width = (cells.right - cells.left + 1) * layout_.cellWidth;
+  const int height = (cells.bottom - cells.top + 1) * layout_.cellHeight;
+  // Pixels an image leaves out keep what they showed (the second parameter, 1); the pixels
+  // are square (the raster's 1:1).
+  out += "\x1bP9;1q\"1;1;";
+  out += std::to_string(width);
+  out += ';';
+  out += std::to_string(height);
+  if (!paletteSent_) out += paletteDefinitions();
+  paletteSent_ = true;
+  for (int band = 0; band * kBandRows < height; ++band) {
+    if (band > 0) out += '-';
+    encodeBand(left, top + band * kBandRows, width, std::min(kBandRows, height - band * kBandRows),
+               out);
   }
-  // The commonest colour first, over every pixel of the span; the others over it.
+  out += "\x1b\\";
+}
+
+void SixelPicture::encodeBand(int left, int top, int width, int rows, std::string& out) const {
+  // The picture's rows and columns in this band, in the picture's pixels.
+  const int firstY = std::max(top - placement_.y, 0);
+  const int endY = std::min(top + rows - placement_.y, placement_.height);
+  const int firstX = std::max(left - placement_.x, 0);
+  const int lastX = std::min(left + width - placement_.x, placement_.width) - 1;
+  if (firstY >= endY || firstX > lastX) return;
+  const auto at = [this](int x, int y) {
+    return scaled_[static_cast<std::size_t>(y) * static_cast<std::size_t>(placement_.width) +
+                   static_cast<std::size_t>(x)];
+  };
+  std::array<int, 16> count{};
+  for (int y = firstY; y < endY; ++y) {
+    for (int x = firstX; x <= lastX; ++x) ++count[at(x, y)];
+  }
+  // The commonest colour first, over every pixel of the picture in the band; the others over
+  // it.
   const auto background =
       static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
   int allRows = 0;
-  for (int y = top; y < bottom; ++y) allRows |= 1 << (placement_.y + y - firstRow);
-  const int left = placement_.x + span.first;
+  for (int y = firstY; y < endY; ++y) allRows |= 1 << (placement_.y + y - top);
+  const int skip = placement_.x + firstX - left;
   out += '#';
   out += std::to_string(background);
-  appendRun(out, kEmptySixel, left);
-  appendRun(out, static_cast<char>('?' + allRows), span.last - span.first + 1);
+  appendRun(out, kEmptySixel, skip);
+  appendRun(out, static_cast<char>('?' + allRows), lastX - firstX + 1);
 
-  std::vector<int> bits(static_cast<std::size_t>(span.last - span.first + 1));
+  std::vector<int> bits(static_cast<std::size_t>(lastX - firstX + 1));
   for (int color = 0; color < 16; ++color) {
     if (color == background || count[static_cast<std::size_t>(color)] == 0) continue;
     std::fill(bits.begin(), bits.end(), 0);
-    for (int y = top; y < bottom; ++y) {
-      const std::uint8_t* row = &scaled_[static_cast<std::size_t>(y) * placement_.width];
-      const int bit = 1 << (placement_.y + y - firstRow);
-      for (int x = span.first; x <= span.last; ++x) {
-        if (row[x] == color) bits[static_cast<std::size_t>(x - span.first)] |= bit;
+    for (int y = firstY; y < endY; ++y) {
+      const int bit = 1 << (placement_.y + y - top);
+      for (int x = firstX; x <= lastX; ++x) {
+        if (at(x, y) == color) bits[static_cast<std::size_t>(x - firstX)] |= bit;
       }
     }
     out += "$#";
     out += std::to_string(color);
-    // Runs of one sixel, from the colour's first column to its last.
-    std::size_t at = 0;
-    while (bits[at] == 0) ++at;
-    appendRun(out, kEmptySixel, left + static_cast<int>(at));
-    std::size_t end = bits.size();
-    while (bits[end - 1] == 0) --end;
-    while (at < end) {
-      std::size_t run = at + 1;
-      while (run < end && bits[run] == bits[at]) ++run;
-      appendRun(out, static_cast<char>('?' + bits[at]), static_cast<int>(run - at));
-      at = run;
-    }
+    appendSixels(bits, skip, out);
   }
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/raster.h"
@@ -35,6 +37,13 @@ struct SixelPlacement {
   bool operator==(const SixelPlacement&) const = default;
 };
 
+// The console's cells on a terminal of `rows` x `cols` cells of `cellWidth` x `cellHeight`
+// pixels, taking pictures of at most `maxWidth` x `maxHeight` (0: no limit): in its middle, 24
+// rows on a terminal one row short. A picture that would reach the terminal's last row is
+// placed in one row fewer: a picture there scrolls the screen.
+SixelLayout layoutIn(int rows, int cols, int cellWidth, int cellHeight, int maxWidth = 0,
+                     int maxHeight = 0);
+
 SixelPlacement placePicture(const SixelLayout& layout);
 
 // `picture` at `width` x `height`: every pixel a square block of one colour where the size is a
@@ -49,18 +58,26 @@ void drawCursorInto(const CursorMark& cursor, ColorFrame& picture);
 // sets them).
 std::string paletteDefinitions();
 
-// The picture the terminal shows: each image starts at the terminal's top-left pixel (the
-// terminal's cursor stands there, and sixel display mode is on), unchanged bands above the
-// first changed one are empty lines, and the image ends with the last changed band.
+// The picture the terminal shows, sent as images of whole terminal cells, each from the
+// cursor placed at its top-left cell. Terminals differ in what an image does to what stands
+// under it (xterm paints its pixels over it, mlterm puts the image's cells in place of the
+// old ones, with the background where the image paints nothing), so each image paints every
+// pixel of the picture in its cells.
 class SixelPicture {
  public:
+  // `moveTo`: the terminal's sequence that puts the cursor at a cell (rows, columns from 0).
+  explicit SixelPicture(std::function<std::string(int row, int col)> moveTo)
+      : moveTo_(std::move(moveTo)) {}
+
   // A new layout draws everything anew.
   void setLayout(const SixelLayout& layout);
   const SixelPlacement& placement() const { return placement_; }
 
-  // Appends one image with the bands in which `picture` differs from what was sent last
-  // (every band after `forget`); nothing when none does. The first image sets the colour
-  // registers.
+  // Appends, for each run of terminal rows in which `picture` differs from what was sent
+  // last (every row after `forget`), the cursor's move and one image of those rows' cells
+  // from the first changed column to the last: only the bands (six pixel rows) of the rows
+  // that changed go out again. Nothing where nothing changed. The first image sets the
+  // colour registers.
   void draw(const ColorFrame& picture, std::string& out);
   // What the terminal shows is unknown: the next picture is drawn whole.
   void forget() { known_ = false; }
@@ -68,14 +85,27 @@ class SixelPicture {
   void forgetPalette() { paletteSent_ = false; }
 
  private:
-  // The columns of the picture, first and last, that changed in `band`; first > last for none.
+  // Columns of the picture, first and last; first > last for none.
   struct Span {
     int first = 0;
     int last = -1;
+    bool empty() const { return first > last; }
   };
-  Span changedSpan(int band) const;
-  void encodeBand(int band, Span span, std::string& out) const;
+  // Terminal cells, first and last row and column.
+  struct Cells {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+  };
+  // The picture's columns that changed in the terminal's row `row`.
+  Span changedSpan(int row) const;
+  void encodeImage(const Cells& cells, std::string& out);
+  // One band of an image: `rows` pixel rows from the terminal's pixel `top`, `width` pixels
+  // from its pixel `left`.
+  void encodeBand(int left, int top, int width, int rows, std::string& out) const;
 
+  std::function<std::string(int row, int col)> moveTo_;
   SixelLayout layout_;
   SixelPlacement placement_;
   std::vector<std::uint8_t> scaled_;

@@ -29,8 +29,8 @@ TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize,
     out.fg = kTerminalColor[fg];
     out.bg = kTerminalColor[bg];
   } else if (paletteSize >= 8) {
-    out.fg = kTerminalColor[fg] & 7;
-    out.bg = kTerminalColor[bg] & 7;
+    out.fg = static_cast<short>(kTerminalColor[fg] & 7);
+    out.bg = static_cast<short>(kTerminalColor[bg] & 7);
     out.bold = fg >= 8;
   } else {
     out.fg = -1;

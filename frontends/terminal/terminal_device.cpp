@@ -88,7 +88,7 @@ std::optional<Key> TerminalDevice::readKey(int timeoutMs) {
     takeSignals();
     // While the terminal is too small the learner sees no question, so no key answers one.
     if (screen_.fits() && !keys_.empty()) {
-      Key key = std::move(keys_.front());
+      const Key key = keys_.front();
       keys_.pop_front();
       return key;
     }

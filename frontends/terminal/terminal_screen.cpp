@@ -39,6 +39,8 @@ constexpr int kShortRows = kRows - 1;
 // Removes terminfo's padding ("$<5>"): the program writes to terminals that need none.
 std::string withoutPadding(const char* value) {
   std::string out;
+  // terminfo answers (char*)-1 for a name that is not a string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return out;
   for (const char* p = value; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
@@ -158,9 +160,10 @@ bool programModesOf(termios& modes) {
   return true;
 }
 
-// Sixel display mode (each picture from the top-left pixel, never scrolling the screen) and
-// colour registers shared by all pictures, so the console's 16 colours are set once.
-constexpr const char* kSixelModes = "\x1b[?80h\x1b[?1070l";
+// Colour registers shared by all pictures, so the console's 16 colours are set once.
+constexpr const char* kSharedRegisters = "\x1b[?1070l";
+// Sixel display mode off: each picture at the cursor (the terminal's default).
+constexpr const char* kSixelScrolling = "\x1b[?80l";
 // The colour registers back to the terminal's own, and the terminal's answer to that.
 constexpr const char* kResetRegisters = "\x1b[?1;2;0S";
 // How long the terminal's answer is waited for at the most.
@@ -189,7 +192,6 @@ TerminalScreen::TerminalScreen(bool graphicsWanted)
   enterSequence_ = capability("smcup");
   bell_ = capability("bel");
   if (bell_.empty()) bell_.push_back('\a');
-  home_ = filled(capability("cup"), 0, 0);
   SignalWatch::setCrashRestore(STDOUT_FILENO, restoreSequence(), shellModes_);
   programModes_ = shellModes_;
   modesKnown_ = programModesOf(programModes_);
@@ -202,7 +204,7 @@ TerminalScreen::~TerminalScreen() {
   del_curterm(cur_term);
 }
 
-std::string TerminalScreen::restoreSequence() const {
+std::string TerminalScreen::restoreSequence() {
   return capability("sgr0") + capability("cnorm") + capability("rmcup");
 }
 
@@ -334,22 +336,20 @@ void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
     now.cellHeight = pixelHeight_ / rows_;
   }
   if (!canDrawSixel(now)) return;
-  sixel_ = std::make_unique<SixelPicture>();
+  const std::string cup = capability("cup");
+  sixel_ =
+      std::make_unique<SixelPicture>([cup](int row, int col) { return filled(cup, row, col); });
   picture_ = std::make_unique<ColorFrame>();
   updateSixelLayout();
 }
 
 void TerminalScreen::updateSixelLayout() {
   if (!sixel_) return;
-  SixelLayout layout;
   // The kernel's pixels follow the window; otherwise a cell keeps the size the terminal said.
-  layout.cellWidth = knowsPixels() ? pixelWidth_ / cols_ : graphics_.cellWidth;
-  layout.cellHeight = knowsPixels() ? pixelHeight_ / rows_ : graphics_.cellHeight;
-  layout.rows = rows_ >= kRows ? kRows : kShortRows;
-  layout.originRow = rows_ >= kRows ? (rows_ - kRows) / 2 : 0;
-  layout.originCol = originCol_;
-  layout.maxWidth = graphics_.maxWidth;
-  layout.maxHeight = graphics_.maxHeight;
+  SixelLayout layout =
+      layoutIn(rows_, cols_, knowsPixels() ? pixelWidth_ / cols_ : graphics_.cellWidth,
+               knowsPixels() ? pixelHeight_ / rows_ : graphics_.cellHeight, graphics_.maxWidth,
+               graphics_.maxHeight);
   sixel_->setLayout(layout);
 }
 
@@ -365,14 +365,17 @@ void TerminalScreen::showPicture(const ColorFrame& picture, const CursorMark& cu
 }
 
 std::string TerminalScreen::sixelModesBack() const {
-  return std::string("\x1b[?80") + (graphics_.sixelDisplayMode == 1 ? "h" : "l") + "\x1b[?1070" +
+  return std::string(graphics_.sixelDisplayMode == 1 ? "\x1b[?80h" : "") + "\x1b[?1070" +
          (graphics_.privateColorRegisters == 2 ? "l" : "h");
 }
 
 void TerminalScreen::drawPicture() {
   std::string bytes;
   if (!sixelModesSet_) {
-    bytes += kSixelModes;
+    // A terminal that said it was in sixel display mode (pictures from the top-left, not at
+    // the cursor) is taken out of it.
+    if (graphics_.sixelDisplayMode == 1) bytes += kSixelScrolling;
+    bytes += kSharedRegisters;
     sixelModesSet_ = true;
     sixel_->forgetPalette();
     // A crash cannot wait for the registers' answer; it puts the modes back.
@@ -386,7 +389,7 @@ void TerminalScreen::drawPicture() {
   }
   std::string image;
   sixel_->draw(*picture_, image);
-  if (!image.empty()) bytes += home_ + image;
+  bytes += image;
   if (!bytes.empty()) send(bytes);
 }
 

@@ -75,8 +75,8 @@ class TerminalScreen {
   void drawNotice();
   // Whether the console's bottom row holds anything but blanks, or the cursor.
   bool bottomRowInUse() const;
-  void send(const std::string& bytes);
-  std::string restoreSequence() const;
+  void send(const std::string& picture);
+  static std::string restoreSequence();
   void drawPicture();
   void updateSixelLayout();
   // The modes and colour registers pictures changed, as they were; reading the registers'
@@ -108,7 +108,6 @@ class TerminalScreen {
   // The window in pixels as the kernel knows it; 0 where it does not.
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
-  std::string home_;
   GraphicsCaps graphics_;
   std::unique_ptr<SixelPicture> sixel_;
   std::unique_ptr<ColorFrame> picture_;

@@ -45,7 +45,7 @@ std::string waitsFor(const SpokenQuestion& q) {
 }
 
 struct ForPage {
-  PageWords lines(std::vector<std::string> texts) const {
+  static PageWords lines(const std::vector<std::string>& texts) {
     PageWords words;
     for (const std::string& text : texts) {
       std::string line = heard(text);

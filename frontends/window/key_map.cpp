@@ -47,11 +47,11 @@ constexpr ScanKey kKeypadKeys[] = {
     {SDLK_KP_PERIOD, keys::kDelete},
 };
 
-bool altHeld(Uint16 mods) { return (mods & KMOD_ALT) && !(mods & KMOD_MODE); }
+bool altHeld(Uint16 mods) { return (mods & KMOD_ALT) != 0 && (mods & KMOD_MODE) == 0; }
 
 }  // namespace
 
-bool withoutText(Uint16 mods) { return altHeld(mods) || (mods & (KMOD_CTRL | KMOD_GUI)); }
+bool withoutText(Uint16 mods) { return altHeld(mods) || (mods & (KMOD_CTRL | KMOD_GUI)) != 0; }
 
 std::optional<Key> keyForPress(SDL_Keycode code, Uint16 mods) {
   // SDL's key codes of the digits and letters are their lower-case characters.
@@ -75,7 +75,7 @@ std::optional<Key> keyForPress(SDL_Keycode code, Uint16 mods) {
 }
 
 bool isFullScreenToggle(SDL_Keycode code, Uint16 mods) {
-  return (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (mods & KMOD_ALT);
+  return (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (mods & KMOD_ALT) != 0;
 }
 
 std::vector<Key> keysForText(std::string_view utf8) {

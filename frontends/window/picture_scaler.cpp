@@ -10,7 +10,7 @@ namespace {
 
 // `a` and `b` (0xRRGGBB) mixed with `weight` 256ths of `b`; exact when both are the same.
 inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
-  const std::uint32_t w = static_cast<std::uint32_t>(weight);
+  const auto w = static_cast<std::uint32_t>(weight);
   const std::uint32_t v = PictureScaler::kFullWeight - w;
   const std::uint32_t redBlue = ((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8;
   const std::uint32_t green = ((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8;

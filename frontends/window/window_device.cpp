@@ -138,14 +138,19 @@ bool WindowDevice::pumpEvents(std::int64_t deadline, bool stopAtKey) {
       const std::int64_t blink = nextBlinkChange(now);
       wake = wake < 0 ? blink : std::min(wake, blink);
     }
-    if (wake < 0) {
-      if (SDL_WaitEvent(&event)) handle(event);
-    } else {
-      // Rounded up, so the wait never returns a little early and then spins to the deadline.
-      const int ms = static_cast<int>(std::max<std::int64_t>(1, (wake - now + 999) / 1000));
-      if (SDL_WaitEventTimeout(&event, ms)) handle(event);
-    }
+    waitForEvent(now, wake);
   }
+}
+
+void WindowDevice::waitForEvent(std::int64_t now, std::int64_t wake) {
+  SDL_Event event;
+  if (wake < 0) {
+    if (SDL_WaitEvent(&event)) handle(event);
+    return;
+  }
+  // Rounded up, so the wait never returns a little early and then spins to the deadline.
+  const int ms = static_cast<int>(std::max<std::int64_t>(1, (wake - now + 999) / 1000));
+  if (SDL_WaitEventTimeout(&event, ms)) handle(event);
 }
 
 void WindowDevice::handle(const SDL_Event& event) {
@@ -181,7 +186,7 @@ void WindowDevice::handle(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       if (!textDropped_) {
-        for (Key& key : keysForText(event.text.text)) keys_.push_back(std::move(key));
+        for (const Key& key : keysForText(event.text.text)) keys_.push_back(key);
       }
       break;
     default:

@@ -58,6 +58,8 @@ class WindowDevice : public Device {
   // Handles events until `deadline` (microseconds on the steady clock; negative: no deadline)
   // or, with `stopAtKey`, until a key is queued. Returns false when the window was closed.
   bool pumpEvents(std::int64_t deadline, bool stopAtKey);
+  // Sleeps until the next event, or until `wake` (a time of steadyMicros, none when negative).
+  void waitForEvent(std::int64_t now, std::int64_t wake);
   void handle(const SDL_Event& event);
   bool cursorOn(std::int64_t now) const;
   std::int64_t nextBlinkChange(std::int64_t now) const;

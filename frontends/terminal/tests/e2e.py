@@ -415,14 +415,9 @@ def check_command_line(pane):
     for args, status, out, err in [("--help", 0, "Usage: algebra", ""),
                                    ("--version", 0, "algebra (Quarvelin Algebra) ", ""),
                                    ("--colour", 2, "", "algebra: unknown argument")]:
-        # Each run reports its end under its own name: the pane still shows the one before
-        # until the shell has read the new command line.
-        ended = re.compile(rf"^{args} ended with status=(\d+)$", re.M)
-        pane.run(f"clear; {pane.program} {args} >out.txt 2>err.txt; "
-                 f"echo {args} ended with status=$?")
-        pane.wait_for(lambda: ended.search(pane.text()), f"the end of {args}")
-        said = ended.search(pane.text()).group(1)
-        expect(said == str(status), f"{args}: exit status {said}, want {status}")
+        # Each status names its command: the one before may still stand on the pane.
+        pane.run(f"clear; {pane.program} {args} >out.txt 2>err.txt; echo {args}-status=$?")
+        pane.wait_for(lambda: f"{args}-status={status}" in pane.text(), f"{args}: status {status}")
         expect(pane.flag("alternate_on") == "0", f"{args} entered the alternate screen")
         with open(os.path.join(pane.workdir, "out.txt")) as f:
             stdout = f.read()

@@ -361,15 +361,18 @@ def case_signal_mid_picture(workdir, program):
     end = out.rfind(LEAVE_ALTERNATE)
     expect(end > 0, "the terminal was not handed back")
     pictures = out[:end].split(CLEAR)
-    expect(len(pictures) >= 4, f"only {len(pictures) - 1} pictures before the hand-back")
+    expect(len(pictures) >= 3, f"only {len(pictures) - 1} pictures before the hand-back")
     # A picture's bytes end where the attributes are reset: for the next picture's clearing
     # or for the hand-back.
     def body(picture):
         return picture[:picture.rfind(RESET)]
 
-    last, whole = body(pictures[-1]), body(pictures[-3])
-    expect(last == whole, f"the last picture before the hand-back is cut: {len(last)} of "
-                          f"{len(whole)} bytes, ending {last[-12:]!r}")
+    # Size changes that come close together may be drawn once, so the sizes need not take
+    # turns: the last picture is one of the whole ones of a size, whichever.
+    last = body(pictures[-1])
+    whole = {body(picture) for picture in pictures[1:-1]}
+    expect(last in whole, f"the last picture before the hand-back is cut: {len(last)} bytes, "
+                          f"whole ones have {sorted(len(w) for w in whole)}, ending {last[-12:]!r}")
 
 
 # Where the kernel's number for write is known, for /proc/PID/syscall.

@@ -35,7 +35,9 @@ GraphicsCaps capsFrom(const std::string& bytes, int& endsOfWait) {
   EXPECT_TRUE(decoder.flush().empty());
   GraphicsCaps caps;
   endsOfWait = 0;
-  for (const std::string& reply : decoder.takeReplies()) endsOfWait += readReply(reply, caps);
+  for (const std::string& reply : decoder.takeReplies()) {
+    if (readReply(reply, caps)) ++endsOfWait;
+  }
   return caps;
 }
 

@@ -17,6 +17,7 @@ import sys
 import tempfile
 import termios
 import time
+from concurrent.futures import ProcessPoolExecutor
 
 
 # What a picture may cost: a typed character and a Backspace no more than 12 bytes, a full menu
@@ -36,8 +37,13 @@ MENU_BUDGET = {"xterm-256color": 5296, "tmux-256color": 5447}
 def main():
     if sys.argv[1] == "--check":
         failed = False
-        for term in ("xterm-256color", "tmux-256color"):
-            marks, start = measure(os.path.abspath(sys.argv[2]), 0.0, "2", term)
+        terms = ("xterm-256color", "tmux-256color")
+        # Each terminal type on a pseudo-terminal of its own, both at once.
+        program = os.path.abspath(sys.argv[2])
+        with ProcessPoolExecutor(len(terms)) as pool:
+            runs = list(pool.map(measure, [program] * len(terms), [0.0] * len(terms),
+                                 ["2"] * len(terms), terms))
+        for term, (marks, start) in zip(terms, runs):
             for name, size in marks:
                 budget = MENU_BUDGET[term] if name == MENU else BUDGETS.get(name)
                 # A picture that sends nothing is a program that stopped drawing, not a cheap one.

@@ -108,7 +108,13 @@ class Terminal:
         return os.waitstatus_to_exitcode(status)
 
 
-def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True):
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True, grow=False):
     """The title, the instructions question declined, the main menu, the results, Ctrl+C; then
     (`drill`) again to a drill's count question with one keystroke, the first problem with one
     keystroke, Ctrl+C."""
@@ -119,6 +125,11 @@ def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True):
     marks.append(("keystroke in the instructions question", t.step(b"n")))
     marks.append(("main menu", t.step(b"\r", quiet=0.6)))
     marks.append(("results from the main menu", t.step(b"6", quiet=0.6)))
+    if grow:
+        # A larger window (the kernel tells the program with SIGWINCH): the whole picture
+        # anew, in the middle of it.
+        fcntl.ioctl(t.master, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 1200, 720))
+        marks.append(("the window grown to 100x30 cells", t.step(quiet=0.6)))
     t.finish()
     if not drill:
         return marks, t, waited
@@ -126,6 +137,11 @@ def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True):
     t.step(quiet=1.5)
     t.step(b"n\r", quiet=0.6)
     marks.append(("addition: count question", t.step(b"1", quiet=0.6)))
+    # Waiting in line entry with the picture's steady cursor costs nothing.
+    before = cpu_ticks(t.pid)
+    idle = t.step(quiet=3.0)
+    marks.append(("3 s waiting in line entry", idle))
+    t.idle_ticks = cpu_ticks(t.pid) - before
     marks.append(("keystroke in the count question's line entry", t.step(b"1")))
     marks.append(("Enter: the first problem", t.step(b"\r", quiet=0.6)))
     marks.append(("keystroke in the answer's line entry", t.step(b"7")))
@@ -139,7 +155,7 @@ def main():
     failed = False
     # The runs wait for silence mostly, so they run side by side.
     runs = {
-        "sixel": dict(replies=XTERM, pixels=XTERM_PIXELS),
+        "sixel": dict(replies=XTERM, pixels=XTERM_PIXELS, grow=True),
         "text": dict(replies={}, args=["--no-graphics"]),
         "plain": dict(replies=PLAIN),
         "silent": dict(replies={}, drill=False),
@@ -160,12 +176,23 @@ def main():
             verdict = "ok" if 0 < len(data) <= budget else "OVER" if data else "NOTHING SENT"
             failed |= verdict != "ok"
         print(f"{name:48} {len(data):6} {budget or '':>6} {verdict}")
-        if b"\x1bP" not in data:
+        if b"\x1bP" not in data and name != "3 s waiting in line entry":
             print(f"  {name}: no sixel picture")
             failed = True
+    # At 100x30 cells of 12x24 the console's cells start at row 2, column 10; the picture at
+    # pixel 280,173, in the terminal's row 7, column 23 (all from 0).
+    grown = dict(marks)["the window grown to 100x30 cells"]
+    centred = grown.find(b"\x1b[8;24H\x1bP") >= 0 and grown.count(b"\x1bP") == 1
+    print(f"grown window: the whole picture once, at row 8 column 24: {centred}")
+    failed |= not centred
+    print(f"CPU while waiting 3 s in line entry: {sixel.idle_ticks} ticks of 1/"
+          f"{os.sysconf('SC_CLK_TCK')} s")
+    failed |= sixel.idle_ticks > 1 or any(d for n, d in marks if n == "3 s waiting in line entry")
     restore = sixel.all.rfind(b"\x1b[?1;2;0S")
     print(f"leaving resets the colour registers and the modes: {restore >= 0}")
-    failed |= restore < 0 or b"\x1b[?80l\x1b[?1070h" not in sixel.all[restore:]
+    # xterm said sixel display mode was off, so the program left it as it was.
+    failed |= restore < 0 or b"\x1b[?1070h" not in sixel.all[restore:]
+    failed |= b"\x1b[?80h" in sixel.all or b"\x1b[?80l" in sixel.all
 
     # Without sixel, and without answers: the text form, byte for byte, but for the question
     # (the problem's numbers are drawn at random).

@@ -181,14 +181,22 @@ def main():
                        capture_output=True)
         title = read_png(os.path.join(workdir, "ega-title.png"))
         menu = read_png(os.path.join(workdir, "ega-main-menu.png"))
+        # Xvfb picks a free display number itself and says it once it takes connections.
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                                  "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_fd],
                                 stderr=subprocess.DEVNULL)
         os.close(write_fd)
-        display = ":" + os.read(read_fd, 32).decode().strip()
+        number = b""
+        while not number.endswith(b"\n"):
+            piece = os.read(read_fd, 32)
+            if not piece:
+                break
+            number += piece
         os.close(read_fd)
-        screen = Screen(display)
+        if not number.strip() or xvfb.poll() is not None:
+            raise Failure("Xvfb did not start")
+        screen = Screen(":" + number.decode().strip())
         with open(os.path.join(workdir, "ALGEBRA.CFG"), "wb") as f:
             f.write(b" 3 \r\n")
         with open(os.path.join(workdir, "probe.py"), "w") as f:
@@ -212,8 +220,19 @@ def main():
         open(go, "w").close()
         shot, place = wait_for_picture(screen, title, "the graphic title")
         expect_centred(shot, place, title, "the graphic title")
-        # Past the title's pause, at the instructions question, "n" and Enter: the main menu.
+        # Past the title's pause, the instructions question waits in line entry: its cursor, an
+        # underline on the cell's scan lines 11 and 12 behind "? " (row 12, column 38), is in
+        # the picture and stays as it is.
         time.sleep(2.5)
+        blue = bytes((0, 0, 170))
+        first = screen.shot()
+        x, y = place[0] + 37 * 8, place[1] + 11 * 14
+        underline = [first[y + line][x * 3:(x + 8) * 3] for line in (10, 11, 12, 13)]
+        if underline[0] != blue * 8 or underline[3] != blue * 8 or blue in underline[1] + underline[2]:
+            raise Failure(f"no cursor at row 12, column 38: {underline!r}")
+        time.sleep(1.2)
+        if screen.shot() != first:
+            raise Failure("the picture changed while the program waited (a blinking cursor?)")
         screen.keys("mousemove", "200", "200")
         screen.keys("type", "--delay", "100", "n")
         screen.keys("key", "Return")
@@ -236,10 +255,13 @@ def main():
         for report in (b"\x1b[?80;2$y", b"\x1b[?1070;1$y"):
             if report not in modes:
                 raise Failure(f"mode not as before: {modes!r} lacks {report!r}")
-        print("the title and the main menu pixel for pixel; modes restored")
+        print("the title and the main menu pixel for pixel, the cursor steady; modes restored")
         return 0
     except Failure as failure:
         print(f"FAIL: {failure}")
+        return 1
+    except subprocess.CalledProcessError as error:
+        print(f"FAIL: {' '.join(error.cmd)} ended with {error.returncode}: {error.stderr!r}")
         return 1
     finally:
         for process in (xterm, xvfb):

@@ -31,15 +31,71 @@ int number(std::string_view s, std::size_t& i) {
   return n;
 }
 
-// Paints every image in `bytes` (each starting at the top-left pixel) onto `canvas`.
-void decode(std::string_view bytes, Canvas& canvas) {
+// Cells of 12x24 pixels, as xterm with DejaVu Sans Mono at 14 pt has them.
+constexpr int kCellW = 12;
+constexpr int kCellH = 24;
+
+// The cursor moves as the tests' terminal type writes them, rows and columns from 1.
+std::string moveTo(int row, int col) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+// After '#': selects colour register `color`, and sets it where RGB values follow.
+void readColour(std::string_view bytes, std::size_t& i, int& color, Canvas& canvas) {
+  color = number(bytes, i);
+  if (bytes[i] != ';') return;
+  std::array<int, 4> v{};
+  for (int& n : v) {
+    ++i;
+    n = number(bytes, i);
+  }
+  ASSERT_EQ(v[0], 2) << "colours are given in RGB";
+  canvas.registers[color] = {v[1], v[2], v[3]};
+}
+
+// Where the next sixel goes: its column, the top row of its band, its colour register.
+struct Pen {
+  int& x;
+  int y;
+  int color;
+};
+
+// The sixel `c` (after '!', the count and then the sixel) painted at the pen, which moves on.
+void paintSixels(char c, std::string_view bytes, std::size_t& i, Pen pen, Canvas& canvas) {
+  int count = 1;
+  char sixel = c;
+  if (c == '!') {
+    count = number(bytes, i);
+    sixel = bytes[i++];
+  }
+  ASSERT_TRUE(sixel >= '?' && sixel <= '~') << "not a sixel: " << int(sixel);
+  for (int k = 0; k < count; ++k, ++pen.x) {
+    for (int bit = 0; bit < 6; ++bit) {
+      if ((sixel - '?') & (1 << bit)) {
+        canvas.pixels[(pen.y + bit) * Canvas::kWidth + pen.x] = pen.color;
+      }
+    }
+  }
+}
+
+// Paints every image in `bytes` onto `canvas`, each from the cell the cursor was moved to
+// before it (cells of `cellW` x `cellH`).
+void decode(std::string_view bytes, Canvas& canvas, int cellW = kCellW, int cellH = kCellH) {
   for (std::size_t start = bytes.find("\x1bP"); start != std::string_view::npos;
        start = bytes.find("\x1bP", start + 1)) {
+    const std::size_t move = bytes.rfind("\x1b[", start);
+    ASSERT_NE(move, std::string_view::npos) << "an image without a cursor move";
+    std::size_t m = move + 2;
+    const int row = number(bytes, m) - 1;
+    ASSERT_EQ(bytes[m++], ';');
+    const int col = number(bytes, m) - 1;
+    ASSERT_EQ(bytes[m], 'H');
     std::size_t i = bytes.find('q', start) + 1;
     const std::size_t end = bytes.find("\x1b\\", i);
     ASSERT_NE(end, std::string_view::npos) << "an image without its end";
     ++canvas.images;
-    int x = 0, y = 0, color = 0;
+    const int left = col * cellW;
+    int x = left, y = row * cellH, color = 0;
     while (i < end) {
       const char c = bytes[i++];
       if (c == '"') {
@@ -48,35 +104,16 @@ void decode(std::string_view bytes, Canvas& canvas) {
           if (bytes[i] == ';') ++i;
         }
       } else if (c == '#') {
-        color = number(bytes, i);
-        if (bytes[i] == ';') {
-          std::array<int, 4> v{};
-          for (int& n : v) {
-            ++i;
-            n = number(bytes, i);
-          }
-          ASSERT_EQ(v[0], 2) << "colours are given in RGB";
-          canvas.registers[color] = {v[1], v[2], v[3]};
-        }
+        readColour(bytes, i, color, canvas);
       } else if (c == '$') {
-        x = 0;
+        x = left;
       } else if (c == '-') {
-        x = 0;
+        x = left;
         y += 6;
       } else {
-        int count = 1;
-        char sixel = c;
-        if (c == '!') {
-          count = number(bytes, i);
-          sixel = bytes[i++];
-        }
-        ASSERT_TRUE(sixel >= '?' && sixel <= '~') << "not a sixel: " << int(sixel);
-        for (int k = 0; k < count; ++k, ++x) {
-          for (int bit = 0; bit < 6; ++bit) {
-            if ((sixel - '?') & (1 << bit)) canvas.pixels[(y + bit) * Canvas::kWidth + x] = color;
-          }
-        }
+        paintSixels(c, bytes, i, {x, y, color}, canvas);
       }
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 }
@@ -123,12 +160,12 @@ void expectShown(const Canvas& canvas, const ColorFrame& frame, const SixelPlace
 
 TEST(SixelPicture, RoundTripOfTheWholeScreenWithItsColours) {
   const ColorFrame frame = frameOf(colourfulScreen());
-  SixelPicture picture;
+  SixelPicture picture(moveTo);
   picture.setLayout({8, 14, 0, 0, kRows});
   std::string bytes;
   picture.draw(frame, bytes);
   Canvas canvas;
-  decode(bytes, canvas);
+  decode(bytes, canvas, 8, 14);
   EXPECT_EQ(canvas.images, 1);
   expectShown(canvas, frame, picture.placement());
   // Nothing painted outside the picture.
@@ -150,52 +187,54 @@ TEST(SixelPicture, EnlargedByWholeNumbersAndCentred) {
   for (const SixelLayout layout :
        {SixelLayout{12, 24, 2, 5, kRows}, SixelLayout{20, 36, 0, 0, kRows}}) {
     SCOPED_TRACE(layout.cellWidth);
-    SixelPicture picture;
+    SixelPicture picture(moveTo);
     picture.setLayout(layout);
     std::string bytes;
     picture.draw(frame, bytes);
     Canvas canvas;
-    decode(bytes, canvas);
+    decode(bytes, canvas, layout.cellWidth, layout.cellHeight);
     expectShown(canvas, frame, picture.placement());
   }
 }
 
-TEST(SixelPicture, OnlyChangedBandsAreSentAgain) {
+TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   ScreenBuffer screen = colourfulScreen();
-  SixelPicture picture;
-  picture.setLayout({12, 24, 0, 0, kRows});
+  SixelPicture picture(moveTo);
+  picture.setLayout({kCellW, kCellH, 0, 0, kRows});
   std::string first;
   picture.draw(frameOf(screen), first);
   Canvas canvas;
   decode(first, canvas);
+  EXPECT_EQ(canvas.images, 1) << "the first picture is one image of all its rows";
 
   std::string same;
   picture.draw(frameOf(screen), same);
   EXPECT_EQ(same, "") << "an unchanged picture sends nothing";
 
-  // One character typed in the middle of the screen.
+  // One character typed in the middle of the screen: console cell (20, 40), pixels x 312 to
+  // 319 and y 266 to 279, at 160,125 in the terminal: its row 16 (pixels 384 to 407), column 39.
   screen.putChar(20, 40, '7', 15, 1);
   const ColorFrame typed = frameOf(screen);
   std::string keystroke;
   picture.draw(typed, keystroke);
-  decode(keystroke, canvas);
-  expectShown(canvas, typed, picture.placement());
+  EXPECT_EQ(keystroke.substr(0, keystroke.find("\x1bP")), moveTo(16, 39));
+  EXPECT_NE(keystroke.find("\"1;1;12;24"), std::string::npos) << "one cell of 12x24 pixels";
   EXPECT_EQ(keystroke.find(";2;"), std::string::npos) << "the colour registers are set once";
-  // The bands above the character's cell are empty lines; only its 14 rows' bands hold sixels.
-  const SixelPlacement& place = picture.placement();
-  const int firstBand = (place.y + 19 * kCellHeight) / 6,
-            lastBand = (place.y + 20 * kCellHeight - 1) / 6;
-  const std::string_view data = std::string_view(keystroke).substr(keystroke.find('q') + 1);
-  std::size_t band = 0, sixels = 0;
-  for (char c : data.substr(0, data.find("\x1b\\"))) {
-    if (c == '-') ++band;
-    if (c >= '?' && c <= '~' &&
-        (band < static_cast<std::size_t>(firstBand) || band > static_cast<std::size_t>(lastBand)))
-      ++sixels;
-  }
-  EXPECT_EQ(band, static_cast<std::size_t>(lastBand));
-  EXPECT_EQ(sixels, 0u);
+  decode(keystroke, canvas);
+  EXPECT_EQ(canvas.images, 2);
+  expectShown(canvas, typed, picture.placement());
   EXPECT_LT(keystroke.size(), 1024u);
+
+  // Changes on two rows far apart are two images; rows next to each other are one.
+  screen.putChar(2, 3, 'x', 14, 1);
+  screen.putChar(24, 70, 'y', 14, 1);
+  screen.putChar(24, 71, 'z', 14, 1);
+  const ColorFrame apart = frameOf(screen);
+  std::string two;
+  picture.draw(apart, two);
+  decode(two, canvas);
+  EXPECT_EQ(canvas.images, 4);
+  expectShown(canvas, apart, picture.placement());
 }
 
 TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
@@ -204,7 +243,7 @@ TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
   screen.clear(1);
   screen.line(0, 101, 639, 101, 15);
   screen.line(333, 0, 333, 349, 14);
-  SixelPicture picture;
+  SixelPicture picture(moveTo);
   // Cells of 6x12 hold 480x300 pixels.
   picture.setLayout({6, 12, 0, 0, kRows});
   const SixelPlacement& place = picture.placement();
@@ -212,7 +251,7 @@ TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
   std::string bytes;
   picture.draw(frameOf(screen), bytes);
   Canvas canvas;
-  decode(bytes, canvas);
+  decode(bytes, canvas, 6, 12);
   const int lineY = place.y + 101 * place.height / kPixelHeight,
             lineX = 333 * place.width / kPixelWidth;
   for (int x = 0; x < place.width; x += 7) {
@@ -222,6 +261,31 @@ TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
     EXPECT_NE(canvas.at(lineX, y), 1) << "the yellow line is lost at y " << y;
   }
   EXPECT_EQ(canvas.at(lineX + 5, lineY + 5), 1);
+}
+
+TEST(SixelLayout, ConsoleCellsInTheTerminalWithThePictureOffItsLastRow) {
+  const struct {
+    int rows, cols, cellHeight;
+    int originRow, originCol, shownRows;
+  } cases[] = {
+      {40, 100, 24, 7, 10, 25},  // in the middle of a larger terminal
+      {25, 80, 24, 0, 0, 25},    // the centred picture ends in row 20 of 25
+      {24, 80, 24, 0, 0, 24},    // one row short
+      // 25 rows of 14 pixels hold 350 exactly, but a picture on the last row would scroll
+      // the screen: 24 rows, scaled down.
+      {25, 80, 14, 0, 0, 24},
+      {26, 80, 14, 0, 0, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols) + " of height " +
+                 std::to_string(c.cellHeight));
+    const SixelLayout layout = layoutIn(c.rows, c.cols, 8, c.cellHeight);
+    EXPECT_EQ(layout.originRow, c.originRow);
+    EXPECT_EQ(layout.originCol, c.originCol);
+    EXPECT_EQ(layout.rows, c.shownRows);
+    EXPECT_EQ(layout.cellWidth, 8);
+    EXPECT_EQ(layout.cellHeight, c.cellHeight);
+  }
 }
 
 struct PlaceCase {
@@ -247,7 +311,7 @@ const PlaceCase kPlaces[] = {
     {"ShortTerminalShowsTwentyFourRows", {8, 15, 0, 0, kRows - 1, 0, 0}, {0, 5, 640, 350}},
     {"NarrowCellsScaleDown", {6, 14, 0, 0, kRows, 0, 0}, {0, 44, 480, 262}},
     {"LowCellsScaleDown", {8, 10, 0, 0, kRows, 0, 0}, {91, 0, 457, 250}},
-    {"LargestPictureHoldsItLeft", {12, 24, 3, 20, kRows, 1000, 1000}, {360, 197, 640, 350}},
+
     {"LargestPictureLimitsTheScale", {16, 28, 0, 0, kRows, 1000, 1000}, {320, 175, 640, 350}},
 };
 

@@ -49,6 +49,8 @@ TEST_P(TerminalLineEntry, TypesOnlyTheCharacters) {
   EXPECT_EQ(dev.keysLeft(), 0u);
 }
 
+// Esc and the digit after it are two literals, kept apart from the hex escape.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const TypedCase kTyped[] = {
     {"FunctionKeys", {"1", "\x1bOP", "\x1b[15~", "\x1b[24~", "\x1b[[A", "\x1b[11~", "2"}, "12"},
     {"ArrowsAndEditingKeys",
@@ -69,6 +71,7 @@ const TypedCase kTyped[] = {
       "\x1bP1$r0m\x1b\\", "2"},
      "12"},
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalLineEntry, ::testing::ValuesIn(kTyped),
                          [](const auto& test) { return std::string(test.param.name); });

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
 
-import {kPhone, nextFrames, screenText, servedPages, tap, type, waitForScreen} from './harness.mjs';
+import {kPhone, nextFrames, pagePixels, screenText, servedPages, tap, type, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kInstructionsQuestion = /Would you like Instructions/;
@@ -83,7 +83,7 @@ describe('a screen reader on the graphics screen', () => {
     assert.equal(await resultsTable(page), null);
   });
 
-  it('says a subtraction problem on every try, each wrong answer, then the right value', async () => {
+  it('says a subtraction problem on every try, each wrong answer, then the right value', async (t) => {
     const {page} = visit;
     await type(page, '3n\n');
     await waitForScreen(page, kMainMenu);
@@ -120,6 +120,7 @@ describe('a screen reader on the graphics screen', () => {
     for (const n of [0, 1]) {
       const gap = at('PROBLEM # 1', n + 1) - at(wrong, n);
       assert.ok(gap >= 1000, `try ${n + 2} said ${gap.toFixed(0)} ms after the message`);
+      t.diagnostic(`try ${n + 2} said ${gap.toFixed(0)} ms after the message before it`);
     }
   });
 
@@ -167,6 +168,234 @@ describe('the results of the text screen', () => {
         caption: 'RESULTS',
         rows: [kColumns, ...kKinds.map((kind) => [`th[row] ${kind}`, '0', '0', '0', '0'])],
       });
+    } finally {
+      await visit.context.close();
+    }
+  });
+});
+
+// The focused element's id, or its key for a keypad key.
+const focused = (page) => page.evaluate(() => {
+  const e = document.activeElement;
+  return e.dataset.key ? `key ${e.dataset.key}` : e.id;
+});
+
+describe('the keyboard alone', () => {
+  let visit;
+  before(async () => {
+    // A window wider than 4:3, so there is room beside the monitor.
+    visit = await pages.open({device: {viewport: {width: 1200, height: 700}}});
+  });
+  after(() => visit.context.close());
+
+  it('moves between the monitor and the page\'s controls with Tab and Shift+Tab', async () => {
+    const {page} = visit;
+    await waitForScreen(page, kQuestion);
+    assert.equal(await focused(page), 'screen');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'keypad-show');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(page), 'screen');
+    // Tab went to no screen: the program still asks its question, and takes the next key.
+    await page.keyboard.press('3');
+    await waitForScreen(page, kInstructionsQuestion);
+  });
+
+  it('rings the monitor while it has the focus, beside the picture, not over it', async () => {
+    const {page} = visit;
+    const ring = () => page.evaluate(() => {
+      const style = getComputedStyle(document.getElementById('monitor'));
+      return `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`;
+    });
+    assert.equal(await ring(), 'solid 3px rgb(255, 255, 85)');
+    const box = await page.locator('#monitor').boundingBox();
+    // Whole pixels of the 3 pixels round the monitor's edge, and of the picture inside it.
+    const y = Math.ceil(box.y) + 100;
+    const left = await pagePixels(page, {x: Math.floor(box.x) - 2, y, width: 2, height: 1});
+    const inside = await pagePixels(page, {x: Math.ceil(box.x) + 1, y, width: 3, height: 1});
+    assert.deepEqual(left, ['FFFF55', 'FFFF55']);
+    assert.ok(!inside.includes('FFFF55'), inside.join(' '));
+    await page.keyboard.press('Tab');
+    assert.equal((await ring()).split(' ')[0], 'none');
+  });
+
+  it('works every control with Enter and with Space', async () => {
+    const {page} = visit;
+    // Focus is on the Keypad button: Space shows the keypad and gives the monitor the focus.
+    assert.equal(await focused(page), 'keypad-show');
+    await page.keyboard.press(' ');
+    assert.ok(await page.locator('#keypad').isVisible());
+    assert.equal(await focused(page), 'screen');
+    // Through the keypad's keys to N, pressed with Enter, then to Enter, pressed with Space.
+    const tabTo = async (target) => {
+      for (let i = 0; i < 30 && (await focused(page)) !== target; ++i) {
+        await page.keyboard.press('Tab');
+      }
+      assert.equal(await focused(page), target);
+    };
+    await tabTo('key N');
+    await page.keyboard.press('Enter');
+    assert.match(await screenText(page), /\? N/);
+    await tabTo('key Enter');
+    await page.keyboard.press(' ');
+    await waitForScreen(page, kMainMenu);
+    // The keypad's own Hide key, with Enter.
+    await tabTo('keypad-hide');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.locator('#keypad').isVisible(), false);
+    assert.deepEqual(visit.errors, []);
+  });
+});
+
+// Everything a visible control or the monitor takes up, and what the page needs of the window.
+function layout(page) {
+  return page.evaluate(() => {
+    const shown = [...document.querySelectorAll('button, #monitor')].filter((e) => {
+      const box = e.getBoundingClientRect();
+      return box.width > 0 && box.height > 0 && getComputedStyle(e).visibility !== 'hidden';
+    });
+    const root = document.documentElement;
+    return {
+      width: root.clientWidth,
+      scrollWidth: root.scrollWidth,
+      scrollHeight: root.scrollHeight,
+      scrollsDown: getComputedStyle(root).overflowY !== 'hidden' &&
+          getComputedStyle(document.body).overflowY !== 'hidden',
+      boxes: shown.map((e) => {
+        const box = e.getBoundingClientRect();
+        return {
+          what: e.id || e.dataset.key || e.textContent,
+          left: box.left + scrollX,
+          right: box.right + scrollX,
+          top: box.top + scrollY,
+          bottom: box.bottom + scrollY,
+          width: box.width,
+          height: box.height,
+        };
+      }),
+    };
+  });
+}
+
+describe('zoom', () => {
+  it('lets a phone zoom the page, and keeps double taps off the keypad\'s keys alone', async () => {
+    const visit = await pages.open({device: kPhone});
+    try {
+      const {page} = visit;
+      await waitForScreen(page, kQuestion);
+      const viewport = await page.locator('meta[name=viewport]').getAttribute('content');
+      assert.doesNotMatch(viewport, /maximum-scale|user-scalable/);
+      const touch = await page.evaluate(() => ({
+        page: getComputedStyle(document.documentElement).touchAction,
+        body: getComputedStyle(document.body).touchAction,
+        monitor: getComputedStyle(document.getElementById('screen')).touchAction,
+        keys: [...new Set([...document.querySelectorAll('#keypad button')].map(
+            (b) => getComputedStyle(b).touchAction))],
+      }));
+      assert.deepEqual(touch, {page: 'auto', body: 'auto', monitor: 'auto', keys: ['manipulation']});
+    } finally {
+      await visit.context.close();
+    }
+  });
+
+  // 1280x1024 at 200 % and 400 %, and a phone 320 pixels wide, with the keypad and without.
+  const kWindows = [
+    {what: '200 %', device: {viewport: {width: 640, height: 512}, deviceScaleFactor: 2}},
+    {what: '400 %', device: {viewport: {width: 320, height: 256}, deviceScaleFactor: 4}},
+    {what: '320 wide', device: {...kPhone, viewport: {width: 320, height: 568}}},
+    {what: '320 wide at 200 %', device: {...kPhone, viewport: {width: 320, height: 284}}},
+  ];
+  for (const {what, device} of kWindows) {
+    it(`cuts nothing off and scrolls nothing sideways at ${what}`, async (t) => {
+      const visit = await pages.open({device});
+      try {
+        const {page} = visit;
+        await waitForScreen(page, kQuestion);
+        for (const keypad of [false, true]) {
+          await page.evaluate((shown) => {
+            const button = document.getElementById(shown ? 'keypad-show' : 'keypad-hide');
+            if (!button.hidden && getComputedStyle(button).display !== 'none') button.click();
+          }, keypad);
+          await nextFrames(page);
+          const seen = await layout(page);
+          const name = `${what}, keypad ${keypad ? 'shown' : 'hidden'}`;
+          assert.ok(seen.scrollWidth <= seen.width, `${name}: ${seen.scrollWidth} wide`);
+          const monitor = seen.boxes.find((b) => b.what === 'monitor');
+          assert.ok(monitor.width >= 100, `${name}: monitor ${monitor.width} wide`);
+          for (const box of seen.boxes) {
+            assert.ok(box.left >= 0 && box.right <= seen.width + 0.5 && box.top >= 0 &&
+                          box.bottom <= seen.scrollHeight + 0.5,
+                      `${name}: ${box.what} at ${JSON.stringify(box)}`);
+          }
+          if (seen.scrollHeight > device.viewport.height) {
+            assert.ok(seen.scrollsDown, `${name}: taller than the window and cannot scroll`);
+          }
+          t.diagnostic(`${name}: monitor ${monitor.width.toFixed(0)}x${
+              monitor.height.toFixed(0)}, page ${seen.scrollWidth}x${seen.scrollHeight}`);
+        }
+      } finally {
+        await visit.context.close();
+      }
+    });
+  }
+});
+
+// WCAG's relative luminance of "rgb(r, g, b)", and the contrast of two colours.
+function contrast(a, b) {
+  const luminance = (rgb) => {
+    const [r, g, bl] = rgb.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (high + 0.05) / (low + 0.05);
+}
+
+describe('targets under a finger', () => {
+  it('are 44x44 at least, and the Keypad button reads at 4.5:1 with no fading', async (t) => {
+    const visit = await pages.open({device: kPhone});
+    try {
+      const {page} = visit;
+      await waitForScreen(page, kQuestion);
+      const small = (seen) =>
+          seen.boxes.filter((b) => b.what !== 'monitor' && (b.width < 44 || b.height < 44));
+      assert.deepEqual(small(await layout(page)), []);
+      await tap(page, '3');
+      await page.locator('#keypad-hide').tap();
+      await nextFrames(page);
+      const seen = await layout(page);
+      assert.deepEqual(small(seen), []);
+      const keypadButton = seen.boxes.find((b) => b.what === 'keypad-show');
+      assert.ok(keypadButton, 'the Keypad button is not shown');
+      const look = await page.evaluate(() => {
+        const button = document.getElementById('keypad-show');
+        const style = getComputedStyle(button);
+        let opacity = 1;
+        for (let e = button; e; e = e.parentElement) opacity *= Number(getComputedStyle(e).opacity);
+        return {color: style.color, background: style.backgroundColor, opacity};
+      });
+      assert.equal(look.opacity, 1);
+      const ratio = contrast(look.color, look.background);
+      t.diagnostic(`Keypad button ${keypadButton.width.toFixed(0)}x${
+          keypadButton.height.toFixed(0)}, contrast ${ratio.toFixed(1)}:1`);
+      assert.ok(ratio >= 4.5, `${ratio.toFixed(2)}:1`);
+      // The button that starts a run again, at the end.
+      await page.locator('#keypad-show').tap();
+      await tap(page, 'n\n');
+      await waitForScreen(page, kMainMenu);
+      await tap(page, '6');
+      await waitForScreen(page, kResults);
+      await tap(page, '\n');
+      await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+      const again = await page.locator('#again').boundingBox();
+      assert.ok(again.width >= 44 && again.height >= 44, JSON.stringify(again));
+      // It has the focus, and Space presses it, as Enter would.
+      assert.equal(await focused(page), 'again');
+      await page.keyboard.press(' ');
+      await waitForScreen(page, kInstructionsQuestion);
+      assert.deepEqual(visit.errors, []);
     } finally {
       await visit.context.close();
     }

@@ -27,7 +27,7 @@ export function startServer(dir = pageDir) {
   });
 }
 
-function chromiumPath() {
+export function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
 }
@@ -120,25 +120,40 @@ export function canvasColours(page, points) {
       .then((all) => all.map(hex));
 }
 
-// The colours a learner sees on the monitor at those canvas points: a screenshot, sampled at the
-// scaled place of each point.
-export async function screenshotColours(page, points) {
-  const box = await page.locator('#monitor').boundingBox();
-  const png = await page.screenshot({clip: box});
-  const rgb = await page.evaluate(async ({data, pts, width, height}) => {
+// The page's pixels inside `clip` as a screenshot holds them: its size, and [R, G, B] for
+// every pixel, row by row.
+async function screenshotPixels(page, clip) {
+  const png = await page.screenshot({clip});
+  return page.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
     await image.decode();
     const canvas = new OffscreenCanvas(image.width, image.height);
     const ctx = canvas.getContext('2d');
     ctx.drawImage(image, 0, 0);
-    return pts.map(([x, y]) => {
-      const sx = Math.floor((x + 0.5) * image.width / width);
-      const sy = Math.floor((y + 0.5) * image.height / height);
-      return Array.from(ctx.getImageData(sx, sy, 1, 1).data.slice(0, 3));
-    });
-  }, {data: png.toString('base64'), pts: points, width: 640, height: 350});
-  return {box, colours: rgb.map(hex)};
+    const pixels = ctx.getImageData(0, 0, image.width, image.height).data;
+    const rgb = [];
+    for (let i = 0; i < pixels.length; i += 4) rgb.push(Array.from(pixels.slice(i, i + 3)));
+    return {width: image.width, height: image.height, rgb};
+  }, png.toString('base64'));
+}
+
+// The colours of the page's pixels inside `clip`, row by row, as RRGGBB.
+export async function pagePixels(page, clip) {
+  return (await screenshotPixels(page, clip)).rgb.map(hex);
+}
+
+// The colours a learner sees on the monitor at those canvas points: a screenshot, sampled at the
+// scaled place of each point.
+export async function screenshotColours(page, points) {
+  const box = await page.locator('#monitor').boundingBox();
+  const shot = await screenshotPixels(page, box);
+  const colours = points.map(([x, y]) => {
+    const sx = Math.floor((x + 0.5) * shot.width / 640);
+    const sy = Math.floor((y + 0.5) * shot.height / 350);
+    return hex(shot.rgb[sy * shot.width + sx]);
+  });
+  return {box, colours};
 }
 
 // For canvas column x, where rows first to last are lit and dark in turn ([R, G, B]): the

@@ -73,7 +73,7 @@ double litShare(const Shot& shot, int x, int y, std::uint32_t lit, std::uint32_t
   double along = 0;
   double length = 0;
   for (int shift : {16, 8, 0}) {
-    const double d = static_cast<double>((dark >> shift) & 0xFF);
+    const auto d = static_cast<double>((dark >> shift) & 0xFF);
     const double l = static_cast<double>((lit >> shift) & 0xFF) - d;
     along += (static_cast<double>((p >> shift) & 0xFF) - d) * l;
     length += l * l;
@@ -151,44 +151,38 @@ CellReading readCell(const Shot& shot, int row, int col) {
 
 char hexDigit(int color) { return color < 0 ? '?' : "0123456789ABCDEF"[color]; }
 
-}  // namespace
+// The colour of each pixel X Y named after the mode, as the screenshot holds it.
+int printRaw(const Shot& shot, int argc, char** argv) {
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const int x = std::atoi(argv[i]);
+    const int y = std::atoi(argv[i + 1]);
+    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return 2;
+    std::printf("%06X\n", shot.rgb[static_cast<std::size_t>(y) * shot.width + x]);
+  }
+  return 0;
+}
 
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: screen_probe SHOT text|fg|bg|pixel X Y ...\n");
-    return 2;
+int printRows(const Shot& shot, int argc, char** argv) {
+  if (argc != 8) return 2;
+  const int lit = std::atoi(argv[6]);
+  const int dark = std::atoi(argv[7]);
+  if (lit < 0 || lit > 15 || dark < 0 || dark > 15) return 2;
+  printLitRowHeights(shot, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                     qa::kPalette[lit], qa::kPalette[dark]);
+  return 0;
+}
+
+// The palette colour of each pixel X Y named after the mode.
+int printPixels(const Shot& shot, int argc, char** argv) {
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const int c = colorAt(shot, std::atoi(argv[i]), std::atoi(argv[i + 1]));
+    std::printf("%s\n", c < 0 ? "?" : std::to_string(c).c_str());
   }
-  Shot shot;
-  if (!readPpm(argv[1], shot) || shot.width < qa::kPixelWidth || shot.height < 480) {
-    std::fprintf(stderr, "screen_probe: %s is no binary PPM of at least 640x480\n", argv[1]);
-    return 2;
-  }
-  const std::string what = argv[2];
-  if (what == "raw") {
-    for (int i = 3; i + 1 < argc; i += 2) {
-      const int x = std::atoi(argv[i]);
-      const int y = std::atoi(argv[i + 1]);
-      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return 2;
-      std::printf("%06X\n", shot.rgb[static_cast<std::size_t>(y) * shot.width + x]);
-    }
-    return 0;
-  }
-  if (what == "rows") {
-    if (argc != 8) return 2;
-    const int lit = std::atoi(argv[6]);
-    const int dark = std::atoi(argv[7]);
-    if (lit < 0 || lit > 15 || dark < 0 || dark > 15) return 2;
-    printLitRowHeights(shot, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
-                       qa::kPalette[lit], qa::kPalette[dark]);
-    return 0;
-  }
-  if (what == "pixel") {
-    for (int i = 3; i + 1 < argc; i += 2) {
-      const int c = colorAt(shot, std::atoi(argv[i]), std::atoi(argv[i + 1]));
-      std::printf("%s\n", c < 0 ? "?" : std::to_string(c).c_str());
-    }
-    return 0;
-  }
+  return 0;
+}
+
+// The screen cell by cell: its text, or its foreground or background colours.
+void printCells(const Shot& shot, const std::string& what) {
   for (int row = 1; row <= qa::kRows; ++row) {
     std::string line;
     for (int col = 1; col <= qa::kColumns; ++col) {
@@ -208,5 +202,24 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", line.c_str());
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: screen_probe SHOT text|fg|bg|pixel X Y ...\n");
+    return 2;
+  }
+  Shot shot;
+  if (!readPpm(argv[1], shot) || shot.width < qa::kPixelWidth || shot.height < 480) {
+    std::fprintf(stderr, "screen_probe: %s is no binary PPM of at least 640x480\n", argv[1]);
+    return 2;
+  }
+  const std::string what = argv[2];
+  if (what == "raw") return printRaw(shot, argc, argv);
+  if (what == "rows") return printRows(shot, argc, argv);
+  if (what == "pixel") return printPixels(shot, argc, argv);
+  printCells(shot, what);
   return 0;
 }

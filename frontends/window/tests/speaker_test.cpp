@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "frontends/speaker/square_wave.h"
 #include "frontends/window/tests/tone_analysis.h"
@@ -20,7 +21,7 @@ TEST(SquareWave, LastsItsLengthAndRampsAtBothEdges) {
     EXPECT_EQ(s.front(), 0);
     EXPECT_EQ(s.back(), 0);
     EXPECT_LT(std::abs(s[10]), kAmplitude / 4);
-    const auto middle = s.begin() + s.size() / 2;
+    const auto middle = s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2);
     const auto [lo, hi] = std::minmax_element(middle - 100, middle + 100);
     EXPECT_EQ(*hi, kAmplitude);
     EXPECT_EQ(*lo, -kAmplitude);

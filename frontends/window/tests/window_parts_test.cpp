@@ -226,6 +226,17 @@ TEST_P(Scaling, WholePictureFillsItsPlaceAndKeepsEveryPixelsColour) {
   }
 }
 
+// White and black rows (or columns) in turn.
+Picture stripes(bool alongRows) {
+  Picture picture(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
+  for (int y = 0; y < kPixelHeight; ++y) {
+    for (int x = 0; x < kPixelWidth; ++x) {
+      picture[y * kPixelWidth + x] = ((alongRows ? y : x) % 2 == 0) ? 0xFFFFFF : 0x000000;
+    }
+  }
+  return picture;
+}
+
 // Lit and dark rows in turn, as the shade's dots are: every lit row must show at the same
 // height, give or take the soft edge, where nearest-neighbour scaling drew one row a whole
 // window pixel (at 640x480 twice) as high as the next. The same for columns.
@@ -233,13 +244,7 @@ TEST_P(Scaling, EveryRowAndColumnShowsAtTheSameSize) {
   const PixelRect& r = scaler.placement();
   for (const bool alongRows : {true, false}) {
     SCOPED_TRACE(alongRows ? "rows" : "columns");
-    Picture stripes(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
-    for (int y = 0; y < kPixelHeight; ++y) {
-      for (int x = 0; x < kPixelWidth; ++x) {
-        stripes[y * kPixelWidth + x] = ((alongRows ? y : x) % 2 == 0) ? 0xFFFFFF : 0x000000;
-      }
-    }
-    paint(stripes, {0, 0, kPixelWidth, kPixelHeight});
+    paint(stripes(alongRows), {0, 0, kPixelWidth, kPixelHeight});
     const int count = alongRows ? kPixelHeight : kPixelWidth;
     const int size = alongRows ? r.h : r.w;
     if (size < count) continue;  // a window too small for every row to show
