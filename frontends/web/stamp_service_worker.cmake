@@ -1,8 +1,8 @@
 # Writes sw.js from its template: the list of the page's files and the hash of their contents,
 # which names the cache of this build.
 #   cmake -DPAGE_DIR=... -DTEMPLATE=.../service_worker.js -P stamp_service_worker.cmake
-set(kept index.html page.js algebra.js algebra.wasm manifest.webmanifest icon.svg
-         icon-32.png icon-180.png icon-192.png icon-512.png)
+set(kept index.html page.js algebra.js algebra.wasm manifest.webmanifest
+         icon-192.png icon-512.png icon-maskable-192.png)
 set(hashes "")
 set(quoted "")
 foreach(file ${kept})

@@ -45,6 +45,13 @@ std::string StorageFiles::keyOf(const std::string& name) {
   return storageKey(browser_.pagePath(), name);
 }
 
+std::string* StorageFiles::visitFile(const std::string& name) {
+  for (auto& [kept, bytes] : *visit_) {
+    if (kept == name) return &bytes;
+  }
+  return nullptr;
+}
+
 int StorageFiles::failure(const std::string& thrown) {
   if (isQuota(thrown)) return ENOSPC;
   if (!visit_) {
@@ -72,9 +79,9 @@ int StorageFiles::readRecord(const std::string& name, std::string& contents) {
     }
     if (const int error = failure(stored.failure); error != 0) return error;
   }
-  const auto it = visit_->find(name);
-  if (it == visit_->end()) return ENOENT;
-  contents = it->second;
+  const std::string* kept = visitFile(name);
+  if (!kept) return ENOENT;
+  contents = *kept;
   return 0;
 }
 
@@ -90,7 +97,11 @@ int StorageFiles::replace(const std::string& name, const std::string& bytes) {
     if (thrown.empty()) return 0;
     if (const int error = failure(thrown); error != 0) return error;
   }
-  (*visit_)[name] = bytes;
+  if (std::string* kept = visitFile(name)) {
+    *kept = bytes;
+  } else {
+    visit_->emplace_back(name, bytes);
+  }
   return 0;
 }
 

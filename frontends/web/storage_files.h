@@ -3,10 +3,11 @@
 // holds the page keeps files of its own, as each folder of a disk holds its own ALGEBRA.CFG.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/file_layer.h"
 #include "frontends/web/browser.h"
@@ -43,7 +44,10 @@ class StorageFiles : public FileLayer {
   std::string keyOf(const std::string& name);
 
   Browser& browser_;
-  std::optional<std::map<std::string, std::string>> visit_;
+  // The files kept for the visit, once the browser has refused its storage: the settings file
+  // and no other, so a short list.
+  std::optional<std::vector<std::pair<std::string, std::string>>> visit_;
+  std::string* visitFile(const std::string& name);
 };
 
 }  // namespace qa::web

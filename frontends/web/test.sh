@@ -11,4 +11,4 @@ command -v node >/dev/null || "$root/scripts/deps.sh" nodejs
 command -v npm >/dev/null || "$root/scripts/deps.sh" npm
 cd "$web/tests"
 npm ci --no-audit --no-fund --loglevel=error
-ALGEBRA_WEB_PAGE="$root/build-web/page" node --test page.test.mjs touch.test.mjs offline.test.mjs access.test.mjs
+ALGEBRA_WEB_PAGE="$root/build-web/page" node --test page.test.mjs touch.test.mjs offline.test.mjs access.test.mjs scores.test.mjs

@@ -25,8 +25,8 @@
 
   function showKeypad(shown) {
     const toggled = document.activeElement === showButton || document.activeElement === hideButton;
-    keypad.hidden = !shown;
-    showButton.hidden = shown;
+    keypad.dataset.shown = String(shown);
+    showButton.dataset.shown = String(!shown);
     // The button that was clicked is gone: typing goes to the monitor again.
     if (toggled) screen.focus();
   }

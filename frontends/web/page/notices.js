@@ -38,15 +38,15 @@ algebraPage.notices = (() => {
     return element;
   }
 
-  // A browser does not let a page opened from a file load its program.
+  // A browser does not let a page opened from a file load its program: a command that any
+  // computer with Python runs, in the folder that was copied, serves it.
   function refuseFile() {
     tell(
         [
-          'Quarvelin Algebra has to be opened through a web server, not as a file: the ' +
-              'browser does not let a page from a file start the program. On the computer ' +
-              'that holds it, run ',
-          code('frontends/web/serve.sh'), ' and open ', code('http://127.0.0.1:8080/'),
-          ', or put the page on any web server.'
+          'Quarvelin Algebra has to come from a web server, not from a file: in the folder ' +
+              'that holds this page, run ',
+          code('python3 -m http.server 8080'), ' and open ', code('http://localhost:8080/'),
+          ' in this browser.'
         ],
         '');
   }

@@ -3,9 +3,16 @@
 // network there the files come from the web server, so a build put there is what the next visit
 // shows; the kept copy answers when the network is gone or too slow. Every build has a cache of
 // its own, filled at once when its worker is installed, so the files kept always belong together.
+// Each folder of a web server that holds the page has its own worker and its own caches, named
+// after the folder: a worker never touches the caches of the page in another folder.
 
 const kBuild = '@BUILD@';
-const kCache = `quarvelin-algebra-${kBuild}`;
+const kFolder = new URL(self.registration.scope).pathname;
+const kCachePrefix = `quarvelin-algebra ${kFolder} `;
+const kCache = kCachePrefix + kBuild;
+// Caches were named without their folder before: one of those is this folder's if it keeps this
+// folder's page.
+const kUnfiledPrefix = 'quarvelin-algebra-';
 const kFiles = [
   './',
 @FILES@];
@@ -23,7 +30,11 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys()) {
-      if (name.startsWith('quarvelin-algebra-') && name !== kCache) await caches.delete(name);
+      const older = name !== kCache &&
+          (name.startsWith(kCachePrefix) ||
+           (name.startsWith(kUnfiledPrefix) &&
+            (await (await caches.open(name)).match(self.registration.scope))));
+      if (older) await caches.delete(name);
     }
     await self.clients.claim();
   })());

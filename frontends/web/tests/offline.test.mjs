@@ -94,6 +94,71 @@ describe('a classroom whose network comes and goes', () => {
   });
 });
 
+describe('two builds in two folders of one web server', () => {
+  // This year's build in /a/ and next year's in /b/, and a record kept under the key that every
+  // folder shared before each had its own.
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'algebra-site-'));
+  let server;
+  let context;
+  const open = async (folder) => {
+    const page = await context.newPage();
+    await page.goto(`${server.url}${folder}/?test`);
+    return page;
+  };
+  before(async () => {
+    for (const folder of ['a', 'b']) fs.cpSync(pageDir, path.join(site, folder), {recursive: true});
+    const worker = path.join(site, 'b', 'sw.js');
+    fs.writeFileSync(
+        worker,
+        fs.readFileSync(worker, 'utf8').replace(/const kBuild = '(\w+)'/, 'const kBuild = \'next$1\''));
+    server = await startServer(site);
+    context = await browser.newContext({viewport: {width: 1280, height: 960}});
+    await context.addInitScript(() => {
+      if (!sessionStorage.getItem('seeded')) {
+        sessionStorage.setItem('seeded', '1');
+        if (localStorage.length === 0) localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 1 \r\n');
+      }
+    });
+  });
+  after(async () => {
+    await context?.close();
+    server?.stop();
+    fs.rmSync(site, {recursive: true, force: true});
+  });
+
+  it('keeps a settings record and an offline copy for each', async () => {
+    const a = await open('a');
+    // The record kept before is this folder's now: no adapter question.
+    await waitForScreen(a, /Would you like instructions/);
+    await kept(a);
+    const b = await open('b');
+    await waitForScreen(b, /Would you like instructions/);
+    await kept(b);
+    const names = await waitUntil(b, () => caches.keys(), (n) => n.length === 2, 'two caches');
+    assert.deepEqual(names.map((n) => n.split(' ')[1]).sort(), ['/a/', '/b/']);
+    // Each folder's own record, after a change in /b/ that /a/ must not see.
+    await b.evaluate(() => localStorage.setItem('QuarvelinAlgebra/b/ALGEBRA.CFG', ' 2 \r\n'));
+    const records = await a.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
+    assert.deepEqual(records, {
+      'QuarvelinAlgebra/ALGEBRA.CFG': ' 1 \r\n',
+      'QuarvelinAlgebra/a/ALGEBRA.CFG': ' 1 \r\n',
+      'QuarvelinAlgebra/b/ALGEBRA.CFG': ' 2 \r\n',
+    });
+    await Promise.all([a.close(), b.close()]);
+  });
+
+  it('runs both without the network, each its own build and settings', async () => {
+    server.stop();
+    await context.setOffline(true);
+    const a = await open('a');
+    await waitForScreen(a, /Would you like instructions/);
+    const b = await open('b');
+    await waitForScreen(b, /Would you like Instructions/);
+    assert.equal(await b.evaluate(() => algebraTest.screenMode()), 'text');
+    assert.equal((await cacheNames(b)).length, 2);
+  });
+});
+
 describe('a page that is still loading or cannot start its program', () => {
   it('shows "Loading" over the monitor until the program is there', async () => {
     const server = await startServer();
@@ -126,14 +191,14 @@ describe('a page that is still loading or cannot start its program', () => {
     }
   });
 
-  it('says to open it through a web server when opened as a file', async () => {
+  it('says what to run instead, without the project, when opened as a file', async () => {
     const context = await browser.newContext();
     try {
       const page = await context.newPage();
       await page.goto(pathToFileURL(path.join(pageDir, 'index.html')).href);
       const notice = page.locator('#notice');
       await notice.waitFor({state: 'visible', timeout: 10000});
-      assert.match(await notice.textContent(), /web server.*frontends\/web\/serve\.sh/s);
+      assert.match(await notice.textContent(), /web server.*run python3 -m http\.server 8080 and open http:\/\/localhost:8080\//s);
       assert.ok(await page.locator('#loading').count() === 0, 'still says it is loading');
     } finally {
       await context.close();
@@ -180,6 +245,8 @@ describe('the page\'s icons', () => {
         return [icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`];
       })), manifest.icons.filter((icon) => icon.type === 'image/png'));
       assert.ok(sizes.length >= 2);
+      // One icon that a phone may cut to its own shape.
+      assert.ok(manifest.icons.some((icon) => icon.purpose?.split(' ').includes('maskable')));
       for (const [declared, real] of sizes) assert.equal(real, declared);
       const favicon = await page.evaluate(async () => {
         const link = document.querySelector('link[rel="icon"]');

@@ -385,6 +385,31 @@ describe('storage that the browser refuses', () => {
      });
 });
 
+describe('a page among other pages of a school\'s server', () => {
+  it('runs its own files and nothing written into it', async () => {
+    const visit = await pages.open({
+      initScript: () => {
+        window.violations = [];
+        document.addEventListener(
+            'securitypolicyviolation', (event) => window.violations.push(event.violatedDirective));
+      },
+    });
+    try {
+      const {page} = visit;
+      await waitForScreen(page, kQuestion);
+      await page.keyboard.press('3');
+      await waitForScreen(page, kGraphicTitle);
+      // The program and its WebAssembly ran; a script written into the page does not.
+      assert.deepEqual(await page.evaluate(() => window.violations), []);
+      await page.addScriptTag({content: 'window.inlineRan = true;'}).catch(() => {});
+      assert.equal(await page.evaluate(() => window.inlineRan), undefined);
+      assert.deepEqual(await page.evaluate(() => window.violations), ['script-src-elem']);
+    } finally {
+      await visit.context.close();
+    }
+  });
+});
+
 describe('a stored record the page did not write', () => {
   // Local storage holds text: a character above U+00FF is no byte of a record, and must not
   // read as its low byte ("\u0132" as "2").
