@@ -2,8 +2,10 @@
 # Holds the tracked C++ sources to .clang-format and .clang-tidy; any finding fails.
 #   scripts/lint.sh
 # clang-tidy reads the development build's compile_commands.json (configured here if build/ has
-# none), so it checks every file that build compiles, and the project's headers through them.
-# The web page's own files compile only with emscripten and are held to the format alone.
+# none), so it checks every file that build compiles, and the project's headers through them;
+# the web page's own files, which only emscripten compiles, through the web build's (once
+# frontends/web/build.sh has built build-web/, as test.sh does). The fuzzers and the benchmark
+# are held to the format alone.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -17,10 +19,23 @@ if [ ! -f build/compile_commands.json ]; then
   scripts/deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
   cmake --preset development >/dev/null
 fi
-# The tracked files among those the build compiles (the generated glyph table is not one).
-mapfile -t units < <(
-  grep -o '"file": "[^"]*"' build/compile_commands.json | sed 's/^"file": "//; s/"$//' |
-    sed "s|^$root/||" | sort -u | comm -12 - <(printf '%s\n' "${sources[@]}" | sort))
-printf '%s\0' "${units[@]}" |
-  xargs -0 -n 2 -P "$(nproc)" clang-tidy -p build --quiet 2> >(grep -v ' warnings\? generated\.$' >&2)
-echo "lint: ${#sources[@]} files formatted, ${#units[@]} checked by clang-tidy"
+# The tracked files among those a build compiles (the generated glyph table is not one).
+tracked_units() {
+  grep -o '"file": "[^"]*"' "$1" | sed 's/^"file": "//; s/"$//' | sed "s|^$root/||" | sort -u |
+    comm -12 - <(printf '%s\n' "${sources[@]}" | sort)
+}
+quiet() { grep -v ' warnings\? generated\.$' >&2 || true; }
+mapfile -t units < <(tracked_units build/compile_commands.json)
+printf '%s\0' "${units[@]}" | xargs -0 -n 2 -P "$(nproc)" clang-tidy -p build --quiet 2> >(quiet)
+
+web_units=()
+if [ -f build-web/compile_commands.json ]; then
+  mapfile -t web_units < <(tracked_units build-web/compile_commands.json |
+    comm -23 - <(printf '%s\n' "${units[@]}"))
+  # The web build's commands name em++; clang-tidy is told the target and the headers it uses.
+  sysroot=/usr/share/emscripten/cache/sysroot
+  printf '%s\0' "${web_units[@]}" | xargs -0 -r -n 2 -P "$(nproc)" clang-tidy -p build-web --quiet \
+    --extra-arg-before=--target=wasm32-unknown-emscripten --extra-arg=--sysroot="$sysroot" \
+    2> >(quiet)
+fi
+echo "lint: ${#sources[@]} files formatted, $((${#units[@]} + ${#web_units[@]})) checked by clang-tidy"
