@@ -75,15 +75,27 @@ start_program() {
 }
 
 # find_window WHAT: waits up to twenty seconds (a loaded machine under the sanitizers is slow to
-# open a window) for the program's window; $window names it.
+# open a window) for the program's window, or until the program has ended; $window names it.
 find_window() {
   window=
   for _ in $(seq 400); do
     window=$(xdotool search --name '^Quarvelin Algebra$' 2>/dev/null | head -1)
     [ -n "$window" ] && break
+    running || break
     sleep 0.05
   done
-  [ -n "$window" ] || fail "${1:+$1: }no window appeared; stderr: $(cat "$work/stderr")"
+  [ -n "$window" ] && return 0
+  local server="Xvfb on $DISPLAY has ended"
+  kill -0 "$xvfb_pid" 2>/dev/null && server="Xvfb on $DISPLAY still runs"
+  fail "${1:+$1: }no window appeared; $server; stderr: $(cat "$work/stderr");" \
+    "Xvfb's log: $(tail -5 "$work/xvfb.log")"
+}
+
+# Whether the program still runs: an ended child stays a zombie until it is waited for, and its
+# state is gone once bash has reaped it.
+running() {
+  local state
+  state=$(cut -d' ' -f3 "/proc/$app_pid/stat" 2>/dev/null) && [ "$state" != Z ]
 }
 
 shot() {  # shot NAME: screenshot of the window into $work/NAME.ppm
@@ -137,9 +149,7 @@ expect_pixels() {
 # Waits up to SECONDS for the program to end; its exit status lands in $exit_status.
 wait_exit() {
   local deadline=$((SECONDS + ${1:-10}))
-  # An ended child stays a zombie until it is waited for; its state is gone once it is reaped.
-  local state
-  while state=$(cut -d' ' -f3 "/proc/$app_pid/stat" 2>/dev/null) && [ "$state" != Z ]; do
+  while running; do
     [ $SECONDS -le "$deadline" ] || fail "the program did not end"
     sleep 0.05
   done
