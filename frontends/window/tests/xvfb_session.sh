@@ -39,13 +39,15 @@ fail() {
 # A desktop large enough that the window opens more than twice 640x350 each way, so every
 # screen pixel covers at least a 2x2 block in the screenshots. Xvfb picks a free display number
 # itself and writes it to a pipe once it takes connections, so test runs side by side never
-# share or race for a number.
+# share or race for a number. -noreset: an X server starts itself afresh when its last client
+# leaves, and a program started right after the one before has ended could meet it mid-way.
 #   start_display [WIDTHxHEIGHT]   another size of screen, as a desktop's full screen
 start_display() {
   local size=${1:-1600x1200} number
   rm -f "$work/display"
   mkfifo "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   number=$(timeout 20 head -n1 "$work/display") || true
   rm -f "$work/display"
