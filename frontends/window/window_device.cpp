@@ -39,7 +39,10 @@ VideoSession::VideoSession() {
   }
   // X11 takes a window's pixels a rectangle at a time, so a blink sends one cursor's worth.
   // SDL's default there goes through OpenGL, which repaints the whole window for every blink.
-  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (driver == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    staleWindowMessages_.emplace();
+  }
 }
 
 VideoSession::~VideoSession() { SDL_Quit(); }

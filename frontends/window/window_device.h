@@ -15,6 +15,7 @@
 #include "frontends/speaker/speaker.h"
 #include "frontends/window/picture.h"
 #include "frontends/window/picture_scaler.h"
+#include "frontends/window/x11_errors.h"
 
 namespace qa::window {
 
@@ -30,6 +31,10 @@ class VideoSession {
   ~VideoSession();
   VideoSession(const VideoSession&) = delete;
   VideoSession& operator=(const VideoSession&) = delete;
+
+ private:
+  // Set up once SDL draws through X11, and gone only after SDL has shut down.
+  std::optional<StaleWindowMessagesPass> staleWindowMessages_;
 };
 
 class WindowDevice : public Device {

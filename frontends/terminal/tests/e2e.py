@@ -90,6 +90,31 @@ class Pane:
             time.sleep(0.05)
         raise Failure(f"timed out waiting for {what}; the pane shows:\n{self.text()}")
 
+    def steady(self, what, still=0.3, timeout=10.0):
+        """The pane's picture, colours and all, once it has stayed the same for `still` seconds:
+        a picture reaches tmux in pieces, and a loaded machine leaves gaps between them."""
+        end = time.time() + timeout
+        last, since = self.colored(), time.time()
+        while time.time() < end:
+            time.sleep(0.05)
+            now = self.colored()
+            if now != last:
+                last, since = now, time.time()
+            elif time.time() - since >= still:
+                return now
+        raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
+
+    def written(self):
+        """The bytes the program has written so far."""
+        with open(f"/proc/{self.program_pid()}/io") as f:
+            return int(re.search(r"^wchar: (\d+)$", f.read(), re.M).group(1))
+
+    def resize_answered(self, cols, rows):
+        """Resizes the pane and waits for the program to draw its picture anew for the size."""
+        sent = self.written()
+        self.resize(cols, rows)
+        self.wait_for(lambda: self.written() > sent, f"the picture drawn anew at {cols}x{rows}")
+
     def start_program(self, report_status=True):
         self.run(f"{self.program}; echo status=$?" if report_status else self.program)
 
@@ -165,7 +190,7 @@ def check_adapter_question(pane):
 def check_ignored_keys(pane):
     pane.start_program()
     wait_question(pane)
-    before = pane.colored()
+    before = pane.steady("the adapter question")
     pane.type("0459ax ")
     pane.keys("Enter", "Escape", "Up", "F1", "BSpace", "Tab")
     pane.type("é÷")
@@ -253,13 +278,12 @@ def check_small_terminal(pane):
 def check_redraw_after_resize(pane):
     pane.start_program()
     wait_question(pane)
-    question = pane.colored()
+    question = pane.steady("the adapter question")
     pane.resize(50, 10)
     pane.wait_for(lambda: "Enlarge to 80 x 24" in pane.text(), "the notice to enlarge")
     pane.resize(80, 25)
     pane.wait_for(lambda: "Choose the type" in pane.text(), "the question again")
-    time.sleep(0.2)
-    expect(pane.colored() == question, "the question came back different")
+    expect(pane.steady("the question") == question, "the question came back different")
 
 
 def check_graphics_title(pane):
@@ -294,24 +318,23 @@ def start_at_instructions(pane, cols=None, rows=None):
 
 def check_short_terminal_run(pane):
     """A whole CGA run at 80x24: each screen shows the console's rows 1 to 24 as a terminal of
-    25 rows shows them, the picture moved by nothing."""
+    25 rows shows them, the picture moved by nothing. A screen that stands only for a pause
+    (the answer's verdict, the right answer) is looked at three times within that pause: no
+    time is lost to fixed waits."""
     write_settings(pane, 2)
     pane.resize(80, 24)
     pane.start_program()
 
     def same_as_full(marker):
         pane.wait_for(lambda: marker in pane.text(), marker)
-        time.sleep(0.3)
-        short = pane.colored().split("\n")[:24]
-        pane.resize(80, 25)
-        pane.wait_for(lambda: len(pane.text().split("\n")) >= 25, "25 rows")
-        time.sleep(0.3)
-        full = pane.colored().split("\n")
+        short = pane.steady(marker, still=0.2).split("\n")[:24]
+        pane.resize_answered(80, 25)
+        full = pane.steady(f"{marker!r} at 80x25", still=0.2).split("\n")
         expect(full[:24] == short, f"at {marker!r} the short terminal shows other rows:\n"
                + "\n".join(short) + "\n---\n" + "\n".join(full))
-        pane.resize(80, 24)
-        time.sleep(0.3)
-        expect(pane.colored().split("\n")[:24] == short, f"{marker!r} changed on shrinking")
+        pane.resize_answered(80, 24)
+        expect(pane.steady(f"{marker!r} at 80x24", still=0.2).split("\n")[:24] == short,
+               f"{marker!r} changed on shrinking")
 
     steps = [
         ("Instructions", "n\r"),
@@ -320,7 +343,8 @@ def check_short_terminal_run(pane):
         ("what does B Equal", "0\r"),
         ("Sorry, You were wrong", "0\r0\r"),
         ("The correct answer is", "\r"),
-        ("RESULTS", "n\r"),
+        # The table, which follows the heading after a pause.
+        ("Press the <Enter/Return> key", "n\r"),
         ("Thank-You for using", "\r"),
     ]
     for marker, keys in steps:
@@ -351,7 +375,7 @@ def check_centred_menu(pane):
     start_at_instructions(pane, 120, 40)
     pane.type("n\r")
     pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
-    time.sleep(0.3)
+    pane.steady("the main menu")
     rows = pane.rows(40)
     # The console's row 9 at column 28 holds the first item: 7 rows and 20 columns further on.
     expect(at(rows, 9 + 7, 28 + 20, "║  <1> Addition"), f"menu row: {rows[15]!r}")
@@ -371,7 +395,7 @@ def check_monochrome_colours(pane):
     expect(not COLOUR.search(pane.colored()), f"colours at the question: {pane.colored()!r}")
     pane.type("n\r")
     pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
-    time.sleep(0.3)
+    pane.steady("the main menu")
     expect(not COLOUR.search(pane.colored()), f"colours on the menu: {pane.colored()!r}")
 
 
@@ -380,7 +404,7 @@ def check_no_color(pane):
     start_at_instructions(pane)
     pane.type("n\r")
     pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
-    time.sleep(0.3)
+    pane.steady("the main menu")
     expect(not COLOUR.search(pane.colored()), f"colours with NO_COLOR: {pane.colored()!r}")
     expect(at(pane.rows(), 9, 28, "║  <1> Addition"), "the menu is not readable")
 
@@ -410,7 +434,7 @@ def check_alt_digit(pane):
     start_at_instructions(pane)
     pane.type("n\r")
     pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
-    time.sleep(0.3)
+    pane.steady("the main menu")
     menu = pane.colored()
     pane.keys("M-1", "M-a", "M-6")
     time.sleep(0.5)

@@ -38,6 +38,9 @@ SIGNALS = {name: getattr(signal, "SIG" + name) for name in (
 # further than any record reaches.
 SETTLE_SECONDS = 1.0
 SETTLE_KB = 20 * 1024
+# AddressSanitizer's shadow memory and allocator hold about 16 MB before the program itself
+# allocates anything (a start measured 20.3 MB with it, 4.4 MB without).
+SANITIZER_KB = 16 * 1024
 
 
 def to_key_wait(pane):
@@ -140,6 +143,12 @@ def end_by_sigterm(pane, before):
     expect_restored(pane, before)
 
 
+def settle_kb(program):
+    """The memory a start may take: more where the program carries AddressSanitizer."""
+    with open(program, "rb") as f:
+        return SETTLE_KB + (SANITIZER_KB if b"__asan_init" in f.read() else 0)
+
+
 def measured(pane, command=""):
     """Runs the program under this script's --measure, which reports its time and memory."""
     pane.run(f"{command}{sys.executable} {os.path.abspath(__file__)} --measure {pane.program}")
@@ -182,7 +191,7 @@ def endless_device(device):
         status, seconds, kb = measurement(pane)
         expect(status == 1, f"exit status {status}")
         expect(seconds < SETTLE_SECONDS, f"took {seconds:.2f} s")
-        expect(kb < SETTLE_KB, f"{kb} KB resident")
+        expect(kb < settle_kb(pane.program), f"{kb} KB resident")
         expect("failure 75 (Path/File access error) at location 10" in pane.text(),
                f"no report of failure 75:\n{pane.text()}")
         expect(os.readlink(settings_path(pane)) == device, "the link was changed")
@@ -200,7 +209,7 @@ def case_huge_file(pane, before):
     expect(time.time() - start < SETTLE_SECONDS + 0.5, f"the question took {time.time() - start:.2f} s")
     with open(f"/proc/{pane.program_pid()}/status") as f:
         kb = int(re.search(r"VmHWM:\s+(\d+)", f.read()).group(1))
-    expect(kb < SETTLE_KB, f"{kb} KB resident")
+    expect(kb < settle_kb(pane.program), f"{kb} KB resident")
     expect(pane.settings() == b" 0 \r\n", f"settings file: {pane.settings()[:20]!r}")
     end_by_sigterm(pane, before)
 

@@ -137,8 +137,9 @@ expect_pixels() {
 # Waits up to SECONDS for the program to end; its exit status lands in $exit_status.
 wait_exit() {
   local deadline=$((SECONDS + ${1:-10}))
-  # An ended child stays a zombie until it is waited for.
-  while [ -r "/proc/$app_pid/stat" ] && [ "$(cut -d' ' -f3 "/proc/$app_pid/stat")" != Z ]; do
+  # An ended child stays a zombie until it is waited for; its state is gone once it is reaped.
+  local state
+  while state=$(cut -d' ' -f3 "/proc/$app_pid/stat" 2>/dev/null) && [ "$state" != Z ]; do
     [ $SECONDS -le "$deadline" ] || fail "the program did not end"
     sleep 0.05
   done
