@@ -1,5 +1,7 @@
 #include "frontends/web/spoken_words.h"
 
+#include <string>
+#include <string_view>
 #include <variant>
 
 #include "console/picture.h"
@@ -28,18 +30,26 @@ std::string listed(const std::vector<std::string>& items, const char* last) {
   return text;
 }
 
+// The choices between an opening and a closing text. Built by appending: GCC 12's optimiser
+// warns falsely (-Wrestrict) on a text literal added to the front of a string.
+std::string choicesBetween(const SpokenQuestion& q, std::string_view open, std::string_view close) {
+  std::string text(open);
+  text += listed(q.choices, " or ");
+  text += close;
+  return text;
+}
+
 // What the question waits for, in the page's words, after the question's own.
 std::string waitsFor(const SpokenQuestion& q) {
   switch (q.awaits) {
     case Awaits::Number:
       return "(a number, then Enter)";
     case Awaits::Line:
-      return q.choices.empty() ? "(type, then Enter)"
-                               : "(" + listed(q.choices, " or ") + ", then Enter)";
+      return q.choices.empty() ? "(type, then Enter)" : choicesBetween(q, "(", ", then Enter)");
     case Awaits::Enter:
       return "(Enter)";
     case Awaits::Choice:
-      return "(press " + listed(q.choices, " or ") + ")";
+      return choicesBetween(q, "(press ", ")");
   }
   return {};
 }
