@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the page's text files without what only their readers need: the lines that are only
-comments and the empty lines of scripts, the comments of the page's HTML and style, and the
+comments (but for the browser's own, which start "//#") and the empty lines of scripts, the comments of the page's HTML and style, and the
 indentation (no script of the page has a text that runs over lines). Several scripts are written one after another into one.
     slim_text.py OUT IN...      (OUT may be one of the IN files)"""
 import os
@@ -15,13 +15,15 @@ def slim(text, html):
         lines = [line.strip() for line in text.split('\n')]
         return [line for line in lines if line]
     lines = [line.strip() for line in text.split('\n')]
-    return [line for line in lines if line and not line.startswith('//')]
+    return [line for line in lines if line and (line.startswith('//#') or not line.startswith('//'))]
 
 
 def once(lines):
-    """The lines, with "'use strict';" only where it counts: at the start."""
+    """The lines, with "'use strict';" only where it counts: its first place, at the start (after
+    the browser's comments)."""
     strict = "'use strict';"
-    return lines[:1] + [line for line in lines[1:] if line != strict]
+    first = lines.index(strict) if strict in lines else len(lines)
+    return lines[:first + 1] + [line for line in lines[first + 1:] if line != strict]
 
 
 def main(target, *sources):

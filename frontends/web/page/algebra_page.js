@@ -1,4 +1,7 @@
+//# allFunctionsCalledOnLoad
 'use strict';
+// The browser compiles every function of the page's script while it loads it, away from the page's
+// own work, rather than each on its first call: nearly all of them run before the first picture.
 // The page around the program. Each script of the page adds one part to `algebraPage`, the
 // object through which the program (algebra.js) reaches its page:
 //   monitor   the picture on the canvas, the largest 4:3 monitor that fits beside the keypad
@@ -9,7 +12,7 @@
 //   storage   the settings file in local storage
 //   run       the end of a run, and starting again
 //   notices   the words over the monitor when the program is loading or cannot run
-//   start     loading the program, and keeping the page for a visit without the network
+//   start     keeping the page for a visit without the network
 // The build puts them, and the keypad, one after another into the page's one script. The
 // program runs on the page's event loop and sleeps whenever it waits.
 

@@ -16,6 +16,7 @@ algebraPage.monitor = (() => {
 
   // The whole-number enlargement of the picture that #scaled holds, each way.
   const enlargement = {x: 0, y: 0};
+  let firstPictureMs = null;
 
   // Copies picture rows [first, end), with the cursor over them, into #scaled, every pixel a
   // block of the enlargement's size.
@@ -42,13 +43,12 @@ algebraPage.monitor = (() => {
     Object.assign(enlargement, {x, y});
     scaled.width = kWidth * x;
     scaled.height = kHeight * y;
-    enlarge(0, kHeight);
+    // Before the first picture both canvases are as black as the resized #scaled already is.
+    if (firstPictureMs !== null) enlarge(0, kHeight);
   }
   new ResizeObserver(fitMonitor).observe(room);
   fitMonitor();
   screen.focus();
-
-  let firstPictureMs = null;
 
   // Shows picture rows [first, end), `width` pixels each.
   function show(pixels, width, first, end) {

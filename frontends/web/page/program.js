@@ -1,0 +1,30 @@
+'use strict';
+// Fetching the program as soon as the page's script runs: its WebAssembly downloads and
+// compiles, and its script loads, while the rest of the page's script sets up the page. The
+// program's script runs after the page's, which it needs.
+
+var Module = {
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+  onAbort: (what) => algebraPage.notices.fail(what),
+};
+
+if (location.protocol !== 'file:') {
+  // A server that does not call the WebAssembly application/wasm still gets it compiled, from
+  // its bytes.
+  const compiled = fetch('algebra.wasm', {credentials: 'same-origin'}).then((response) => {
+    if (!response.ok) throw new Error(`algebra.wasm could not be fetched (${response.status})`);
+    return WebAssembly.compileStreaming(response.clone())
+        .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+  });
+  Module.instantiateWasm = (imports, receive) => {
+    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+      receive(instance, module);
+    })).catch((error) => algebraPage.notices.fail(error.message ?? error));
+    return {};
+  };
+  const program = document.createElement('script');
+  program.src = 'algebra.js';
+  program.onerror = () => algebraPage.notices.fail('algebra.js could not be fetched');
+  document.body.append(program);
+}
