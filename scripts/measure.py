@@ -99,7 +99,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{DESKTOP[0]}x{DESKTOP[1]}x24", "-fbdir", work, "-nolisten", "tcp"],
+             f"{DESKTOP[0]}x{DESKTOP[1]}x24", "-fbdir", work, "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""

@@ -187,7 +187,6 @@ TerminalScreen::TerminalScreen(bool graphicsWanted)
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   loadTerminfo();
   TerminalCaps caps = readCaps();
-  paletteSize_ = caps.paletteSize;
   writer_ = std::make_unique<FrameWriter>(std::move(caps), shownGlyphs(unicode_), unicode_);
   enterSequence_ = capability("smcup");
   bell_ = capability("bel");

@@ -66,7 +66,6 @@ class TerminalScreen {
   // False while the terminal is smaller than the console; the program then waits.
   bool fits() const { return fits_; }
   bool unicode() const { return unicode_; }
-  int paletteSize() const { return paletteSize_; }
 
  private:
   void takeTerminal();
@@ -88,7 +87,6 @@ class TerminalScreen {
   termios programModes_{};
   bool modesKnown_ = false;
   bool unicode_ = false;
-  int paletteSize_ = 0;
   int rows_ = 24;
   int cols_ = 80;
   int originRow_ = 0;

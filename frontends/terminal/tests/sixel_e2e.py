@@ -184,8 +184,8 @@ def main():
         # Xvfb picks a free display number itself and says it once it takes connections.
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_fd],
-                                stderr=subprocess.DEVNULL)
+                                 "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                                pass_fds=[write_fd], stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
         while not number.endswith(b"\n"):
