@@ -16,3 +16,13 @@ string(SHA256 build "${hashes}")
 string(SUBSTRING ${build} 0 16 BUILD)
 set(FILES "${quoted}")
 configure_file(${TEMPLATE} ${PAGE_DIR}/sw.js @ONLY)
+
+# The folder holds this build's files alone: one an older build made (an icon since dropped)
+# would be copied to a web server with the rest.
+file(GLOB present RELATIVE ${PAGE_DIR} ${PAGE_DIR}/*)
+foreach(name ${present})
+  list(FIND kept ${name} at)
+  if(at EQUAL -1 AND NOT name STREQUAL "sw.js")
+    file(REMOVE_RECURSE ${PAGE_DIR}/${name})
+  endif()
+endforeach()
