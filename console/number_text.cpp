@@ -1,7 +1,9 @@
 #include "console/number_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,6 +38,16 @@ std::size_t scanNumber(std::string_view text, std::size_t pos) {
 // The value of a number already checked by scanNumber; nothing when it is beyond single
 // precision's range.
 std::optional<float> valueOf(std::string_view number) {
+  // A whole number of up to seven digits is exact in single precision, so it needs no strtof,
+  // whose long double arithmetic is slow where the machine has none (a web page's program).
+  const bool negative = number.front() == '-';
+  const std::string_view digits = number.substr(negative || number.front() == '+' ? 1 : 0);
+  if (digits.size() <= 7 && std::all_of(digits.begin(), digits.end(), isDigit)) {
+    std::int32_t whole = 0;
+    for (char c : digits) whole = whole * 10 + (c - '0');
+    const float v = static_cast<float>(whole);
+    return negative ? -v : v;
+  }
   std::string s(number);
   for (char& c : s) {
     if (c == 'D' || c == 'd') c = 'E';

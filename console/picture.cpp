@@ -16,9 +16,15 @@ int lastRow(int last) { return std::min(last, kRows); }
 }  // namespace
 
 std::string utf8FromCp437(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  // Every code page character is at most three bytes of UTF-8. Written in place, the loop has
+  // no call that could throw, which the web page's program would otherwise make through its
+  // script.
+  std::string out(text.size() * 3, '\0');
+  std::size_t length = 0;
+  for (char c : text) {
+    length += writeUtf8(cp437ToUnicode(static_cast<std::uint8_t>(c)), &out[length]);
+  }
+  out.resize(length);
   return out;
 }
 

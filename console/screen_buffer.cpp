@@ -10,24 +10,6 @@
 
 namespace qa {
 
-namespace {
-
-// Pushes the first pixel of each run of open pixels in row y between left and right, for a fill
-// to go on from there.
-template <typename Open>
-void pushOpenRuns(int y, int left, int right, const Open& open,
-                  std::vector<std::pair<int, int>>& stack) {
-  if (y < 0 || y >= kPixelHeight) return;
-  bool inRun = false;
-  for (int px = left; px <= right; ++px) {
-    const bool o = open(px, y);
-    if (o && !inRun) stack.emplace_back(px, y);
-    inRun = o;
-  }
-}
-
-}  // namespace
-
 void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
   const Glyph& g = glyph(cell.code);
   std::uint8_t* top = &frame[(row - 1) * kCellHeight * kPixelWidth + (col - 1) * kCellWidth];
@@ -64,11 +46,14 @@ void ScreenBuffer::putChar(int row, int col, std::uint8_t code, std::uint8_t fg,
 
 void ScreenBuffer::setPixel(int x, int y, std::uint8_t color) {
   if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return;
-  std::uint8_t& p = ownPixels()[y * kPixelWidth + x];
-  p = color & 15;
+  paint(ownPixels(), x, y, color);
+  ++version_;
+}
+
+void ScreenBuffer::paint(ColorFrame& pixels, int x, int y, std::uint8_t color) {
+  pixels[y * kPixelWidth + x] = color & 15;
   Cell& c = cells_[index(y / kCellHeight + 1, x / kCellWidth + 1)];
   if (c.hasText) c.covered = true;
-  ++version_;
 }
 
 void ScreenBuffer::clear(std::uint8_t bg, std::uint8_t fg) {
@@ -135,22 +120,40 @@ void ScreenBuffer::fill(int x, int y, std::uint8_t fillColor, std::uint8_t borde
     const int i = py * kPixelWidth + px;
     return !seen[i] && (*pixels_)[i] != border;
   };
-  std::vector<std::pair<int, int>> stack{{x, y}};
-  while (!stack.empty()) {
-    auto [sx, sy] = stack.back();
-    stack.pop_back();
+  // The stack grows by doubling and is otherwise written in place: a call per push would cost
+  // the web page's program a trip through its script for each.
+  std::vector<std::pair<int, int>> stack(64);
+  std::size_t top = 0;
+  stack[top++] = {x, y};
+  ColorFrame* pixels = nullptr;
+  while (top > 0) {
+    const auto [sx, sy] = stack[--top];
     if (!open(sx, sy)) continue;
     int left = sx;
     while (left > 0 && open(left - 1, sy)) --left;
     int right = sx;
     while (right < kPixelWidth - 1 && open(right + 1, sy)) ++right;
+    if (!pixels) pixels = &ownPixels();
     for (int px = left; px <= right; ++px) {
       seen[sy * kPixelWidth + px] = true;
-      setPixel(px, sy, fillColor);
+      paint(*pixels, px, sy, fillColor);
     }
-    pushOpenRuns(sy - 1, left, right, open, stack);
-    pushOpenRuns(sy + 1, left, right, open, stack);
+    // The first pixel of each run of open pixels in the rows above and below goes on the stack,
+    // for the fill to go on from there.
+    for (const int row : {sy - 1, sy + 1}) {
+      if (row < 0 || row >= kPixelHeight) continue;
+      bool inRun = false;
+      for (int px = left; px <= right; ++px) {
+        const bool o = open(px, row);
+        if (o && !inRun) {
+          if (top == stack.size()) stack.resize(2 * top);
+          stack[top++] = {px, row};
+        }
+        inRun = o;
+      }
+    }
   }
+  if (pixels) ++version_;
 }
 
 }  // namespace qa

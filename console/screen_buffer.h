@@ -75,6 +75,9 @@ class ScreenBuffer {
   std::array<Cell, kColumns * kRows> cells_{};
   // The pixels to change, first made this buffer's own if a copy still shares them.
   ColorFrame& ownPixels();
+  // Sets a pixel of `pixels` (this buffer's own) that lies on the screen, and marks a cell
+  // with text that it covers.
+  void paint(ColorFrame& pixels, int x, int y, std::uint8_t color);
 
   // Copies of a buffer share its pixels until one of them draws, so keeping a picture of a
   // text screen, whose pixels rarely change, costs its cells only.

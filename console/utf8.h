@@ -30,5 +30,8 @@ Utf8Char firstUtf8Char(std::string_view text);
 
 // Appends the UTF-8 form of a code point (at most U+10FFFF, no surrogate).
 void appendUtf8(std::string& out, char32_t codePoint);
+// The same into `out`, which has room for kMaxUtf8Length bytes; returns how many it wrote.
+constexpr std::size_t kMaxUtf8Length = 4;
+std::size_t writeUtf8(char32_t codePoint, char* out);
 
 }  // namespace qa

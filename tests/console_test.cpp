@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "console/picture.h"
 #include "console/tune.h"
@@ -100,6 +102,23 @@ TEST(NumberInput, AcceptsOnlyOneDecimalNumber) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Console::parseNumber(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+// Whole numbers of up to seven digits take a short way; it must give what strtof gives.
+TEST(ParseNumber, WholeNumbersAsStrtofReadsThem) {
+  const char* texts[] = {"0",        "-0",       "+0",       "7",        "-7",
+                         "+42",      "0000012",  "9999999",  "-9999999", "16777217",
+                         "-0000000", "00000000", "12345678", "3.",       "-.5"};
+  for (const char* text : texts) {
+    const std::optional<float> value = Console::parseNumber(text);
+    ASSERT_TRUE(value) << text;
+    const float expected = std::strtof(text, nullptr);
+    EXPECT_EQ(*value, expected) << text;
+    EXPECT_EQ(std::signbit(*value), std::signbit(expected)) << text;
+  }
+  for (int n = -100000; n <= 100000; n += 7) {
+    EXPECT_EQ(Console::parseNumber(std::to_string(n)), static_cast<float>(n)) << n;
   }
 }
 

@@ -12,12 +12,16 @@ namespace {
 
 // The words in UTF-8, runs of blanks as one: the layout's padding means nothing to the ear.
 std::string heard(const std::string& cp437) {
-  std::string words;
-  for (char c : utf8FromCp437(cp437)) {
-    if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
-    words += c;
+  // Kept in place: each character moves at most back to where the last one kept ended.
+  std::string words = utf8FromCp437(cp437);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const char c = words[i];
+    if (c == ' ' && (kept == 0 || words[kept - 1] == ' ')) continue;
+    words[kept++] = c;
   }
-  if (!words.empty() && words.back() == ' ') words.pop_back();
+  if (kept > 0 && words[kept - 1] == ' ') --kept;
+  words.resize(kept);
   return words;
 }
 
