@@ -1,6 +1,8 @@
 #include "console/screen_buffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -13,9 +15,22 @@ namespace qa {
 void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
   const Glyph& g = glyph(cell.code);
   std::uint8_t* top = &frame[(row - 1) * kCellHeight * kPixelWidth + (col - 1) * kCellWidth];
-  for (int y = 0; y < kCellHeight; ++y) {
-    std::uint8_t* line = top + y * kPixelWidth;
-    for (int x = 0; x < kCellWidth; ++x) line[x] = (g[y] & (0x80 >> x)) ? cell.fg : cell.bg;
+  if constexpr (std::endian::native == std::endian::little && kCellWidth == 8) {
+    // A glyph row at once: its eight bits spread to eight bytes, the left one first in memory,
+    // each picking the foreground or the background colour.
+    constexpr std::uint64_t kEachByte = 0x0101010101010101;
+    const std::uint64_t fg = cell.fg * kEachByte, bg = cell.bg * kEachByte;
+    for (int y = 0; y < kCellHeight; ++y) {
+      const std::uint64_t lit =
+          (((g[y] * std::uint64_t{0x8040201008040201}) & (kEachByte << 7)) >> 7) * 0xFF;
+      const std::uint64_t line = (fg & lit) | (bg & ~lit);
+      std::memcpy(top + y * kPixelWidth, &line, sizeof line);
+    }
+  } else {
+    for (int y = 0; y < kCellHeight; ++y) {
+      std::uint8_t* line = top + y * kPixelWidth;
+      for (int x = 0; x < kCellWidth; ++x) line[x] = (g[y] & (0x80 >> x)) ? cell.fg : cell.bg;
+    }
   }
 }
 

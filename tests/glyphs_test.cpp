@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -76,6 +77,36 @@ TEST(Glyph, OnlyTheBlanksAreBlankAndNoTwoCodesShareAGlyph) {
     } else {
       EXPECT_GT(litPixels(g), 0) << "code " << code;
       EXPECT_TRUE(seen.insert(g).second) << "code " << code << " repeats an earlier glyph";
+    }
+  }
+}
+
+// Every code in its own colours, painted over a frame of another colour: each glyph pixel
+// takes the foreground where its bit is set and the background elsewhere, and nothing beside
+// the cells changes.
+TEST(Glyph, PaintedCellsShowEachBitInTheirColoursAndNothingElse) {
+  constexpr std::uint8_t kUntouched = 0xEE;
+  auto frame = std::make_unique<ColorFrame>();
+  frame->fill(kUntouched);
+  const auto cellOf = [](int code) {
+    return Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code % 16),
+                static_cast<std::uint8_t>((code / 16 + 5) % 16)};
+  };
+  // Codes 0 to 255 fill rows 2 to 5 (counted from 1) and a little of row 6.
+  for (int code = 0; code < 256; ++code) {
+    paintGlyph(cellOf(code), code / kColumns + 2, code % kColumns + 1, *frame);
+  }
+  for (int y = 0; y < kPixelHeight; ++y) {
+    for (int x = 0; x < kPixelWidth; ++x) {
+      const int code = (y / kCellHeight - 1) * kColumns + x / kCellWidth;
+      const std::uint8_t shown = (*frame)[y * kPixelWidth + x];
+      if (y < kCellHeight || code >= 256) {
+        ASSERT_EQ(shown, kUntouched) << x << "," << y;
+        continue;
+      }
+      const Cell cell = cellOf(code);
+      const bool lit = (glyph(cell.code)[y % kCellHeight] & (0x80 >> (x % kCellWidth))) != 0;
+      ASSERT_EQ(shown, lit ? cell.fg : cell.bg) << "code " << code << " at " << x << "," << y;
     }
   }
 }
