@@ -48,7 +48,6 @@ algebraPage.monitor = (() => {
   }
   new ResizeObserver(fitMonitor).observe(room);
   fitMonitor();
-  screen.focus();
 
   // Shows picture rows [first, end), `width` pixels each.
   function show(pixels, width, first, end) {

@@ -160,7 +160,7 @@ describe('two builds in two folders of one web server', () => {
 });
 
 describe('a page that is still loading or cannot start its program', () => {
-  it('shows "Loading" over the monitor until the program is there', async () => {
+  it('shows "Loading" over the monitor while the program is slow to come', async () => {
     const server = await startServer();
     let release;
     const held = new Promise((resolve) => {
@@ -174,6 +174,8 @@ describe('a page that is still loading or cannot start its program', () => {
     });
     try {
       const {page} = visit;
+      // The words come once the program has kept the learner waiting a moment.
+      await page.locator('#loading').waitFor({state: 'visible', timeout: 5000});
       const box = await page.locator('#monitor').boundingBox();
       const shown = await page.screenshot({clip: box});
       await page.evaluate(() => {
