@@ -47,5 +47,7 @@ algebraPage.cursor = (() => {
     show,
     // Where the cursor stands, in text rows and columns.
     place: () => ({visible: cursor.visible, row: cursor.row, col: cursor.col}),
+    // The picture rows [first, end) that the underline covers on its canvas.
+    rows: () => ({...cursorRows}),
   };
 })();
