@@ -48,6 +48,6 @@ algebraPage.cursor = (() => {
     // Where the cursor stands, in text rows and columns.
     place: () => ({visible: cursor.visible, row: cursor.row, col: cursor.col}),
     // The picture rows [first, end) that the underline covers on its canvas.
-    rows: () => ({...cursorRows}),
+    rows: () => cursorRows,
   };
 })();
