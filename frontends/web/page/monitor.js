@@ -63,7 +63,6 @@ algebraPage.monitor = (() => {
     if (firstPictureMs === null) {
       firstPictureMs = performance.now();
       algebraPage.notices.pictureShown();
-      screen.focus();
     }
   }
 
