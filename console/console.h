@@ -92,6 +92,8 @@ class Console {
   // for writing fails where the file cannot be written; the file keeps what it held until the
   // first write gives it its new contents whole.
   void openInput(const std::string& name, int location);
+  // As openInput, but hands the failure back rather than throwing it.
+  std::optional<ConsoleFailure> tryOpenInput(const std::string& name, int location);
   void openOutput(const std::string& name, int location);
   // The number format, then CR LF.
   void writeNumber(float value, int location);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,8 @@ void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
   }
 }
 
-ScreenBuffer::ScreenBuffer() : pixels_(std::make_shared<ColorFrame>()) { clear(0); }
+// Black pixels and blank cells in colour 7 on 0, as clear(0) leaves them.
+ScreenBuffer::ScreenBuffer() : pixels_(std::make_shared<ColorFrame>()) {}
 
 ColorFrame& ScreenBuffer::ownPixels() {
   if (pixels_.use_count() > 1) pixels_ = std::make_shared<ColorFrame>(*pixels_);
@@ -70,7 +72,10 @@ void ScreenBuffer::setPixel(int x, int y, std::uint8_t color) {
 }
 
 void ScreenBuffer::clear(std::uint8_t bg, std::uint8_t fg) {
-  ownPixels().fill(bg & 15);
+  // A copy that shares the pixels keeps them; this buffer takes new ones rather than copying
+  // pixels it is about to paint over.
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<ColorFrame>();
+  std::memset(pixels_->data(), bg & 15, pixels_->size());
   cells_.fill(Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15),
                    false, false});
   ++version_;

@@ -7,12 +7,17 @@
 
 namespace qa {
 
-void Console::openInput(const std::string& name, int location) {
+std::optional<ConsoleFailure> Console::tryOpenInput(const std::string& name, int location) {
   OpenFile f{name, false, {}, 0};
   if (const int err = files_.readRecord(name, f.contents)) {
-    throw ConsoleFailure(failureCodeForErrno(err), location);
+    return ConsoleFailure(failureCodeForErrno(err), location);
   }
   file_ = std::move(f);
+  return std::nullopt;
+}
+
+void Console::openInput(const std::string& name, int location) {
+  if (std::optional<ConsoleFailure> failure = tryOpenInput(name, location)) throw *failure;
 }
 
 void Console::openOutput(const std::string& name, int location) {

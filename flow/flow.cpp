@@ -22,13 +22,17 @@ void startUp(Program& program) {
   con.seedRandomFromTime();
   program.settingsDirty = false;
   con.removeSaveLeftovers(kSettingsFile);
+  // A first run finds no file: that failure comes back rather than thrown, since a thrown one
+  // costs the page a good part of its start.
   for (int repairs = 0;; ++repairs) {
+    std::optional<ConsoleFailure> failure;
     try {
-      loadSettings(program);
-      break;
-    } catch (const ConsoleFailure& failure) {
-      if (repairs >= kMaxSettingsRepairs || !repairSettings(program, failure)) throw;
+      failure = loadSettings(program);
+    } catch (const ConsoleFailure& thrown) {
+      failure = thrown;
     }
+    if (!failure) break;
+    if (repairs >= kMaxSettingsRepairs || !repairSettings(program, *failure)) throw *failure;
   }
   applyAdapterType(program);
   if (program.settingsDirty) saveSettings(program);

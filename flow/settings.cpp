@@ -7,13 +7,17 @@
 
 namespace qa {
 
-void loadSettings(Program& program) {
+std::optional<ConsoleFailure> loadSettings(Program& program) {
   Console& con = program.con;
-  con.openInput(kSettingsFile, location::kOpenSettingsForReading);
+  if (std::optional<ConsoleFailure> failure =
+          con.tryOpenInput(kSettingsFile, location::kOpenSettingsForReading)) {
+    return failure;
+  }
   const float stored = con.readNumber(location::kReadSettings);
   con.close();
   program.adapterType = AdapterType::fromNumber(std::floor(stored));
   if (!program.adapterType.settled()) askAdapterType(program);
+  return std::nullopt;
 }
 
 void applyAdapterType(Program& program) {

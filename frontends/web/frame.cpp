@@ -1,39 +1,53 @@
 #include "frontends/web/frame.h"
 
+#include <bit>
+#include <cstring>
+
 namespace qa::web {
 
 namespace {
 
 constexpr std::size_t kPixels = static_cast<std::size_t>(kPixelWidth) * kPixelHeight;
 
-void putColor(std::uint8_t color, std::uint8_t* out) {
-  const std::uint32_t rgb = kPalette[color & 15];
-  out[0] = static_cast<std::uint8_t>(rgb >> 16);
-  out[1] = static_cast<std::uint8_t>(rgb >> 8);
-  out[2] = static_cast<std::uint8_t>(rgb);
+// A palette colour as one whole pixel, its bytes red, green, blue and 255 in memory order.
+constexpr std::uint32_t rgbaPixel(std::uint32_t rgb) {
+  const std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  if constexpr (std::endian::native == std::endian::little) {
+    return 0xFF000000u | b << 16 | g << 8 | r;
+  } else {
+    return r << 24 | g << 16 | b << 8 | 0xFFu;
+  }
+}
+
+constexpr auto kRgbaPalette = [] {
+  std::array<std::uint32_t, kPalette.size()> pixels{};
+  for (std::size_t i = 0; i < kPalette.size(); ++i) pixels[i] = rgbaPixel(kPalette[i]);
+  return pixels;
+}();
+
+void putColors(const std::uint8_t* colors, std::size_t count, std::uint32_t* out) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = kRgbaPalette[colors[i] & 15];
 }
 
 }  // namespace
 
-Frame::Frame() : rgba_(kPixels * 4, 255) {}
+// Every row is written before the page is given it, so the pixels start as they are.
+Frame::Frame() : pixels_(new std::uint32_t[kPixels]) {}
 
 void Frame::update(const ColorFrame& colors, RowSpan rows) {
-  for (int y = rows.first; y < rows.end; ++y) {
-    std::uint8_t* out = &rgba_[static_cast<std::size_t>(y) * kPixelWidth * 4];
-    for (int x = 0; x < kPixelWidth; ++x) putColor(colors[y * kPixelWidth + x], out + 4 * x);
-  }
+  if (rows.empty()) return;
+  const std::size_t first = static_cast<std::size_t>(rows.first) * kPixelWidth;
+  putColors(&colors[first], static_cast<std::size_t>(rows.end - rows.first) * kPixelWidth,
+            &pixels_[first]);
 }
 
 CursorPicture drawCursor(const CursorMark& mark) {
   CursorPicture picture;
   picture.x = mark.area.x;
   picture.y = mark.area.y;
-  std::uint8_t* out = picture.rgba.data();
-  for (std::uint8_t color : mark.colors) {
-    putColor(color, out);
-    out[3] = 255;
-    out += 4;
-  }
+  std::uint32_t pixels[kCellWidth * kCursorRows];
+  putColors(mark.colors.data(), mark.colors.size(), pixels);
+  std::memcpy(picture.rgba.data(), pixels, sizeof pixels);
   return picture;
 }
 

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "console/raster.h"
 #include "console/screen_buffer.h"
@@ -30,11 +30,12 @@ class Frame {
   // Takes `rows` of the monitor's colours.
   void update(const ColorFrame& colors, RowSpan rows);
 
-  // 640x350 pixels, four bytes each (red, green, blue, 255), top row first.
-  const std::uint8_t* rgba() const { return rgba_.data(); }
+  // 640x350 pixels, four bytes each (red, green, blue, 255), top row first; a row holds its
+  // picture once update() has taken it.
+  const std::uint8_t* rgba() const { return reinterpret_cast<const std::uint8_t*>(pixels_.get()); }
 
  private:
-  std::vector<std::uint8_t> rgba_;
+  std::unique_ptr<std::uint32_t[]> pixels_;
 };
 
 // The cursor's pixels as RGBA bytes, left to right and top row first.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <deque>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -149,6 +150,33 @@ TEST(WebDeviceKeys, SkipsEventsThatAreNoKeyOfTheConsoles) {
 }
 
 // ---- The settings file in local storage ----
+
+// The canvas takes red, green, blue and alpha bytes; the frame writes whole pixels at once.
+TEST(Frame, RowsAndTheCursorTakeThePalettesColoursAsOpaquePixels) {
+  auto colors = std::make_unique<ColorFrame>();
+  for (std::size_t i = 0; i < colors->size(); ++i) (*colors)[i] = static_cast<std::uint8_t>(i);
+  Frame frame;
+  frame.update(*colors, {3, 5});
+  const auto expectPixel = [](const std::uint8_t* rgba, std::uint8_t color) {
+    const std::uint32_t rgb = kPalette[color & 15];
+    EXPECT_EQ(rgba[0], rgb >> 16);
+    EXPECT_EQ(rgba[1], (rgb >> 8) & 0xFF);
+    EXPECT_EQ(rgba[2], rgb & 0xFF);
+    EXPECT_EQ(rgba[3], 255);
+  };
+  for (int i = 3 * kPixelWidth; i < 5 * kPixelWidth; ++i) {
+    expectPixel(frame.rgba() + 4 * i, (*colors)[i]);
+  }
+  CursorMark mark;
+  mark.area = {16, 25, kCellWidth, kCursorRows};
+  for (std::size_t i = 0; i < mark.colors.size(); ++i) mark.colors[i] = 0x10 | (15 - i);
+  const CursorPicture cursor = drawCursor(mark);
+  EXPECT_EQ(cursor.x, 16);
+  EXPECT_EQ(cursor.y, 25);
+  for (std::size_t i = 0; i < mark.colors.size(); ++i) {
+    expectPixel(&cursor.rgba[4 * i], mark.colors[i]);
+  }
+}
 
 TEST(StorageKeys, EachFolderOfTheServerHasItsOwn) {
   const std::pair<const char*, const char*> cases[] = {
