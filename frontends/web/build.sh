@@ -8,7 +8,7 @@ web="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$web/../.." && pwd)"
 # The host build configures the whole project, so it needs what the other programs need.
 source "$root/scripts/packages.sh"
-"$root/scripts/deps.sh" "${BUILD_PACKAGES[@]}" emscripten librsvg2-bin
+"$root/scripts/deps.sh" "${BUILD_PACKAGES[@]}" emscripten librsvg2-bin node-terser
 # Debian's emscripten finds its JavaScript helpers only through Debian's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 

@@ -13,8 +13,12 @@ algebraPage.cursor = (() => {
 
   function drawCursor() {
     const {enlarge} = algebraPage.monitor;
-    cursorCtx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
-    if (cursorRows.end > cursorRows.first) enlarge(cursorRows.first, cursorRows.end);
+    // Only the underline is ever drawn on the canvas: clearing its rows clears it.
+    if (cursorRows.end > cursorRows.first) {
+      const {first, end} = cursorRows;
+      cursorCtx.clearRect(0, first, cursorCanvas.width, end - first);
+      enlarge(first, end);
+    }
     cursorRows.end = cursorRows.first;
     if (cursor.visible && cursor.lit) {
       cursorCtx.putImageData(cursor.picture, cursor.x, cursor.y);
@@ -47,5 +51,7 @@ algebraPage.cursor = (() => {
     show,
     // Where the cursor stands, in text rows and columns.
     place: () => ({visible: cursor.visible, row: cursor.row, col: cursor.col}),
+    // The picture rows [first, end) that the underline covers on its canvas.
+    rows: () => cursorRows,
   };
 })();

@@ -99,8 +99,10 @@
     document.body.classList.add('typing');
     keepAboveKeyboard();
   });
-  // Closing the system keyboard brings the keypad back.
+  // Closing the system keyboard brings the keypad back, and the field goes until it is wanted
+  // again.
   typing.addEventListener('blur', () => {
+    typing.hidden = true;
     document.body.classList.remove('typing');
     keepAboveKeyboard();
   });
@@ -109,6 +111,7 @@
     if (document.activeElement === typing) {
       screen.focus();
     } else {
+      typing.hidden = false;
       typing.focus();
     }
   });

@@ -18,15 +18,22 @@ algebraPage.monitor = (() => {
   const enlargement = {x: 0, y: 0};
   let firstPictureMs = null;
 
-  // Copies picture rows [first, end), with the cursor over them, into #scaled, every pixel a
-  // block of the enlargement's size.
-  function enlarge(first, end) {
+  // Copies rows [first, end) of `source` into #scaled, every pixel a block of the enlargement's
+  // size.
+  function enlargeRows(source, first, end) {
+    if (end <= first) return;
     const {x, y} = enlargement;
+    scaledCtx.drawImage(
+        source, 0, first, kWidth, end - first, 0, first * y, kWidth * x, (end - first) * y);
+  }
+
+  // Copies picture rows [first, end), with the cursor over them, into #scaled. Only the rows
+  // that the cursor's underline covers have anything of it to copy.
+  function enlarge(first, end) {
     scaledCtx.imageSmoothingEnabled = false;
-    for (const source of [screen, cursorCanvas]) {
-      scaledCtx.drawImage(
-          source, 0, first, kWidth, end - first, 0, first * y, kWidth * x, (end - first) * y);
-    }
+    enlargeRows(screen, first, end);
+    const under = algebraPage.cursor.rows();
+    enlargeRows(cursorCanvas, Math.max(first, under.first), Math.min(end, under.end));
   }
 
   function fitMonitor() {
@@ -48,7 +55,6 @@ algebraPage.monitor = (() => {
   }
   new ResizeObserver(fitMonitor).observe(room);
   fitMonitor();
-  screen.focus();
 
   // Shows picture rows [first, end), `width` pixels each.
   function show(pixels, width, first, end) {
@@ -57,7 +63,6 @@ algebraPage.monitor = (() => {
     if (firstPictureMs === null) {
       firstPictureMs = performance.now();
       algebraPage.notices.pictureShown();
-      screen.focus();
     }
   }
 

@@ -39,6 +39,14 @@ async function kept(page) {
   return cacheNames(page);
 }
 
+// Gives the worker's script another build's name, as a new build on the server would.
+function nextBuild(worker) {
+  const text = fs.readFileSync(worker, 'utf8');
+  const next = text.replace(/(const kBuild\s*=\s*)(["'])(\w+)\2/, '$1$2next$3$2');
+  assert.notEqual(next, text, 'no build name in the worker');
+  fs.writeFileSync(worker, next);
+}
+
 describe('a classroom whose network comes and goes', () => {
   // A web server of its own, on a copy of the page that can be published anew and taken away.
   const published = fs.mkdtempSync(path.join(os.tmpdir(), 'algebra-page-'));
@@ -66,10 +74,7 @@ describe('a classroom whose network comes and goes', () => {
     const [before] = await cacheNames(page);
     // A new build: another page.js, so another hash in the worker's script.
     fs.appendFileSync(path.join(published, 'page.js'), '\nwindow.newBuild = true;\n');
-    const worker = path.join(published, 'sw.js');
-    fs.writeFileSync(
-        worker,
-        fs.readFileSync(worker, 'utf8').replace(/const kBuild = '(\w+)'/, 'const kBuild = \'next$1\''));
+    nextBuild(path.join(published, 'sw.js'));
     // Published a while after the first visit: the server dates files to the second.
     const later = new Date(Date.now() + 5000);
     for (const file of ['page.js', 'sw.js']) fs.utimesSync(path.join(published, file), later, later);
@@ -107,10 +112,7 @@ describe('two builds in two folders of one web server', () => {
   };
   before(async () => {
     for (const folder of ['a', 'b']) fs.cpSync(pageDir, path.join(site, folder), {recursive: true});
-    const worker = path.join(site, 'b', 'sw.js');
-    fs.writeFileSync(
-        worker,
-        fs.readFileSync(worker, 'utf8').replace(/const kBuild = '(\w+)'/, 'const kBuild = \'next$1\''));
+    nextBuild(path.join(site, 'b', 'sw.js'));
     server = await startServer(site);
     context = await browser.newContext({viewport: {width: 1280, height: 960}});
     await context.addInitScript(() => {
@@ -160,7 +162,7 @@ describe('two builds in two folders of one web server', () => {
 });
 
 describe('a page that is still loading or cannot start its program', () => {
-  it('shows "Loading" over the monitor until the program is there', async () => {
+  it('shows "Loading" over the monitor while the program is slow to come', async () => {
     const server = await startServer();
     let release;
     const held = new Promise((resolve) => {
@@ -174,6 +176,8 @@ describe('a page that is still loading or cannot start its program', () => {
     });
     try {
       const {page} = visit;
+      // The words come once the program has kept the learner waiting a moment.
+      await page.locator('#loading').waitFor({state: 'visible', timeout: 5000});
       const box = await page.locator('#monitor').boundingBox();
       const shown = await page.screenshot({clip: box});
       await page.evaluate(() => {
