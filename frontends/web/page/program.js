@@ -1,7 +1,8 @@
 'use strict';
 // Fetching the program as soon as the page's script runs: its WebAssembly downloads and
-// compiles, and its script loads, while the rest of the page's script sets up the page. The
-// program's script runs after the page's, which it needs.
+// compiles while the rest of the page's script sets up the page. The page names the program's
+// script after its own: the two load side by side, and the program's runs second, as it needs
+// what the page's sets up.
 
 var Module = {
   print: (text) => console.log(text),
@@ -23,8 +24,10 @@ if (location.protocol !== 'file:') {
     })).catch((error) => algebraPage.notices.fail(error.message ?? error));
     return {};
   };
-  const program = document.createElement('script');
-  program.src = 'algebra.js';
-  program.onerror = () => algebraPage.notices.fail('algebra.js could not be fetched');
-  document.body.append(program);
+  document.querySelector('script[src="algebra.js"]').addEventListener(
+      'error', () => algebraPage.notices.fail('algebra.js could not be fetched'));
+} else {
+  // A page opened from a file says what to do instead, and its program waits for ever for
+  // WebAssembly that a file cannot fetch.
+  Module.instantiateWasm = () => ({});
 }
