@@ -35,6 +35,21 @@ std::size_t scanNumber(std::string_view text, std::size_t pos) {
   return i - pos;
 }
 
+// The value of any number that scanNumber accepts, read by strtof (D exponents as E); nothing
+// when it is beyond single precision's range. Kept apart from the quick path below, so that a
+// program that compiles each function as it first calls it (a web page's) never compiles this
+// one for whole numbers.
+[[gnu::noinline]] std::optional<float> valueByStrtof(std::string_view number) {
+  std::string s(number);
+  for (char& c : s) {
+    if (c == 'D' || c == 'd') c = 'E';
+  }
+  errno = 0;
+  const float v = std::strtof(s.c_str(), nullptr);
+  if (std::isinf(v) || std::isnan(v)) return std::nullopt;
+  return v;
+}
+
 // The value of a number already checked by scanNumber; nothing when it is beyond single
 // precision's range.
 std::optional<float> valueOf(std::string_view number) {
@@ -48,14 +63,7 @@ std::optional<float> valueOf(std::string_view number) {
     const float v = static_cast<float>(whole);
     return negative ? -v : v;
   }
-  std::string s(number);
-  for (char& c : s) {
-    if (c == 'D' || c == 'd') c = 'E';
-  }
-  errno = 0;
-  const float v = std::strtof(s.c_str(), nullptr);
-  if (std::isinf(v) || std::isnan(v)) return std::nullopt;
-  return v;
+  return valueByStrtof(number);
 }
 
 }  // namespace
