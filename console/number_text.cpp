@@ -60,7 +60,7 @@ std::optional<float> valueOf(std::string_view number) {
   if (digits.size() <= 7 && std::all_of(digits.begin(), digits.end(), isDigit)) {
     std::int32_t whole = 0;
     for (char c : digits) whole = whole * 10 + (c - '0');
-    const float v = static_cast<float>(whole);
+    const auto v = static_cast<float>(whole);
     return negative ? -v : v;
   }
   return valueByStrtof(number);

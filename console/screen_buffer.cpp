@@ -12,6 +12,28 @@
 
 namespace qa {
 
+namespace {
+
+// Pushes the first pixel of each run of open pixels in row y between left and right, for a fill
+// to go on from there. The stack grows by doubling and is otherwise written in place: a call per
+// push would cost the web page's program a trip through its script for each.
+template <typename Open>
+void pushOpenRuns(int y, int left, int right, const Open& open,
+                  std::vector<std::pair<int, int>>& stack, std::size_t& top) {
+  if (y < 0 || y >= kPixelHeight) return;
+  bool inRun = false;
+  for (int px = left; px <= right; ++px) {
+    const bool o = open(px, y);
+    if (o && !inRun) {
+      if (top == stack.size()) stack.resize(2 * top);
+      stack[top++] = {px, y};
+    }
+    inRun = o;
+  }
+}
+
+}  // namespace
+
 void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
   const Glyph& g = glyph(cell.code);
   std::uint8_t* top = &frame[(row - 1) * kCellHeight * kPixelWidth + (col - 1) * kCellWidth];
@@ -135,8 +157,6 @@ void ScreenBuffer::fill(int x, int y, std::uint8_t fillColor, std::uint8_t borde
     const int i = py * kPixelWidth + px;
     return !seen[i] && (*pixels_)[i] != border;
   };
-  // The stack grows by doubling and is otherwise written in place: a call per push would cost
-  // the web page's program a trip through its script for each.
   std::vector<std::pair<int, int>> stack(64);
   std::size_t top = 0;
   stack[top++] = {x, y};
@@ -153,20 +173,8 @@ void ScreenBuffer::fill(int x, int y, std::uint8_t fillColor, std::uint8_t borde
       seen[sy * kPixelWidth + px] = true;
       paint(*pixels, px, sy, fillColor);
     }
-    // The first pixel of each run of open pixels in the rows above and below goes on the stack,
-    // for the fill to go on from there.
-    for (const int row : {sy - 1, sy + 1}) {
-      if (row < 0 || row >= kPixelHeight) continue;
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        const bool o = open(px, row);
-        if (o && !inRun) {
-          if (top == stack.size()) stack.resize(2 * top);
-          stack[top++] = {px, row};
-        }
-        inRun = o;
-      }
-    }
+    pushOpenRuns(sy - 1, left, right, open, stack, top);
+    pushOpenRuns(sy + 1, left, right, open, stack, top);
   }
   if (pixels) ++version_;
 }
