@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the page's text files without what only their readers need: the lines that are only
-comments (but for the browser's own, which start "//#") and the empty lines of scripts, the comments of the page's HTML and style, and the
-indentation (no script of the page has a text that runs over lines). Several scripts are written one after another into one.
+comments (but for the browser's own, which start "//#") and the empty lines of scripts, the
+comments of the page's HTML and style, and the indentation (no script of the page has a text
+that runs over lines). Several scripts are written one after another into one.
     slim_text.py OUT IN...      (OUT may be one of the IN files)"""
 import os
 import re

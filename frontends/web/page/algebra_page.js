@@ -1,7 +1,4 @@
-//# allFunctionsCalledOnLoad
 'use strict';
-// The browser compiles every function of the page's script while it loads it, away from the page's
-// own work, rather than each on its first call: nearly all of them run before the first picture.
 // The page around the program. Each script of the page adds one part to `algebraPage`, the
 // object through which the program (algebra.js) reaches its page:
 //   monitor   the picture on the canvas, the largest 4:3 monitor that fits beside the keypad

@@ -149,7 +149,7 @@ TEST(WebDeviceKeys, SkipsEventsThatAreNoKeyOfTheConsoles) {
   EXPECT_TRUE(browser.keys.empty());
 }
 
-// ---- The settings file in local storage ----
+// ---- The picture ----
 
 // The canvas takes red, green, blue and alpha bytes; the frame writes whole pixels at once.
 TEST(Frame, RowsAndTheCursorTakeThePalettesColoursAsOpaquePixels) {
@@ -177,6 +177,8 @@ TEST(Frame, RowsAndTheCursorTakeThePalettesColoursAsOpaquePixels) {
     expectPixel(&cursor.rgba[4 * i], mark.colors[i]);
   }
 }
+
+// ---- The settings file in local storage ----
 
 TEST(StorageKeys, EachFolderOfTheServerHasItsOwn) {
   const std::pair<const char*, const char*> cases[] = {
