@@ -1,7 +1,5 @@
 // Pictures of the main screens in each look, drawn by the program's own renderer from scripted
 // runs: algebra-screenshots DIR writes DIR/<adapter>-<screen>.png.
-#include <zlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "console/raster.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
+#include "palette_png.h"
 #include "testing/harness.h"
 #include "testing/memory_files.h"
 #include "testing/scripted_device.h"
@@ -20,54 +19,6 @@ namespace {
 
 // Every draw gives 0.5, so the addition problem is 6 + 6.
 constexpr float kHalf = 0.5f;
-
-void putBigEndian(std::string& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
-
-void chunk(std::string& png, const char* type, const std::string& data) {
-  putBigEndian(png, static_cast<std::uint32_t>(data.size()));
-  std::string body = std::string(type, 4) + data;
-  png += body;
-  putBigEndian(png, static_cast<std::uint32_t>(
-                        crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
-}
-
-// An 8-bit palette PNG of the 640x350 attribute colours.
-bool writePng(const std::filesystem::path& path, const qa::ColorFrame& colors) {
-  std::string raw;
-  raw.reserve((qa::kPixelWidth + 1) * qa::kPixelHeight);
-  for (int y = 0; y < qa::kPixelHeight; ++y) {
-    raw += '\0';  // no filter
-    raw.append(reinterpret_cast<const char*>(&colors[y * qa::kPixelWidth]), qa::kPixelWidth);
-  }
-  uLongf packedSize = compressBound(raw.size());
-  std::string packed(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 9) != Z_OK) {
-    return false;
-  }
-  packed.resize(packedSize);
-
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string header;
-  putBigEndian(header, qa::kPixelWidth);
-  putBigEndian(header, qa::kPixelHeight);
-  header += std::string("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette, no interlace
-  chunk(png, "IHDR", header);
-  std::string palette;
-  for (std::uint32_t rgb : qa::kPalette) {
-    palette += static_cast<char>(rgb >> 16);
-    palette += static_cast<char>((rgb >> 8) & 0xFF);
-    palette += static_cast<char>(rgb & 0xFF);
-  }
-  chunk(png, "PLTE", palette);
-  chunk(png, "IDAT", packed);
-  chunk(png, "IEND", "");
-  std::ofstream out(path, std::ios::binary);
-  out << png;
-  return static_cast<bool>(out);
-}
 
 struct Shot {
   const char* name;
@@ -115,7 +66,7 @@ int main(int argc, char** argv) {
         qa::rasterize(snap.screen(), colors);
         const auto path =
             dir / (std::string(adapters[adapter.number()]) + "-" + shot.name + ".png");
-        if (!writePng(path, colors)) {
+        if (!qa::tools::writePalettePng(path, colors)) {
           std::fprintf(stderr, "cannot write %s\n", path.c_str());
           return 1;
         }

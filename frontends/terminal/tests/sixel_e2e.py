@@ -49,28 +49,33 @@ class Failure(Exception):
 
 
 def read_png(path):
-    """An 8-bit palette PNG without filters, as algebra-screenshots writes it: its rows as RGB
-    bytes."""
+    """A palette PNG without filters, as algebra-screenshots writes it (1, 2, 4 or 8 bits a
+    pixel): its rows as RGB bytes."""
     with open(path, "rb") as f:
         data = f.read()
-    at, palette, packed, width, height = 8, b"", b"", 0, 0
+    at, palette, packed, width, height, bits = 8, b"", b"", 0, 0, 8
     while at < len(data):
         size = int.from_bytes(data[at:at + 4], "big")
         kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + size]
         if kind == b"IHDR":
             width, height = int.from_bytes(body[:4], "big"), int.from_bytes(body[4:8], "big")
+            bits = body[8]
         elif kind == b"PLTE":
             palette = body
         elif kind == b"IDAT":
             packed += body
         at += 12 + size
     raw = zlib.decompress(packed)
+    stride = (width * bits + 7) // 8
+    per_byte, mask = 8 // bits, (1 << bits) - 1
     rows = []
     for y in range(height):
-        line = raw[y * (width + 1):(y + 1) * (width + 1)]
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
         if line[0] != 0:
             raise Failure(f"{path}: a filtered row")
-        rows.append(b"".join(palette[i * 3:i * 3 + 3] for i in line[1:]))
+        indices = [(line[1 + x // per_byte] >> (8 - bits * (x % per_byte + 1))) & mask
+                   for x in range(width)]
+        rows.append(b"".join(palette[i * 3:i * 3 + 3] for i in indices))
     return rows
 
 

@@ -31,7 +31,7 @@ algebraPage.keys = (() => {
     return !(event.target instanceof Element && event.target.closest('button, a'));
   }
 
-  document.addEventListener('keydown', (event) => {
+  function keydown(event) {
     if (event.isComposing || !forTheProgram(event)) return;
     const pressed = eventOf(event);
     if (takes) {
@@ -41,7 +41,10 @@ algebraPage.keys = (() => {
     algebraPage.speaker.enable();
     queue.push(pressed);
     if (waiter) waiter(true);
-  });
+  }
+  // The keys pressed while the page loaded come first.
+  for (const event of algebraPage.earlyKeys()) keydown(event);
+  document.addEventListener('keydown', keydown);
   screen.addEventListener('pointerdown', () => {
     algebraPage.speaker.enable();
     screen.focus();

@@ -1,12 +1,14 @@
 'use strict';
 // The monitor: the program's picture on a canvas pixel for pixel (#screen), shown enlarged by
-// whole numbers on #scaled, in the largest 4:3 box that fits the window beside the keypad.
+// whole numbers on #scaled, in the largest 4:3 box that fits the window beside the keypad. Until
+// the program has shown its own first picture, the build's picture of it stands in for it.
 
 algebraPage.monitor = (() => {
   const room = document.getElementById('room');
   const monitor = document.getElementById('monitor');
   const screen = document.getElementById('screen');
-  const screenCtx = screen.getContext('2d', {alpha: false});
+  // Made when the program first draws: the build's first picture goes on #scaled alone.
+  let screenCtx = null;
   const cursorCanvas = document.getElementById('cursor');
   const scaled = document.getElementById('scaled');
   const scaledCtx = scaled.getContext('2d', {alpha: false});
@@ -16,7 +18,11 @@ algebraPage.monitor = (() => {
 
   // The whole-number enlargement of the picture that #scaled holds, each way.
   const enlargement = {x: 0, y: 0};
+  // When a first picture was shown, the build's or the program's, and when the program's own.
   let firstPictureMs = null;
+  let programPictureMs = null;
+  // The build's picture of the program's first one, while it stands in for it.
+  let prebuilt = null;
 
   // Copies rows [first, end) of `source` into #scaled, every pixel a block of the enlargement's
   // size.
@@ -31,6 +37,10 @@ algebraPage.monitor = (() => {
   // that the cursor's underline covers have anything of it to copy.
   function enlarge(first, end) {
     scaledCtx.imageSmoothingEnabled = false;
+    if (programPictureMs === null) {
+      if (prebuilt) enlargeRows(prebuilt.image, first, end);
+      return;
+    }
     enlargeRows(screen, first, end);
     const under = algebraPage.cursor.rows();
     enlargeRows(cursorCanvas, Math.max(first, under.first), Math.min(end, under.end));
@@ -58,18 +68,39 @@ algebraPage.monitor = (() => {
 
   // Shows picture rows [first, end), `width` pixels each.
   function show(pixels, width, first, end) {
+    screenCtx ??= screen.getContext('2d', {alpha: false});
     screenCtx.putImageData(new ImageData(pixels, width, end - first), 0, first);
-    enlarge(first, end);
-    if (firstPictureMs === null) {
-      firstPictureMs = performance.now();
-      algebraPage.notices.pictureShown();
+    if (programPictureMs !== null) {
+      enlarge(first, end);
+      return;
     }
+    programPictureMs = performance.now();
+    firstPictureMs ??= programPictureMs;
+    // Every row is the program's from now on, the build's picture or none before.
+    enlarge(0, kHeight);
+    algebraPage.notices.pictureShown();
+  }
+
+  // Shows the build's picture `image` of the program's first one, named `name`, until the
+  // program shows its own.
+  function showPrebuilt(image, name) {
+    if (programPictureMs !== null) return;
+    prebuilt = {image, name};
+    firstPictureMs = performance.now();
+    enlarge(0, kHeight);
+    document.getElementById('loading').style.visibility = 'hidden';
   }
 
   return {
     show,
+    showPrebuilt,
     enlarge,
-    // When the first picture was shown, in the page's milliseconds; null before.
+    // When the first picture was shown, the build's or the program's, in the page's
+    // milliseconds; null before.
     firstPictureMs: () => firstPictureMs,
+    // When the program showed its own first picture; null before.
+    programPictureMs: () => programPictureMs,
+    // The name of the build's picture that was shown before the program's, or null.
+    prebuiltPicture: () => prebuilt?.name ?? null,
   };
 })();

@@ -24,7 +24,7 @@ algebraPage.notices = (() => {
   function fail(what) {
     algebraPage.run.stopped(1, String(what));
     // The program itself has stopped (it could not load, or it broke): nothing to start again.
-    const sentence = algebraPage.monitor.firstPictureMs() === null ?
+    const sentence = algebraPage.monitor.programPictureMs() === null ?
         'Quarvelin Algebra could not be loaded. Check that this computer is connected to the ' +
             'internet and reload the page; if it still does not start, this browser may be ' +
             'too old for it.' :

@@ -1,8 +1,8 @@
 'use strict';
 // Fetching the program as soon as the page's script runs: its WebAssembly downloads and
-// compiles while the rest of the page's script sets up the page. The page names the program's
-// script after its own: the two load side by side, and the program's runs second, as it needs
-// what the page's sets up.
+// compiles while the rest of the page's script sets up the page. first.js adds the program's
+// script after the page's: the two have loaded side by side, and the program's runs second, as
+// it needs what the page's sets up.
 
 var Module = {
   print: (text) => console.log(text),

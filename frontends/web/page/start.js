@@ -8,9 +8,15 @@
     return;
   }
   if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
+    const keep = () => {
       navigator.serviceWorker.register('sw.js').catch(
           (error) => console.warn(`The page cannot be kept for offline use: ${error}`));
-    });
+    };
+    // Once the page has loaded, which it may have done before this script ran.
+    if (document.readyState === 'complete') {
+      keep();
+    } else {
+      window.addEventListener('load', keep);
+    }
   }
 })();

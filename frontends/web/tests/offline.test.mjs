@@ -130,8 +130,9 @@ describe('two builds in two folders of one web server', () => {
 
   it('keeps a settings record and an offline copy for each', async () => {
     const a = await open('a');
-    // The record kept before is this folder's now: no adapter question.
+    // The record kept before is this folder's now: no adapter question, not even at first.
     await waitForScreen(a, /Would you like instructions/);
+    assert.equal(await a.evaluate(() => algebraTest.prebuiltPicture()), 'first-1.png');
     await kept(a);
     const b = await open('b');
     await waitForScreen(b, /Would you like instructions/);
@@ -157,27 +158,65 @@ describe('two builds in two folders of one web server', () => {
     const b = await open('b');
     await waitForScreen(b, /Would you like Instructions/);
     assert.equal(await b.evaluate(() => algebraTest.screenMode()), 'text');
+    assert.equal(await b.evaluate(() => algebraTest.prebuiltPicture()), 'first-2.png');
     assert.equal((await cacheNames(b)).length, 2);
   });
 });
 
 describe('a page that is still loading or cannot start its program', () => {
-  it('shows "Loading" over the monitor while the program is slow to come', async () => {
-    const server = await startServer();
+  // The program's WebAssembly held back until `release` is called, and the build's first
+  // picture taken away when `withoutPicture`.
+  async function slowVisit(server, withoutPicture) {
     let release;
     const held = new Promise((resolve) => {
       release = resolve;
     });
     const visit = await openPage(browser, server.url, {
-      prepare: (context) => context.route('**/algebra.wasm', async (route) => {
-        await held;
-        await route.continue();
-      }),
+      prepare: async (context) => {
+        await context.route('**/algebra.wasm', async (route) => {
+          await held;
+          await route.continue();
+        });
+        if (withoutPicture) {
+          await context.route('**/first-*.png', (route) => route.fulfill({status: 404}));
+        }
+      },
     });
+    return {...visit, release};
+  }
+
+  it('shows the program\'s first picture at once, and keeps the keys until the program takes them',
+     async () => {
+       const server = await startServer();
+       const visit = await slowVisit(server, false);
+       try {
+         const {page} = visit;
+         await page.waitForFunction(() => algebraTest.firstPictureMs() !== null);
+         assert.equal(await page.evaluate(() => algebraTest.prebuiltPicture()), 'first-0.png');
+         await page.waitForTimeout(600);
+         assert.ok(await page.locator('#loading').isHidden(), 'no "Loading" over the picture');
+         assert.equal(await page.evaluate(() => algebraTest.programPictureMs()), null);
+         // The learner answers the question on the picture before the program has come.
+         await page.keyboard.press('3');
+         visit.release();
+         await waitForScreen(page, /Q u a r v e l i n {2}A l g e b r a/);
+         assert.equal(await page.evaluate(() => algebraTest.screenMode()), 'graphics');
+         assert.deepEqual(visit.errors, []);
+       } finally {
+         visit.release();
+         await visit.context.close();
+         server.stop();
+       }
+     });
+
+  it('shows "Loading" over the monitor while the program is slow to come', async () => {
+    const server = await startServer();
+    const visit = await slowVisit(server, true);
     try {
       const {page} = visit;
       // The words come once the program has kept the learner waiting a moment.
       await page.locator('#loading').waitFor({state: 'visible', timeout: 5000});
+      assert.equal(await page.evaluate(() => algebraTest.prebuiltPicture()), null);
       const box = await page.locator('#monitor').boundingBox();
       const shown = await page.screenshot({clip: box});
       await page.evaluate(() => {
@@ -185,11 +224,11 @@ describe('a page that is still loading or cannot start its program', () => {
       });
       const without = await page.screenshot({clip: box});
       assert.ok(!shown.equals(without), 'the canvas hides the text');
-      release();
+      visit.release();
       await waitForScreen(page, kQuestion);
       assert.equal(await page.locator('#loading').count(), 0);
     } finally {
-      release();
+      visit.release();
       await visit.context.close();
       server.stop();
     }

@@ -295,6 +295,62 @@ describe('on a CGA display', () => {
 });
 
 // Storage that fails must end the run with the console's failure on the screen and on the page.
+// Before the program has loaded, the page shows the build's picture of the program's first one:
+// for a first visit and for each record the program writes. It must be that picture exactly.
+const kFirstPictures = [
+  {start: 'a first visit', record: null, picture: 'first-0.png'},
+  {start: 'a stored Monochrome', record: ' 1 \r\n', picture: 'first-1.png'},
+  {start: 'a stored CGA', record: ' 2 \r\n', picture: 'first-2.png'},
+  {start: 'a stored EGA/VGA', record: ' 3 \r\n', picture: 'first-3.png'},
+];
+
+describe('the first picture, before the program has loaded', () => {
+  for (const {start, record, picture} of kFirstPictures) {
+    it(`is the program's own first picture, pixel for pixel, on ${start}`, async () => {
+      const visit = await pages.open({
+        initScript: ([key, stored]) => {
+          if (stored !== null) localStorage.setItem(key, stored);
+        },
+        initArg: [kSettingsKey, record],
+      });
+      try {
+        const {page} = visit;
+        await page.waitForFunction(() => algebraTest.programPictureMs() !== null);
+        const shown = await page.evaluate(() => ({
+          picture: algebraTest.prebuiltPicture(),
+          first: algebraTest.firstPictureMs(),
+          program: algebraTest.programPictureMs(),
+        }));
+        assert.equal(shown.picture, picture);
+        assert.ok(shown.first < shown.program, 'shown before the program\'s own');
+        const differing = await page.evaluate(async (name) => {
+          const image = new Image();
+          image.src = name;
+          await image.decode();
+          const canvas = new OffscreenCanvas(640, 350);
+          const context = canvas.getContext('2d');
+          context.drawImage(image, 0, 0);
+          const built = context.getImageData(0, 0, 640, 350).data;
+          const screen = document.getElementById('screen').getContext('2d');
+          const program = screen.getImageData(0, 0, 640, 350).data;
+          let count = 0;
+          for (let i = 0; i < built.length; i += 4) {
+            if (built[i] !== program[i] || built[i + 1] !== program[i + 1] ||
+                built[i + 2] !== program[i + 2]) {
+              ++count;
+            }
+          }
+          return count;
+        }, picture);
+        assert.equal(differing, 0);
+        assert.deepEqual(visit.errors, []);
+      } finally {
+        await visit.context.close();
+      }
+    });
+  }
+});
+
 const kStorageFailures = [
   {
     what: 'full storage when the answer is saved',
@@ -366,6 +422,8 @@ describe('storage that the browser refuses', () => {
        try {
          const {page} = visit;
          await waitForScreen(page, kQuestion);
+         // A visit that cannot keep anything starts as a first one.
+         assert.equal(await page.evaluate(() => algebraTest.prebuiltPicture()), 'first-0.png');
          const forgets = page.locator('#forgets');
          assert.match(await forgets.textContent(), /will\s+not be remembered/);
          const [sentence, monitor] =
@@ -431,6 +489,8 @@ describe('a stored record the page did not write', () => {
       try {
         const {page} = visit;
         await waitForScreen(page, kQuestion);
+        // No picture of the build's stands in for what the program makes of it.
+        assert.equal(await page.evaluate(() => algebraTest.prebuiltPicture()), null);
         await type(page, '2');
         await waitForScreen(page, kInstructionsQuestion);
         // The trap's 0, then the answer: each one write of the whole record.
@@ -473,7 +533,7 @@ describe('the end of a run', () => {
       await page.locator('#report').waitFor({state: 'visible', timeout: 10000});
       assert.match(await page.locator('#report').textContent(), /^The program stopped: /);
       assert.ok(await page.locator('#offer').isHidden());
-      assert.equal(await page.evaluate(() => algebraTest.firstPictureMs()), null);
+      assert.equal(await page.evaluate(() => algebraTest.programPictureMs()), null);
     } finally {
       await visit.context.close();
     }
