@@ -1,6 +1,8 @@
 'use strict';
 // The page around the program. Each script of the page adds one part to `algebraPage`, the
 // object through which the program (algebra.js) reaches its page:
+//   compiledProgram
+//             the program's WebAssembly, compiling from the start
 //   monitor   the picture on the canvas, the largest 4:3 monitor that fits beside the keypad
 //   firstPictures, earlyKeys
 //             the build's pictures of the program's first one, the one for this visit shown
@@ -13,7 +15,7 @@
 //   run       the end of a run, and starting again
 //   notices   the words over the monitor when the program is loading or cannot run
 //   start     keeping the page for a visit without the network
-// The build puts the first three into first.js, which the page runs first and which loads the
+// The build puts the first four into first.js, which the page runs first and which loads the
 // rest, and the others, and the keypad, one after another into page.js. The program runs on the
 // page's event loop and sleeps whenever it waits.
 

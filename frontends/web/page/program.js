@@ -1,8 +1,7 @@
 'use strict';
-// Fetching the program as soon as the page's script runs: its WebAssembly downloads and
-// compiles while the rest of the page's script sets up the page. first.js adds the program's
-// script after the page's: the two have loaded side by side, and the program's runs second, as
-// it needs what the page's sets up.
+// Starting the program with its WebAssembly, which has been compiling since the page's first
+// script ran (compile_program.js). first.js adds the program's script after the page's: the two
+// have loaded side by side, and the program's runs second, as it needs what the page's sets up.
 
 var Module = {
   print: (text) => console.log(text),
@@ -10,16 +9,9 @@ var Module = {
   onAbort: (what) => algebraPage.notices.fail(what),
 };
 
-if (location.protocol !== 'file:') {
-  // A server that does not call the WebAssembly application/wasm still gets it compiled, from
-  // its bytes.
-  const compiled = fetch('algebra.wasm', {credentials: 'same-origin'}).then((response) => {
-    if (!response.ok) throw new Error(`algebra.wasm could not be fetched (${response.status})`);
-    return WebAssembly.compileStreaming(response.clone())
-        .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
-  });
+if (algebraPage.compiledProgram) {
   Module.instantiateWasm = (imports, receive) => {
-    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+    algebraPage.compiledProgram.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
       receive(instance, module);
     })).catch((error) => algebraPage.notices.fail(error.message ?? error));
     return {};

@@ -1,6 +1,7 @@
-// How soon the page shows its first picture: from navigation start to the program's first
-// picture on the canvas, for a first visit (the adapter question) and a visit with the choice
-// stored (the title), unthrottled and with Chromium's CPU slowed down. Not a test: a measure.
+// How soon the page shows its first picture: from navigation start to the first picture on the
+// canvas (the build's picture of the program's first one) and to the program's own, for a first
+// visit (the adapter question) and a visit with the choice stored (the title), unthrottled and
+// with Chromium's CPU slowed down. Not a test: a measure.
 //   node first_picture.mjs [RUNS] [DIR ...]
 // RUNS loads of each kind (15 when not given), of each folder in turn (build-web/page when none
 // is given), so that folders compared share the machine's ups and downs. RATES=1,4 sets the CPU
@@ -35,7 +36,15 @@ async function load(url, rate, stored) {
     // Nothing of the measure runs in the page while it loads: one look once it has loaded.
     await page.waitForTimeout(400 * rate);
     await page.waitForFunction(shown, null, {timeout: 20000});
-    return await page.evaluate(() => algebraTest.firstPictureMs());
+    // A build with no picture before the program's shows the program's first.
+    const both = () => [
+      algebraTest.firstPictureMs(),
+      (algebraTest.programPictureMs ?? algebraTest.firstPictureMs)(),
+    ];
+    await page.waitForFunction(
+        () => (algebraTest.programPictureMs ?? algebraTest.firstPictureMs)() !== null, null,
+        {timeout: 20000});
+    return await page.evaluate(both);
   } finally {
     await context.close();
   }
@@ -55,8 +64,13 @@ for (let run = 0; run < runs; ++run) {
 await browser.close();
 for (const server of servers) server.stop();
 
-for (const [key, ms] of times) {
-  ms.sort((a, b) => a - b);
-  const median = ms.length % 2 ? ms[(ms.length - 1) / 2] : (ms[ms.length / 2 - 1] + ms[ms.length / 2]) / 2;
-  console.log(`${key}: median ${median.toFixed(0)} ms (${ms[0].toFixed(0)}-${ms.at(-1).toFixed(0)})`);
+const median = (ms) => {
+  const sorted = [...ms].sort((a, b) => a - b);
+  const half = sorted.length / 2;
+  return sorted.length % 2 ? sorted[(sorted.length - 1) / 2] : (sorted[half - 1] + sorted[half]) / 2;
+};
+const figure = (ms) => `median ${median(ms).toFixed(0)} ms (${Math.min(...ms).toFixed(0)}-${Math.max(...ms).toFixed(0)})`;
+for (const [key, pairs] of times) {
+  console.log(`${key}: first picture ${figure(pairs.map(([first]) => first))}, ` +
+              `the program's ${figure(pairs.map(([, program]) => program))}`);
 }

@@ -1,0 +1,15 @@
+'use strict';
+// The program's WebAssembly, fetched and compiled from the start, beside the first picture and
+// the page's script; null for a page opened from a file, which cannot fetch it. A server that does
+// not call the WebAssembly application/wasm still gets it compiled, from its bytes.
+
+algebraPage.compiledProgram = location.protocol === 'file:' ? null : (() => {
+  const compiled = fetch('algebra.wasm', {credentials: 'same-origin'}).then((response) => {
+    if (!response.ok) throw new Error(`algebra.wasm could not be fetched (${response.status})`);
+    return WebAssembly.compileStreaming(response.clone())
+        .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+  });
+  // A failure is reported once the page's script has come (program.js).
+  compiled.catch(() => {});
+  return compiled;
+})();
