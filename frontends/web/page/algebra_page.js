@@ -1,12 +1,12 @@
 'use strict';
 // The page around the program. Each script of the page adds one part to `algebraPage`, the
 // object through which the program (algebra.js) reaches its page:
-//   compiledProgram
-//             the program's WebAssembly, compiling from the start
 //   monitor   the picture on the canvas, the largest 4:3 monitor that fits beside the keypad
 //   firstPictures, earlyKeys
 //             the build's pictures of the program's first one, the one for this visit shown
 //             at once, and the keys pressed before the rest of the page has loaded
+//   compiledProgram
+//             the program's WebAssembly, compiling once the first picture is up
 //   cursor    the cursor's underline, blinking on its own while the program waits for a key
 //   spoken    the screen's words in a live region for a screen reader
 //   speaker   square waves through Web Audio, one after another

@@ -1,7 +1,8 @@
 'use strict';
-// The program's WebAssembly, fetched and compiled from the start, beside the first picture and
-// the page's script; null for a page opened from a file, which cannot fetch it. A server that does
-// not call the WebAssembly application/wasm still gets it compiled, from its bytes.
+// The program's WebAssembly, which the page has fetched while it was read, compiled once the
+// first picture is up, beside the page's script; null for a page opened from a file, which
+// cannot fetch it. A server that does not call the WebAssembly application/wasm still gets it
+// compiled, from its bytes.
 
 algebraPage.compiledProgram = location.protocol === 'file:' ? null : (() => {
   const compiled = fetch('algebra.wasm', {credentials: 'same-origin'}).then((response) => {

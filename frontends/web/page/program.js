@@ -1,6 +1,6 @@
 'use strict';
 // Starting the program with its WebAssembly, which has been compiling since the page's first
-// script ran (compile_program.js). first.js adds the program's script after the page's: the two
+// script showed the first picture (compile_program.js). first.js adds the program's script after the page's: the two
 // have loaded side by side, and the program's runs second, as it needs what the page's sets up.
 
 var Module = {
