@@ -5,7 +5,7 @@
 //   firstPictures, earlyKeys
 //             the build's pictures of the program's first one, the one for this visit shown
 //             at once, and the keys pressed before the rest of the page has loaded
-//   compiledProgram
+//   compileProgram, compiledProgram
 //             the program's WebAssembly, compiling once the first picture is up
 //   cursor    the cursor's underline, blinking on its own while the program waits for a key
 //   spoken    the screen's words in a live region for a screen reader

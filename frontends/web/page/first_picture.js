@@ -42,6 +42,7 @@
   }
 
   function loadTheRest() {
+    algebraPage.compileProgram();
     for (const name of ['page.js', 'algebra.js']) {
       const script = document.createElement('script');
       script.src = name;
