@@ -36,6 +36,28 @@ class QuietStandardError {
   int saved_;
 };
 
+// The program's signals are for its own thread, which waits for keys. While one of these lives,
+// the calling thread blocks them, so every thread it starts (the speaker's own and the sound
+// libraries') blocks them from its first instruction on. A fault (SIGSEGV and its kind) is left
+// open, so the crash handler still puts the terminal back.
+class SignalsKeptFromNewThreads {
+ public:
+  SignalsKeptFromNewThreads() {
+    sigset_t all;
+    sigfillset(&all);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
+      sigdelset(&all, fault);
+    }
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+  }
+  ~SignalsKeptFromNewThreads() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsKeptFromNewThreads(const SignalsKeptFromNewThreads&) = delete;
+  SignalsKeptFromNewThreads& operator=(const SignalsKeptFromNewThreads&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 // SDL's audio functions, looked up when the first speaker opens: the terminal program then
 // loads the sound libraries only when it has a tune to play, and starts small and fast.
 struct SdlAudio {
@@ -114,7 +136,10 @@ bool Speaker::play(const Tune& tune) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (samples.empty()) return !unavailable_;
-    if (device_ == 0) open();
+    if (device_ == 0) {
+      const SignalsKeptFromNewThreads held;
+      open();
+    }
     if (device_ == 0) return false;
     if (sdlAudio()->queueAudio(device_, samples.data(),
                                static_cast<Uint32>(samples.size() * sizeof(std::int16_t))) != 0) {
@@ -124,7 +149,10 @@ bool Speaker::play(const Tune& tune) {
         std::chrono::duration<double>(static_cast<double>(samples.size()) / speaker::kSampleRate));
     const Clock::time_point now = Clock::now();
     quietAt_ = (quietAt_ > now ? quietAt_ : now) + length;
-    if (!closer_.joinable()) closer_ = std::thread([this] { closeWhenQuiet(); });
+    if (!closer_.joinable()) {
+      const SignalsKeptFromNewThreads held;
+      closer_ = std::thread([this] { closeWhenQuiet(); });
+    }
   }
   queued_.notify_all();
   return true;
@@ -157,14 +185,6 @@ void Speaker::open() {
 }
 
 void Speaker::closeWhenQuiet() {
-  // The program's signals are for its own thread, which waits for keys. A fault of this thread
-  // (SIGSEGV and its kind) is left open, so the crash handler still puts the terminal back.
-  sigset_t all;
-  sigfillset(&all);
-  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
-    sigdelset(&all, fault);
-  }
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     if (device_ == 0) {
