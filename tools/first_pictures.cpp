@@ -7,7 +7,6 @@
 // adapter), and DIR/first_pictures.js, the page's table of them.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,19 +67,6 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
-bool writeWhole(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path fresh = path;
-  fresh += ".new";
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(fresh, path, error);
-  return !error;
-}
-
 int run(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
   // A first visit: the adapter question, whichever answer follows.
@@ -112,7 +98,7 @@ int run(const std::filesystem::path& dir) {
     script += "    " + quoted(record) + ": '" + name + "',\n";
   }
   script += "  },\n};\n";
-  if (!writeWhole(dir / "first_pictures.js", script)) {
+  if (!qa::tools::writeWhole(dir / "first_pictures.js", script)) {
     throw std::runtime_error("cannot write " + (dir / "first_pictures.js").string());
   }
   return 0;

@@ -87,19 +87,22 @@ std::string palettePng(const ColorFrame& colors) {
   return png;
 }
 
-bool writePalettePng(const std::filesystem::path& path, const ColorFrame& colors) {
-  const std::string png = palettePng(colors);
-  if (png.empty()) return false;
+bool writeWhole(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::path fresh = path;
   fresh += ".new";
   {
     std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    out << png;
+    out << bytes;
     if (!out.flush()) return false;
   }
   std::error_code error;
   std::filesystem::rename(fresh, path, error);
   return !error;
+}
+
+bool writePalettePng(const std::filesystem::path& path, const ColorFrame& colors) {
+  const std::string png = palettePng(colors);
+  return !png.empty() && writeWhole(path, png);
 }
 
 }  // namespace qa::tools

@@ -12,8 +12,10 @@ namespace qa::tools {
 // The PNG's bytes: the palette holds the colours the picture uses, in the order of the PC's
 // palette, at the fewest bits a pixel that index them (1, 2, 4 or 8).
 std::string palettePng(const ColorFrame& colors);
-// Writes the PNG whole, to a new file beside `path` that then takes its name. False when it
+// Writes `bytes` whole, to a new file beside `path` that then takes its name. False when it
 // cannot.
+bool writeWhole(const std::filesystem::path& path, const std::string& bytes);
+// Writes the picture's PNG whole, as writeWhole does.
 bool writePalettePng(const std::filesystem::path& path, const ColorFrame& colors);
 
 }  // namespace qa::tools
