@@ -9,8 +9,8 @@
 
 #include "console/box_arms.h"
 #include "console/cp437.h"
-#include "console/picture.h"
 #include "console/screen_buffer.h"
+#include "console/screen_text.h"
 
 namespace qa {
 namespace {
@@ -272,9 +272,9 @@ TEST_F(Picture, ColourMapsOfForegroundAndBackground) {
   const std::string row1bg = "11" + std::string(77, '0') + "4";
   const std::string row2fg = std::string(39, '7') + "0" + std::string(40, '7');
   const std::string row2bg = std::string(39, '0') + "c" + std::string(40, '0');
-  EXPECT_EQ(colorMap(screen, 1, 2), row1fg + "\n" + row2fg);
-  EXPECT_EQ(colorMap(screen, 1, 2, true), row1bg + "\n" + row2bg);
-  EXPECT_EQ(colorMap(screen, 25, 25), std::string(80, '7'));
+  EXPECT_EQ(colorText(screen, 1, 2), row1fg + "\n" + row2fg);
+  EXPECT_EQ(colorText(screen, 1, 2, true), row1bg + "\n" + row2bg);
+  EXPECT_EQ(colorText(screen, 25, 25), std::string(80, '7'));
 }
 
 TEST(PictureText, Utf8OfCp437Bytes) {
