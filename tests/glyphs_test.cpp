@@ -240,7 +240,7 @@ TEST(Glyph, FramePiecesLookLikeThePc) {
 )");
 }
 
-class Picture : public ::testing::Test {
+class ScreenText : public ::testing::Test {
  protected:
   void put(int row, int col, const std::string& text, std::uint8_t fg = 7, std::uint8_t bg = 0) {
     for (unsigned char c : text) screen.putChar(row, col++, c, fg, bg);
@@ -248,11 +248,11 @@ class Picture : public ::testing::Test {
   ScreenBuffer screen;
 };
 
-TEST_F(Picture, BlankScreenIsOnlyLineEnds) {
+TEST_F(ScreenText, BlankScreenIsOnlyLineEnds) {
   EXPECT_EQ(screenText(screen), std::string(kRows - 1, '\n'));
 }
 
-TEST_F(Picture, RowsLoseTheirTrailingBlanksOnly) {
+TEST_F(ScreenText, RowsLoseTheirTrailingBlanksOnly) {
   put(1, 1, "Hi  there   ");
   put(2, 3, "\xC9\xCD\xBB");
   put(3, 80, "x");
@@ -264,7 +264,7 @@ TEST_F(Picture, RowsLoseTheirTrailingBlanksOnly) {
   EXPECT_EQ(screenText(screen, 3, 2), "");
 }
 
-TEST_F(Picture, ColourMapsOfForegroundAndBackground) {
+TEST_F(ScreenText, ColourMapsOfForegroundAndBackground) {
   put(1, 1, "ab", 14, 1);
   put(1, 80, "z", 15, 4);
   put(2, 40, " ", 0, 12);
