@@ -82,7 +82,7 @@ expect_files "$window_deb" /usr/games/algebra-window /usr/share/man/man6/algebra
   /usr/share/doc/quarvelin-algebra-window/copyright \
   /usr/share/doc/quarvelin-algebra-window/changelog.gz \
   /usr/share/applications/quarvelin-algebra.desktop \
-  /usr/share/metainfo/quarvelin-algebra.metainfo.xml \
+  /usr/share/metainfo/org.quarvelin.algebra.metainfo.xml \
   /usr/share/icons/hicolor/scalable/apps/quarvelin-algebra.svg
 if files_of "$terminal_deb" | grep -E 'algebra-window|/applications/|/metainfo/|/icons/'; then
   fail "the terminal package holds the window program's files above"
@@ -149,9 +149,15 @@ echo "  Recommends (algebra): $(dpkg-deb -f "$terminal_deb" Recommends)"
 
 desktop-file-validate "$unpacked/usr/share/applications/quarvelin-algebra.desktop" ||
   fail "desktop-file-validate rejects the desktop entry"
-# Network allowed: the listing names no address, so this passes offline as well.
-appstreamcli validate --pedantic "$unpacked/usr/share/metainfo/quarvelin-algebra.metainfo.xml" ||
+# Network allowed: the listing names no address, so this passes offline as well. The tree of the
+# window package alone, as a software centre reads it: the listing, its file's name, its desktop
+# entry and icon.
+appstreamcli validate --pedantic "$unpacked/usr/share/metainfo/org.quarvelin.algebra.metainfo.xml" ||
   fail "appstreamcli rejects the listing"
+window_tree="$unpacked/window-package"
+dpkg-deb -x "$window_deb" "$window_tree"
+appstreamcli validate-tree --pedantic --no-net "$window_tree" ||
+  fail "appstreamcli rejects the window package's tree"
 echo "package checks took $((SECONDS - started)) s"
 
 # ---- A fresh Debian 12: the terminal package alone, then both ----
