@@ -37,9 +37,10 @@ out="$here/build-deb"
 src="$out/quarvelin-algebra-$version"
 rm -rf "$out"
 mkdir -p "$src"
-# The tree as it would be checked in: no build folders, no settings file of a test run.
+# The tree as it is checked in: its tracked files only, so nothing a build or a test run left
+# behind (build folders, a settings file, Python's caches) goes into the source package.
 if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$here" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -P -t "$src")
+  (cd "$here" && git ls-files -z | xargs -0 cp --parents -P -t "$src")
 else
   tar -C "$here" --exclude='./build*' --exclude=./ALGEBRA.CFG -cf - . | tar -C "$src" -xf -
 fi
