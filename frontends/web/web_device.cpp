@@ -15,7 +15,7 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   if (!damage.cells.empty() || !damage.area.empty()) {
     shown_ = screen;
     const RowSpan rows = rowsOf(damage.area);
-    canvas_.update(presenter_.monitorPicture(), rows);
+    canvas_.update(presenter_.screenPixels(), rows);
     browser_.show(canvas_, rows);
   }
   if (damage.cursorChanged) {

@@ -5,13 +5,13 @@
 namespace qa::window {
 
 void drawWindowPixels(const ScreenBuffer& screen, const CursorView& cursor, WindowPixels& out) {
-  ColorFrame frame;
+  ScreenPixels frame;
   rasterize(screen, frame);
   const CursorMark mark = markCursor(screen, cursor, frame);
   updateWindowPixels(frame, &mark, {0, 0, kPixelWidth, kPixelHeight}, out);
 }
 
-void updateWindowPixels(const ColorFrame& colors, const CursorMark* litCursor,
+void updateWindowPixels(const ScreenPixels& colors, const CursorMark* litCursor,
                         const PixelRect& area, WindowPixels& out) {
   out.resize(colors.size());
   const int left = std::max(area.x, 0), right = std::min(area.x + area.w, kPixelWidth);

@@ -19,7 +19,7 @@ void drawWindowPixels(const ScreenBuffer& screen, const CursorView& cursor, Wind
 
 // Brings `area` of `out` up to date from the monitor's colours, with the cursor's underline
 // over them where `litCursor` (the cursor while it is on; null while it is off) stands.
-void updateWindowPixels(const ColorFrame& colors, const CursorMark* litCursor,
+void updateWindowPixels(const ScreenPixels& colors, const CursorMark* litCursor,
                         const PixelRect& area, WindowPixels& out);
 
 }  // namespace qa::window

@@ -354,7 +354,7 @@ TEST(WindowPixels, UpdatingTheUnderlineGivesTheWholeDrawing) {
   WindowPixels off, on;
   drawWindowPixels(screen, CursorView{}, off);
   drawWindowPixels(screen, cursor, on);
-  ColorFrame colors;
+  ScreenPixels colors;
   rasterize(screen, colors);
   const CursorMark mark = markCursor(screen, cursor, colors);
   WindowPixels blinking = off;
