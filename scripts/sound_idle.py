@@ -121,11 +121,12 @@ def after_buzz(pid, server, seconds, idle, threads_check=None):
 
 
 def ending_signals_held(pid):
-    """Every thread but the first (the program's own) blocks the signals that end the
-    program."""
-    threads = sorted(int(t) for t in os.listdir(f"/proc/{pid}/task"))
+    """Every thread but the program's own (the one whose number is the process's) blocks the
+    signals that end the program. Not the lowest number: once the kernel's numbers wrap round,
+    a thread started later can get a lower one."""
+    threads = [int(t) for t in os.listdir(f"/proc/{pid}/task") if int(t) != pid]
     open_to = []
-    for tid in threads[1:]:
+    for tid in threads:
         try:
             with open(f"/proc/{pid}/task/{tid}/status") as f:
                 status = f.read()
@@ -136,7 +137,7 @@ def ending_signals_held(pid):
         if missing:
             name = status.split("Name:")[1].split("\n")[0].strip()
             open_to.append(f"{name} takes {', '.join(missing)}")
-    result = {"sound_threads": len(threads) - 1}
+    result = {"sound_threads": len(threads)}
     if open_to:
         result["failure"] = "threads take signals meant for the program: " + "; ".join(open_to)
     return result
