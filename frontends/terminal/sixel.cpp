@@ -75,12 +75,16 @@ std::vector<std::vector<Tap>> taps(int source, int output) {
   return out;
 }
 
+// An output pixel's taps along one axis cover its whole span, `source` units, so the weights of
+// every output pixel add up to the same whole: the picture's width times its height.
+constexpr long kWholeWeight = static_cast<long>(kPixelWidth) * kPixelHeight;
+
 void sampleArea(const ScreenPixels& picture, int width, int height,
                 std::vector<std::uint8_t>& out) {
   const auto across = taps(kPixelWidth, width), down = taps(kPixelHeight, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      long red = 0, green = 0, blue = 0, total = 0;
+      long red = 0, green = 0, blue = 0;
       for (const Tap& row : down[static_cast<std::size_t>(y)]) {
         for (const Tap& col : across[static_cast<std::size_t>(x)]) {
           const std::uint32_t rgb = kPalette[picture[row.source * kPixelWidth + col.source] & 15];
@@ -88,12 +92,11 @@ void sampleArea(const ScreenPixels& picture, int width, int height,
           red += channel(rgb, 16) * weight;
           green += channel(rgb, 8) * weight;
           blue += channel(rgb, 0) * weight;
-          total += weight;
         }
       }
       out[static_cast<std::size_t>(y) * width + x] =
-          nearestColor(static_cast<int>(red / total), static_cast<int>(green / total),
-                       static_cast<int>(blue / total));
+          nearestColor(static_cast<int>(red / kWholeWeight), static_cast<int>(green / kWholeWeight),
+                       static_cast<int>(blue / kWholeWeight));
     }
   }
 }
