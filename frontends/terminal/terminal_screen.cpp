@@ -376,7 +376,6 @@ void TerminalScreen::drawPicture() {
     if (graphics_.sixelDisplayMode == 1) bytes += kSixelScrolling;
     bytes += kSharedRegisters;
     sixelModesSet_ = true;
-    sixel_->forgetPalette();
     // A crash cannot wait for the registers' answer; it puts the modes back.
     SignalWatch::setCrashRestore(STDOUT_FILENO, sixelModesBack() + restoreSequence(), shellModes_);
   }
