@@ -111,7 +111,7 @@ SixelPlacement placePicture(const SixelLayout& layout) {
   return place;
 }
 
-void drawCursorInto(const CursorMark& cursor, ColorFrame& picture) {
+void drawCursorInto(const CursorMark& cursor, ScreenPixels& picture) {
   if (!cursor.visible) return;
   for (int y = 0; y < cursor.area.h; ++y) {
     for (int x = 0; x < cursor.area.w; ++x) {
@@ -121,7 +121,7 @@ void drawCursorInto(const CursorMark& cursor, ColorFrame& picture) {
   }
 }
 
-SixelPicture::Axis::Axis(int source, int scaled)
+SixelWriter::Axis::Axis(int source, int scaled)
     : taps(static_cast<std::size_t>(scaled)),
       firstReader(static_cast<std::size_t>(source), scaled),
       lastReader(static_cast<std::size_t>(source), -1) {
@@ -141,7 +141,7 @@ SixelPicture::Axis::Axis(int source, int scaled)
   }
 }
 
-void SixelPicture::setLayout(const SixelLayout& layout) {
+void SixelWriter::setLayout(const SixelLayout& layout) {
   if (layout == layout_ && areaWidth_ > 0) return;
   layout_ = layout;
   placement_ = placePicture(layout);
@@ -166,7 +166,7 @@ void SixelPicture::setLayout(const SixelLayout& layout) {
   rowToScale_.assign(static_cast<std::size_t>(placement_.height), false);
 }
 
-void SixelPicture::scaleChanged(const ColorFrame& picture) {
+void SixelWriter::scaleChanged(const ScreenPixels& picture) {
   for (int s = 0; s < kPixelHeight; ++s) {
     const std::size_t at = static_cast<std::size_t>(s) * kPixelWidth;
     if (scaled_ && std::memcmp(&picture[at], &source_[at], kPixelWidth) == 0) continue;
@@ -186,7 +186,7 @@ void SixelPicture::scaleChanged(const ColorFrame& picture) {
   }
 }
 
-void SixelPicture::scaleRow(int y) {
+void SixelWriter::scaleRow(int y) {
   const int top = placement_.y - area_.top * layout_.cellHeight;
   const int left = placement_.x - area_.left * layout_.cellWidth;
   std::uint8_t* to = &pixels_[static_cast<std::size_t>(top + y) * areaWidth_ + left];
@@ -224,7 +224,7 @@ void SixelPicture::scaleRow(int y) {
   }
 }
 
-SixelPicture::Span SixelPicture::changedSpan(int row) const {
+SixelWriter::Span SixelWriter::changedSpan(int row) const {
   if (!known_) return {0, areaWidth_ - 1};
   if (!rowChanged_[static_cast<std::size_t>(row)]) return {};
   Span span{areaWidth_, -1};
@@ -242,7 +242,7 @@ SixelPicture::Span SixelPicture::changedSpan(int row) const {
   return span;
 }
 
-void SixelPicture::draw(const ColorFrame& picture, std::string& out) {
+void SixelWriter::draw(const ScreenPixels& picture, std::string& out) {
   if (areaWidth_ <= 0) return;
   scaleChanged(picture);
   const int rows = area_.bottom - area_.top + 1;
@@ -279,7 +279,7 @@ void SixelPicture::draw(const ColorFrame& picture, std::string& out) {
   known_ = true;
 }
 
-void SixelPicture::encodeImage(const Cells& cells, std::string& out) const {
+void SixelWriter::encodeImage(const Cells& cells, std::string& out) const {
   const int left = cells.left * layout_.cellWidth, top = cells.top * layout_.cellHeight;
   const int width = (cells.right - cells.left + 1) * layout_.cellWidth;
   const int height = (cells.bottom - cells.top + 1) * layout_.cellHeight;
@@ -304,7 +304,7 @@ void SixelPicture::encodeImage(const Cells& cells, std::string& out) const {
   out += "\x1b\\";
 }
 
-void SixelPicture::encodeBand(int left, int top, int width, int rows, std::string& out) const {
+void SixelWriter::encodeBand(int left, int top, int width, int rows, std::string& out) const {
   const auto at = [this, left, top](int x, int y) {
     return pixels_[static_cast<std::size_t>(top + y) * areaWidth_ + left + x];
   };

@@ -47,7 +47,7 @@ SixelLayout layoutIn(int rows, int cols, int cellWidth, int cellHeight, int maxW
 SixelPlacement placePicture(const SixelLayout& layout);
 
 // Paints the line-entry cursor's underline, where it is visible, into `picture`.
-void drawCursorInto(const CursorMark& cursor, ColorFrame& picture);
+void drawCursorInto(const CursorMark& cursor, ScreenPixels& picture);
 
 // The picture the terminal shows, sent as images of whole terminal cells, each from the
 // cursor placed at its top-left cell. Terminals differ in what an image does to what stands
@@ -55,10 +55,10 @@ void drawCursorInto(const CursorMark& cursor, ColorFrame& picture);
 // old ones), and in the colour registers an image starts from (Konsole starts each from its
 // own), so each image paints every pixel of its cells, the parts of cells beside the picture
 // in the black around the screen, and defines every colour it uses.
-class SixelPicture {
+class SixelWriter {
  public:
   // `moveTo`: the terminal's sequence that puts the cursor at a cell (rows, columns from 0).
-  explicit SixelPicture(std::function<std::string(int row, int col)> moveTo)
+  explicit SixelWriter(std::function<std::string(int row, int col)> moveTo)
       : moveTo_(std::move(moveTo)) {}
 
   // A new layout draws everything anew.
@@ -70,7 +70,7 @@ class SixelPicture {
   // from the first changed column to the last: only the bands (six pixel rows) of the rows
   // that changed go out again. Nothing where nothing changed. Only the picture's rows that
   // changed are scaled anew.
-  void draw(const ColorFrame& picture, std::string& out);
+  void draw(const ScreenPixels& picture, std::string& out);
   // What the terminal shows is unknown: the next picture is drawn whole.
   void forget() { known_ = false; }
 
@@ -109,7 +109,7 @@ class SixelPicture {
 
   // Scales the picture's rows that differ from the last picture into the cells' pixels, and
   // marks the terminal rows whose pixels changed.
-  void scaleChanged(const ColorFrame& picture);
+  void scaleChanged(const ScreenPixels& picture);
   // Scales the picture's row `y` of the scaled picture from `source_`.
   void scaleRow(int y);
   // The pixels of the cells' row `row` (from the first cell row) that changed.
@@ -133,7 +133,7 @@ class SixelPicture {
   Axis down_;
   // The picture last scaled (`pixels_` shows it where `scaled_`), and which of the area's
   // rows of cells changed since they were last sent.
-  ColorFrame source_{};
+  ScreenPixels source_{};
   bool scaled_ = false;
   std::vector<bool> rowChanged_;
   std::vector<bool> rowToScale_;

@@ -46,9 +46,6 @@ class TerminalDevice : public Device {
   void queue(const std::vector<KeyEvent>& events);
   // Asks the terminal whether it draws sixel pictures, and what it takes of them.
   void askGraphics();
-  // Waits for the device attributes that end the terminal's answer, at most a fifth of a
-  // second; false when they did not come.
-  bool awaitAttributes(GraphicsCaps& caps);
 
   TerminalScreen& screen_;
   SignalWatch& signals_;

@@ -15,6 +15,8 @@ import sys
 import tempfile
 import time
 
+# The tests' own modules are read from the source tree, which stays as it was checked out.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sixel_bytes import XTERM, XTERM_PIXELS, Terminal  # noqa: E402
 from sixel_e2e import start_xvfb  # noqa: E402
