@@ -17,8 +17,8 @@ constexpr int kInterruptStatus = 128 + SIGINT;
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(TerminalScreen& screen, SignalWatch& signals)
-    : screen_(screen), signals_(signals), decoder_(screen.unicode()) {}
+TerminalDevice::TerminalDevice(TerminalScreen& screen, SignalWatch& signals, TerminalSound& sound)
+    : screen_(screen), signals_(signals), sound_(sound), decoder_(screen.unicode()) {}
 
 void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   const bool graphics = screen.mode() == ScreenMode::Graphics;
@@ -96,10 +96,7 @@ void TerminalDevice::sleepMicros(std::int64_t micros) {
   }
 }
 
-void TerminalDevice::play(const Tune& tune) {
-  if (tuneSink_ && tuneSink_(tune)) return;
-  screen_.ringBell();
-}
+void TerminalDevice::play(const Tune& tune) { sound_.play(tune, screen_); }
 
 std::int64_t TerminalDevice::nowMicros() { return wallClockMicros(); }
 
