@@ -70,7 +70,8 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
   frame::shadowRow(con, 16, 29, 26);
   con.say(spoken);
   // The plain look asks with its question mark alone, on the shade.
-  con.say(SpokenQuestion{toggle.chooseOneRow ? frame::words(kChooseOne) : "", Awaits::Number});
+  con.say(SpokenQuestion{
+      toggle.chooseOneRow ? frame::words(kChooseOne) : "", Awaits::Number, {"1", "2"}});
 }
 
 }  // namespace
