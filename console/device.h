@@ -55,6 +55,10 @@ class Device {
   // What the screen means, for a learner who cannot see it; said in order, before the wait that
   // follows. A device that cannot speak lets it pass.
   virtual void say(const Spoken& /*spoken*/) {}
+
+  // A key typed into a line, or the character Backspace erased, as it happens. A device that
+  // cannot speak, or whose listener's screen reader echoes keys, lets it pass.
+  virtual void echo(const SpokenKey& /*key*/) {}
 };
 
 }  // namespace qa

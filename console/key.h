@@ -50,6 +50,9 @@ constexpr std::uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
 constexpr std::uint8_t kInsert = 82, kDelete = 83;
 constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
 constexpr std::uint8_t kF11 = 133, kF12 = 134;
+// The key that has a speaking front-end say the current screen again. Every screen ignores it
+// (no line entry or menu takes a function key), so pressing it changes nothing on the screen.
+constexpr std::uint8_t kSayAgain = kF1 + 1;  // F2
 }  // namespace keys
 
 }  // namespace qa

@@ -25,6 +25,7 @@ std::string Console::readLine() {
       if (line.empty()) continue;
       const Echo e = echoes.back();
       echoes.pop_back();
+      device_.echo(SpokenKey{line.back(), true});
       line.pop_back();
       // Rows written before a scroll have moved up with it.
       const int row = e.row - static_cast<int>(scrolls_ - e.scrolls);
@@ -42,6 +43,7 @@ std::string Console::readLine() {
     echoes.push_back({row_, col_, scrolls_});
     putText(std::string_view(reinterpret_cast<const char*>(&c), 1));
     line.push_back(static_cast<char>(c));
+    device_.echo(SpokenKey{static_cast<char>(c), false});
   }
   cursorVisible_ = false;
   newLine();

@@ -88,6 +88,14 @@ struct SpokenTable {
   bool operator==(const SpokenTable&) const = default;
 };
 
+// A character of a line being typed, echoed as the learner types it, or the one that Backspace
+// has just erased: the key's own name is heard, as a screen reader echoes keys.
+struct SpokenKey {
+  char character = ' ';
+  bool erased = false;
+  bool operator==(const SpokenKey&) const = default;
+};
+
 using Spoken = std::variant<SpokenText, SpokenProblem, SpokenMessage, SpokenRightAnswer,
                             SpokenQuestion, SpokenMenu, SpokenTable>;
 

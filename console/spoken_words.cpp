@@ -81,7 +81,7 @@ std::string answeredBy(const SpokenQuestion& q) {
 class Lines {
  public:
   Lines& add(const std::string& cp437) {
-    std::string line = heardText(cp437);
+    std::string line = heard(cp437);
     if (!line.empty()) lines_.push_back(std::move(line));
     return *this;
   }
@@ -135,7 +135,7 @@ struct Words {
 
 }  // namespace
 
-std::vector<std::string> spokenLines(const Spoken& spoken) { return std::visit(Words{}, spoken); }
+std::vector<std::string> heardLines(const Spoken& spoken) { return std::visit(Words{}, spoken); }
 
 std::string spokenMessage(const std::vector<std::string>& lines) {
   static constexpr std::string_view kStops = ".:!?;,";
@@ -147,7 +147,7 @@ std::string spokenMessage(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string heardText(const std::string& cp437) {
+std::string heard(const std::string& cp437) {
   // Kept in place: each character moves at most back to where the last one kept ended.
   std::string words = utf8FromCp437(cp437);
   std::size_t kept = 0;

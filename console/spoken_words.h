@@ -19,7 +19,7 @@ namespace qa {
 // - a menu, its title then its choices;
 // - the results, the caption then one line a row with each count after its column's header:
 //   "SUBTRACTION: 1st TRY 1, 2nd TRY 0, 3rd TRY 0, WRONG ANSWERS 1".
-std::vector<std::string> spokenLines(const Spoken& spoken);
+std::vector<std::string> heardLines(const Spoken& spoken);
 
 // Lines as one message to say: a line that ends without a stop of its own gets one, so a voice
 // pauses between lines as the eye does: "PROBLEM number 1. IF A equals 15 and C equals 3 then.
@@ -27,6 +27,6 @@ std::vector<std::string> spokenLines(const Spoken& spoken);
 std::string spokenMessage(const std::vector<std::string>& lines);
 
 // A text as it is heard: UTF-8, its runs of blanks as one, none at either end.
-std::string heardText(const std::string& cp437);
+std::string heard(const std::string& cp437);
 
 }  // namespace qa

@@ -52,6 +52,7 @@ class ScriptedDevice : public Device {
   bool canShowGraphics() const override { return graphics_; }
   std::int64_t nowMicros() override { return clock_; }
   void say(const Spoken& spoken) override { said_.push_back(spoken); }
+  void echo(const SpokenKey& key) override { echoes_.push_back(key); }
 
   void setCanShowGraphics(bool value) { graphics_ = value; }
   // Keeping every picture costs memory; long runs keep only the last one.
@@ -63,6 +64,9 @@ class ScriptedDevice : public Device {
   const std::vector<std::int64_t>& sleeps() const { return sleeps_; }
   // Everything said, in the order it was said.
   const std::vector<Spoken>& said() const { return said_; }
+  // Every key echoed while a line was typed, in order.
+  const std::vector<SpokenKey>& echoes() const { return echoes_; }
+  void clearEchoes() { echoes_.clear(); }
   const std::vector<Snapshot>& snapshots() const { return snapshots_; }
   const Snapshot& last() const { return snapshots_.back(); }
   std::size_t keysLeft() const { return keys_.size(); }
@@ -77,6 +81,7 @@ class ScriptedDevice : public Device {
   std::vector<PlayedTune> tunes_;
   std::vector<std::int64_t> sleeps_;
   std::vector<Spoken> said_;
+  std::vector<SpokenKey> echoes_;
   std::vector<Snapshot> snapshots_;
   const ScreenBuffer* lastSource_ = nullptr;
   std::uint64_t lastVersion_ = 0;

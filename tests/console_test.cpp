@@ -339,29 +339,38 @@ TEST_F(ConsoleFixture, PauseWaitsOnTheClockAndKeepsKeysQueued) {
   EXPECT_EQ(con.waitKey(), Key::character('x'));
 }
 
+// `heard` is what the learner hears as they type: each character taken, and in brackets each
+// one Backspace erased; keys the line does not take are not heard.
 TEST_F(ConsoleFixture, LineEntryEchoesEditsAndTrims) {
   struct Case {
     std::string keys;
     std::string result;
     std::string echo;
+    std::string heard;
   };
   const Case cases[] = {
-      {"abc\r", "abc", "? abc"},
-      {"ab\bx\r", "ax", "? ax"},
-      {"\b\bq\r", "q", "? q"},
-      {"  n  \r", "n", "?   n"},
+      {"abc\r", "abc", "? abc", "abc"},
+      {"ab\bx\r", "ax", "? ax", "ab[b]x"},
+      {"\b\bq\r", "q", "? q", "q"},
+      {"  n  \r", "n", "?   n", "  n  "},
       {"a\tb\x1b\x01"
        "c\r",
-       "abc", "? abc"},
-      {"\r", "", "?"},
+       "abc", "? abc", "abc"},
+      {"\r", "", "?", ""},
   };
   for (const Case& c : cases) {
     con.cls();
+    dev.clearEchoes();
     dev.type(c.keys);
     EXPECT_EQ(con.inputText(""), c.result);
     EXPECT_EQ(con.row(), 2);
     EXPECT_EQ(con.col(), 1);
     EXPECT_EQ(screenText(con.screen(), 1, 1), c.echo);
+    std::string heard;
+    for (const SpokenKey& key : dev.echoes()) {
+      heard += key.erased ? std::string{'[', key.character, ']'} : std::string(1, key.character);
+    }
+    EXPECT_EQ(heard, c.heard) << c.keys;
   }
 }
 

@@ -62,7 +62,7 @@ TEST(SpokenWords, EachThingSaidIsItsLinesInScreenOrder) {
        {"RESULTS", "ADDITION: 1st TRY 12, 2nd TRY 0, 3rd TRY 0, WRONG ANSWERS 0",
         "SUBTRACTION: 1st TRY 1, 2nd TRY 0, 3rd TRY 0, WRONG ANSWERS 1"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(spokenLines(c.spoken), c.lines) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(heardLines(c.spoken), c.lines) << c.what;
 }
 
 // A voice pauses between lines: a line without a stop of its own gets one.

@@ -244,7 +244,13 @@ TEST_F(OnDisk, StartUpRemovesTheOldLeftoverOfAKilledSave) {
   const std::string old = std::string(kSettingsFile) + ".new-99999-0";
   const std::string young = std::string(kSettingsFile) + ".new-99998-0";
   for (const std::string& name : {old, young}) std::ofstream(name) << " 3 ";
-  const timespec longAgo{std::time(nullptr) - 2 * kSaveLeftoverSeconds, 0};
+  // Dated by the file system's clock, which dated the young file: the program's own clock may be
+  // far from it (the test also runs with it a year ahead and a year behind).
+  struct stat youngStat {};
+  // Read as the program reads a folder's dates (a library that fakes the clock for stat leaves
+  // fstatat alone).
+  ASSERT_EQ(::fstatat(AT_FDCWD, young.c_str(), &youngStat, 0), 0);
+  const timespec longAgo{youngStat.st_mtime - 2 * kSaveLeftoverSeconds, 0};
   const timespec times[2] = {longAgo, longAgo};
   ASSERT_EQ(::utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
   std::ofstream(kSettingsFile) << " 2 \r\n";

@@ -10,7 +10,7 @@
 namespace qa::web {
 
 struct PageWords {
-  // As every front-end says it (spokenLines).
+  // As every front-end says it (heardLines).
   std::vector<std::string> lines;
   // The results table beside the picture, when this is one: a row a line, its cells apart by a
   // tab; the first row holds the caption, the corner header and the column headers, every

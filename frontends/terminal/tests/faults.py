@@ -26,6 +26,8 @@ import tempfile
 import termios
 import time
 
+# The tests' own modules are read from the source tree, which stays as it was checked out.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e import SKIP, Failure, Pane, expect, wait_question  # noqa: E402
 

@@ -31,7 +31,7 @@ TEST(PageWords, TheResultsAreReadByRowAndShownAsATable) {
 // The page reads the words every front-end says.
 TEST(PageWords, TheLiveRegionHearsTheSpokenLines) {
   const Spoken problem = SpokenProblem{1, {"PROBLEM # 1", "IF A= 15  and C =  3  then"}};
-  EXPECT_EQ(pageWords(problem).lines, spokenLines(problem));
+  EXPECT_EQ(pageWords(problem).lines, heardLines(problem));
   EXPECT_EQ(pageWords(problem).table, "");
 }
 
