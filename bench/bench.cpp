@@ -93,7 +93,7 @@ void TerminalChangedCells(benchmark::State& state) {
   b.con.cls();
   fillShade(b.con);
   Presenter presenter;
-  term::Frame frame{};
+  term::ShownCells frame{};
   presenter.present(b.con.screen(), {});
   int n = 0;
   for (auto _ : state) {

@@ -23,7 +23,7 @@ std::pair<int, int> changedSpan(const std::uint8_t* now, const std::uint8_t* sho
 
 }  // namespace
 
-Presenter::Presenter() : picture_(std::make_unique<ColorFrame>()) {}
+Presenter::Presenter() : picture_(std::make_unique<ScreenPixels>()) {}
 
 const Damage& Presenter::present(const ScreenBuffer& screen, const CursorView& cursor) {
   damage_ = Damage{};

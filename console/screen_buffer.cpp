@@ -34,7 +34,7 @@ void pushOpenRuns(int y, int left, int right, const Open& open,
 
 }  // namespace
 
-void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
+void paintGlyph(const Cell& cell, int row, int col, ScreenPixels& frame) {
   const Glyph& g = glyph(cell.code);
   std::uint8_t* top = &frame[(row - 1) * kCellHeight * kPixelWidth + (col - 1) * kCellWidth];
   if constexpr (std::endian::native == std::endian::little && kCellWidth == 8) {
@@ -57,10 +57,10 @@ void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
 }
 
 // Black pixels and blank cells in colour 7 on 0, as clear(0) leaves them.
-ScreenBuffer::ScreenBuffer() : pixels_(std::make_shared<ColorFrame>()) {}
+ScreenBuffer::ScreenBuffer() : pixels_(std::make_shared<ScreenPixels>()) {}
 
-ColorFrame& ScreenBuffer::ownPixels() {
-  if (pixels_.use_count() > 1) pixels_ = std::make_shared<ColorFrame>(*pixels_);
+ScreenPixels& ScreenBuffer::ownPixels() {
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<ScreenPixels>(*pixels_);
   return *pixels_;
 }
 
@@ -87,7 +87,7 @@ void ScreenBuffer::setPixel(int x, int y, std::uint8_t color) {
   ++version_;
 }
 
-void ScreenBuffer::paint(ColorFrame& pixels, int x, int y, std::uint8_t color) {
+void ScreenBuffer::paint(ScreenPixels& pixels, int x, int y, std::uint8_t color) {
   pixels[y * kPixelWidth + x] = color & 15;
   Cell& c = cells_[index(y / kCellHeight + 1, x / kCellWidth + 1)];
   if (c.hasText) c.covered = true;
@@ -96,7 +96,7 @@ void ScreenBuffer::paint(ColorFrame& pixels, int x, int y, std::uint8_t color) {
 void ScreenBuffer::clear(std::uint8_t bg, std::uint8_t fg) {
   // A copy that shares the pixels keeps them; this buffer takes new ones rather than copying
   // pixels it is about to paint over.
-  if (pixels_.use_count() > 1) pixels_ = std::make_shared<ColorFrame>();
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<ScreenPixels>();
   std::memset(pixels_->data(), bg & 15, pixels_->size());
   cells_.fill(Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15),
                    false, false});
@@ -109,7 +109,7 @@ void ScreenBuffer::scrollUp(std::uint8_t bg, std::uint8_t fg) {
             Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15), false,
                  false});
   const int rowPixels = kCellHeight * kPixelWidth;
-  ColorFrame& pixels = ownPixels();
+  ScreenPixels& pixels = ownPixels();
   std::copy(pixels.begin() + rowPixels, pixels.end(), pixels.begin());
   std::fill(pixels.end() - rowPixels, pixels.end(), bg & 15);
   ++version_;
@@ -160,7 +160,7 @@ void ScreenBuffer::fill(int x, int y, std::uint8_t fillColor, std::uint8_t borde
   std::vector<std::pair<int, int>> stack(64);
   std::size_t top = 0;
   stack[top++] = {x, y};
-  ColorFrame* pixels = nullptr;
+  ScreenPixels* pixels = nullptr;
   while (top > 0) {
     const auto [sx, sy] = stack[--top];
     if (!open(sx, sy)) continue;

@@ -86,7 +86,7 @@ TEST(Glyph, OnlyTheBlanksAreBlankAndNoTwoCodesShareAGlyph) {
 // the cells changes.
 TEST(Glyph, PaintedCellsShowEachBitInTheirColoursAndNothingElse) {
   constexpr std::uint8_t kUntouched = 0xEE;
-  auto frame = std::make_unique<ColorFrame>();
+  auto frame = std::make_unique<ScreenPixels>();
   frame->fill(kUntouched);
   const auto cellOf = [](int code) {
     return Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code % 16),

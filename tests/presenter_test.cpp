@@ -38,7 +38,7 @@ TEST(Presenter, PictureIsTheScreenAsTheMonitorShowsIt) {
   presenter.present(screen, {});
   screen.putChar(12, 40, 178, 9, 4);
   presenter.present(screen, {});
-  ColorFrame whole;
+  ScreenPixels whole;
   rasterize(screen, whole);
   EXPECT_EQ(presenter.picture(), whole);
   screen.setMode(ScreenMode::Graphics);

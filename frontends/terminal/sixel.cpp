@@ -75,7 +75,8 @@ std::vector<std::vector<Tap>> taps(int source, int output) {
   return out;
 }
 
-void sampleArea(const ColorFrame& picture, int width, int height, std::vector<std::uint8_t>& out) {
+void sampleArea(const ScreenPixels& picture, int width, int height,
+                std::vector<std::uint8_t>& out) {
   const auto across = taps(kPixelWidth, width), down = taps(kPixelHeight, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -136,7 +137,7 @@ SixelPlacement placePicture(const SixelLayout& layout) {
   return place;
 }
 
-void scalePicture(const ColorFrame& picture, int width, int height,
+void scalePicture(const ScreenPixels& picture, int width, int height,
                   std::vector<std::uint8_t>& out) {
   out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const int scale = width / kPixelWidth;
@@ -151,7 +152,7 @@ void scalePicture(const ColorFrame& picture, int width, int height,
   }
 }
 
-void drawCursorInto(const CursorMark& cursor, ColorFrame& picture) {
+void drawCursorInto(const CursorMark& cursor, ScreenPixels& picture) {
   if (!cursor.visible) return;
   for (int y = 0; y < cursor.area.h; ++y) {
     for (int x = 0; x < cursor.area.w; ++x) {
@@ -175,14 +176,14 @@ std::string paletteDefinitions() {
   return out;
 }
 
-void SixelPicture::setLayout(const SixelLayout& layout) {
+void SixelWriter::setLayout(const SixelLayout& layout) {
   if (layout == layout_ && known_) return;
   layout_ = layout;
   placement_ = placePicture(layout);
   known_ = false;
 }
 
-SixelPicture::Span SixelPicture::changedSpan(int row) const {
+SixelWriter::Span SixelWriter::changedSpan(int row) const {
   const int top = std::max(row * layout_.cellHeight - placement_.y, 0);
   const int bottom = std::min((row + 1) * layout_.cellHeight - placement_.y, placement_.height);
   Span span;
@@ -203,7 +204,7 @@ SixelPicture::Span SixelPicture::changedSpan(int row) const {
   return span;
 }
 
-void SixelPicture::draw(const ColorFrame& picture, std::string& out) {
+void SixelWriter::draw(const ScreenPixels& picture, std::string& out) {
   scalePicture(picture, placement_.width, placement_.height, scaled_);
   const int firstRow = placement_.y / layout_.cellHeight;
   const int lastRow = (placement_.y + placement_.height - 1) / layout_.cellHeight;
@@ -226,7 +227,7 @@ void SixelPicture::draw(const ColorFrame& picture, std::string& out) {
   known_ = true;
 }
 
-void SixelPicture::encodeImage(const Cells& cells, std::string& out) {
+void SixelWriter::encodeImage(const Cells& cells, std::string& out) {
   const int left = cells.left * layout_.cellWidth, top = cells.top * layout_.cellHeight;
   const int width = (cells.right - cells.left + 1) * layout_.cellWidth;
   const int height = (cells.bottom - cells.top + 1) * layout_.cellHeight;
@@ -246,7 +247,7 @@ void SixelPicture::encodeImage(const Cells& cells, std::string& out) {
   out += "\x1b\\";
 }
 
-void SixelPicture::encodeBand(int left, int top, int width, int rows, std::string& out) const {
+void SixelWriter::encodeBand(int left, int top, int width, int rows, std::string& out) const {
   // The picture's rows and columns in this band, in the picture's pixels.
   const int firstY = std::max(top - placement_.y, 0);
   const int endY = std::min(top + rows - placement_.y, placement_.height);

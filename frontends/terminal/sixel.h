@@ -49,10 +49,11 @@ SixelPlacement placePicture(const SixelLayout& layout);
 // `picture` at `width` x `height`: every pixel a square block of one colour where the size is a
 // whole multiple of 640x350; otherwise each pixel the colour nearest to the average over the
 // picture's pixels it covers, so that lines one pixel wide stay visible.
-void scalePicture(const ColorFrame& picture, int width, int height, std::vector<std::uint8_t>& out);
+void scalePicture(const ScreenPixels& picture, int width, int height,
+                  std::vector<std::uint8_t>& out);
 
 // Paints the line-entry cursor's underline, where it is visible, into `picture`.
-void drawCursorInto(const CursorMark& cursor, ColorFrame& picture);
+void drawCursorInto(const CursorMark& cursor, ScreenPixels& picture);
 
 // The console's 16 colours as the terminal's colour registers 0 to 15 (in percent, as sixel
 // sets them).
@@ -63,10 +64,10 @@ std::string paletteDefinitions();
 // under it (xterm paints its pixels over it, mlterm puts the image's cells in place of the
 // old ones, with the background where the image paints nothing), so each image paints every
 // pixel of the picture in its cells.
-class SixelPicture {
+class SixelWriter {
  public:
   // `moveTo`: the terminal's sequence that puts the cursor at a cell (rows, columns from 0).
-  explicit SixelPicture(std::function<std::string(int row, int col)> moveTo)
+  explicit SixelWriter(std::function<std::string(int row, int col)> moveTo)
       : moveTo_(std::move(moveTo)) {}
 
   // A new layout draws everything anew.
@@ -78,7 +79,7 @@ class SixelPicture {
   // from the first changed column to the last: only the bands (six pixel rows) of the rows
   // that changed go out again. Nothing where nothing changed. The first image sets the
   // colour registers.
-  void draw(const ColorFrame& picture, std::string& out);
+  void draw(const ScreenPixels& picture, std::string& out);
   // What the terminal shows is unknown: the next picture is drawn whole.
   void forget() { known_ = false; }
   // The terminal's colour registers were reset.

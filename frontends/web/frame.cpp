@@ -34,7 +34,7 @@ void putColors(const std::uint8_t* colors, std::size_t count, std::uint32_t* out
 // Every row is written before the page is given it, so the pixels start as they are.
 Frame::Frame() : pixels_(new std::uint32_t[kPixels]) {}
 
-void Frame::update(const ColorFrame& colors, RowSpan rows) {
+void Frame::update(const ScreenPixels& colors, RowSpan rows) {
   if (rows.empty()) return;
   const std::size_t first = static_cast<std::size_t>(rows.first) * kPixelWidth;
   putColors(&colors[first], static_cast<std::size_t>(rows.end - rows.first) * kPixelWidth,

@@ -28,7 +28,7 @@ class Frame {
   Frame();
 
   // Takes `rows` of the monitor's colours.
-  void update(const ColorFrame& colors, RowSpan rows);
+  void update(const ScreenPixels& colors, RowSpan rows);
 
   // 640x350 pixels, four bytes each (red, green, blue, 255), top row first; a row holds its
   // picture once update() has taken it.

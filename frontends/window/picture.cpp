@@ -5,13 +5,13 @@
 namespace qa::window {
 
 void drawPicture(const ScreenBuffer& screen, const CursorView& cursor, Picture& out) {
-  ColorFrame frame;
+  ScreenPixels frame;
   rasterize(screen, frame);
   const CursorMark mark = markCursor(screen, cursor, frame);
   updatePicture(frame, &mark, {0, 0, kPixelWidth, kPixelHeight}, out);
 }
 
-void updatePicture(const ColorFrame& colors, const CursorMark* litCursor, const PixelRect& area,
+void updatePicture(const ScreenPixels& colors, const CursorMark* litCursor, const PixelRect& area,
                    Picture& out) {
   out.resize(colors.size());
   const int left = std::max(area.x, 0), right = std::min(area.x + area.w, kPixelWidth);

@@ -19,7 +19,7 @@ void drawPicture(const ScreenBuffer& screen, const CursorView& cursor, Picture& 
 
 // Brings `area` of `out` up to date from the monitor's colours, with the cursor's underline
 // over them where `litCursor` (the cursor while it is on; null while it is off) stands.
-void updatePicture(const ColorFrame& colors, const CursorMark* litCursor, const PixelRect& area,
+void updatePicture(const ScreenPixels& colors, const CursorMark* litCursor, const PixelRect& area,
                    Picture& out);
 
 }  // namespace qa::window

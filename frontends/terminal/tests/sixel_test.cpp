@@ -136,14 +136,14 @@ ScreenBuffer colourfulScreen() {
   return screen;
 }
 
-ColorFrame frameOf(const ScreenBuffer& screen) {
-  ColorFrame frame{};
+ScreenPixels frameOf(const ScreenBuffer& screen) {
+  ScreenPixels frame{};
   rasterize(screen, frame);
   return frame;
 }
 
 // Every pixel of `frame` shows as its colour's register, `scale` times enlarged at `place`.
-void expectShown(const Canvas& canvas, const ColorFrame& frame, const SixelPlacement& place) {
+void expectShown(const Canvas& canvas, const ScreenPixels& frame, const SixelPlacement& place) {
   const int scale = place.width / kPixelWidth;
   int wrong = 0;
   for (int y = 0; y < place.height; ++y) {
@@ -158,9 +158,9 @@ void expectShown(const Canvas& canvas, const ColorFrame& frame, const SixelPlace
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(SixelPicture, RoundTripOfTheWholeScreenWithItsColours) {
-  const ColorFrame frame = frameOf(colourfulScreen());
-  SixelPicture picture(moveTo);
+TEST(SixelWriter, RoundTripOfTheWholeScreenWithItsColours) {
+  const ScreenPixels frame = frameOf(colourfulScreen());
+  SixelWriter picture(moveTo);
   picture.setLayout({8, 14, 0, 0, kRows});
   std::string bytes;
   picture.draw(frame, bytes);
@@ -181,13 +181,13 @@ TEST(SixelPicture, RoundTripOfTheWholeScreenWithItsColours) {
   }
 }
 
-TEST(SixelPicture, EnlargedByWholeNumbersAndCentred) {
-  const ColorFrame frame = frameOf(colourfulScreen());
+TEST(SixelWriter, EnlargedByWholeNumbersAndCentred) {
+  const ScreenPixels frame = frameOf(colourfulScreen());
   // Cells of 12x24 (xterm with DejaVu Sans Mono at 14 pt) hold the picture once; 20x36 twice.
   for (const SixelLayout layout :
        {SixelLayout{12, 24, 2, 5, kRows}, SixelLayout{20, 36, 0, 0, kRows}}) {
     SCOPED_TRACE(layout.cellWidth);
-    SixelPicture picture(moveTo);
+    SixelWriter picture(moveTo);
     picture.setLayout(layout);
     std::string bytes;
     picture.draw(frame, bytes);
@@ -197,9 +197,9 @@ TEST(SixelPicture, EnlargedByWholeNumbersAndCentred) {
   }
 }
 
-TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
+TEST(SixelWriter, OnlyTheChangedCellsAreSentAgain) {
   ScreenBuffer screen = colourfulScreen();
-  SixelPicture picture(moveTo);
+  SixelWriter picture(moveTo);
   picture.setLayout({kCellW, kCellH, 0, 0, kRows});
   std::string first;
   picture.draw(frameOf(screen), first);
@@ -214,7 +214,7 @@ TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   // One character typed in the middle of the screen: console cell (20, 40), pixels x 312 to
   // 319 and y 266 to 279, at 160,125 in the terminal: its row 16 (pixels 384 to 407), column 39.
   screen.putChar(20, 40, '7', 15, 1);
-  const ColorFrame typed = frameOf(screen);
+  const ScreenPixels typed = frameOf(screen);
   std::string keystroke;
   picture.draw(typed, keystroke);
   EXPECT_EQ(keystroke.substr(0, keystroke.find("\x1bP")), moveTo(16, 39));
@@ -229,7 +229,7 @@ TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   screen.putChar(2, 3, 'x', 14, 1);
   screen.putChar(24, 70, 'y', 14, 1);
   screen.putChar(24, 71, 'z', 14, 1);
-  const ColorFrame apart = frameOf(screen);
+  const ScreenPixels apart = frameOf(screen);
   std::string two;
   picture.draw(apart, two);
   decode(two, canvas);
@@ -237,13 +237,13 @@ TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   expectShown(canvas, apart, picture.placement());
 }
 
-TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
+TEST(SixelWriter, ScaledDownPictureKeepsOnePixelLines) {
   ScreenBuffer screen;
   screen.setMode(ScreenMode::Graphics);
   screen.clear(1);
   screen.line(0, 101, 639, 101, 15);
   screen.line(333, 0, 333, 349, 14);
-  SixelPicture picture(moveTo);
+  SixelWriter picture(moveTo);
   // Cells of 6x12 hold 480x300 pixels.
   picture.setLayout({6, 12, 0, 0, kRows});
   const SixelPlacement& place = picture.placement();

@@ -153,7 +153,7 @@ TEST(WebDeviceKeys, SkipsEventsThatAreNoKeyOfTheConsoles) {
 
 // The canvas takes red, green, blue and alpha bytes; the frame writes whole pixels at once.
 TEST(Frame, RowsAndTheCursorTakeThePalettesColoursAsOpaquePixels) {
-  auto colors = std::make_unique<ColorFrame>();
+  auto colors = std::make_unique<ScreenPixels>();
   for (std::size_t i = 0; i < colors->size(); ++i) (*colors)[i] = static_cast<std::uint8_t>(i);
   Frame frame;
   frame.update(*colors, {3, 5});

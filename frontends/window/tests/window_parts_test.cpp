@@ -354,7 +354,7 @@ TEST(Picture, UpdatingTheUnderlineGivesTheWholeDrawing) {
   Picture off, on;
   drawPicture(screen, CursorView{}, off);
   drawPicture(screen, cursor, on);
-  ColorFrame colors;
+  ScreenPixels colors;
   rasterize(screen, colors);
   const CursorMark mark = markCursor(screen, cursor, colors);
   Picture blinking = off;
