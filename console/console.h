@@ -1,7 +1,9 @@
 // The PC console services that every screen uses: cursor, colours, printing, numbers, keys,
 // line entry, pauses, tones, random fractions and the settings file's sequential I/O.
-// Cursor, colours, printing and keys are in console.cpp; the number rules in number_text.cpp,
-// line entry in line_editor.cpp and the sequential file in sequential_file.cpp.
+// Console is one class whose member functions stand in three files: cursor, colours, printing,
+// keys, pauses and tones in console.cpp, line entry in line_editor.cpp and the settings file's
+// sequential I/O in sequential_file.cpp. The number rules it prints and reads by are functions
+// of their own, in number_text.h.
 #pragma once
 
 #include <cstdint>

@@ -37,14 +37,14 @@ class Presenter {
   void forget() { known_ = false; }
 
   // The picture as the monitor shows it, without the cursor.
-  const ScreenPixels& picture() const { return *picture_; }
+  const ScreenPixels& screenPixels() const { return *screenPixels_; }
   const CursorMark& cursor() const { return cursor_; }
 
  private:
   void takeText(const ScreenBuffer& screen, bool all);
   void takeGraphics(const ScreenBuffer& screen, bool all);
 
-  std::unique_ptr<ScreenPixels> picture_;
+  std::unique_ptr<ScreenPixels> screenPixels_;
   std::array<Cell, kColumns * kRows> cells_{};
   ScreenMode mode_ = ScreenMode::Text;
   CursorMark cursor_;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 
 namespace qa {
 

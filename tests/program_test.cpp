@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "testing/harness.h"

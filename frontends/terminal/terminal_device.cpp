@@ -27,7 +27,7 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
   const Damage& damage = presenter_.present(screen, cursor);
   if (damage.cells.empty() && !damage.cursorChanged) return;
   if (graphics && screen_.drawsSixel()) {
-    screen_.showPicture(presenter_.picture(), presenter_.cursor());
+    screen_.showPicture(presenter_.screenPixels(), presenter_.cursor());
     return;
   }
   // A neighbour of a changed cell of pixels that still reads the same costs no bytes.

@@ -130,11 +130,11 @@ namespace qa::web {
 
 PageBrowser::PageBrowser() { algebra_connect_keys(); }
 
-void PageBrowser::show(const Frame& frame, RowSpan rows) {
+void PageBrowser::show(const CanvasPixels& frame, RowSpan rows) {
   if (!rows.empty()) algebra_show(frame.rgba(), kPixelWidth, rows.first, rows.end);
 }
 
-void PageBrowser::showCursor(const CursorView& cursor, const CursorPicture& picture,
+void PageBrowser::showCursor(const CursorView& cursor, const CursorPixels& picture,
                              int blinkMillis) {
   algebra_show_cursor(cursor.visible ? 1 : 0, cursor.row, cursor.col, picture.x, picture.y,
                       picture.rgba.data(), kCellWidth, kCursorRows, blinkMillis);

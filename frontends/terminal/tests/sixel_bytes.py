@@ -34,7 +34,8 @@ XTERM_PIXELS = (964, 604)
 PLAIN = {b"\x1b[c": b"\x1b[?62;22c"}
 QUERY = b"\x1b[c"
 
-BUDGETS = {"graphic title": 8192, "keystroke in the count question's line entry": 1024,
+BUDGETS = {"graphic title": 8192, "main menu": 36864,
+           "keystroke in the count question's line entry": 1024,
            "keystroke in the answer's line entry": 1024}
 
 
