@@ -59,7 +59,7 @@ class PtyProgram:
     def send(self, keys):
         os.write(self.master, keys)
 
-    def _read(self, timeout):
+    def read_some(self, timeout):
         """What the program has written, waiting up to `timeout` seconds for it; None once it
         has closed the terminal."""
         ready, _, _ = select.select([self.master], [], [], timeout)
@@ -77,7 +77,7 @@ class PtyProgram:
         end = time.time() + limit
         last = time.time()
         while time.time() < end and time.time() - last < quiet:
-            data = self._read(0.02)
+            data = self.read_some(0.02)
             if data is None:
                 break
             if data:
@@ -95,22 +95,22 @@ class PtyProgram:
         end = time.time() + limit
         pid = pid or self.pid
         while time.time() < end:
-            data = self._read(0.01)
+            data = self.read_some(0.01)
             if data is None:
                 break
             got += data
-            if not data and until in got and waiting(pid) and not self._pending():
+            if not data and until in got and waiting(pid) and not self.pending():
                 break
         return got
 
-    def _pending(self):
+    def pending(self):
         ready, _, _ = select.select([self.master], [], [], 0)
         return bool(ready)
 
     def finish(self, keys=b"\x03", quiet=0.3):
         """Types `keys` (Ctrl+C), reads what the program writes to its end; its exit status."""
         self.send(keys)
-        while self._read(quiet):
+        while self.read_some(quiet):
             pass
         _, status = os.waitpid(self.pid, 0)
         os.close(self.master)
