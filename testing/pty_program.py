@@ -41,8 +41,12 @@ class PtyProgram:
 
     def __init__(self, program, args=(), workdir=None, term="xterm-256color", rows=25, cols=80,
                  pixels=(0, 0), env=None, unset=(), argv=None):
+        size = struct.pack("HHHH", rows, cols, *pixels)
         self.pid, self.master = pty.fork()
         if self.pid == 0:
+            # The size is the terminal's before the program starts, which otherwise might draw
+            # its first picture for none and then again.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, size)
             if workdir:
                 os.chdir(workdir)
             os.environ.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
@@ -51,7 +55,6 @@ class PtyProgram:
             os.environ.update(env or {})
             command = argv or [program, *args]
             os.execv(command[0], command)
-        self.resize(rows, cols, pixels)
 
     def resize(self, rows, cols, pixels=(0, 0)):
         fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, *pixels))
@@ -88,9 +91,9 @@ class PtyProgram:
         return got
 
     def read_picture(self, until, limit=10.0, pid=None):
-        """Reads until what came holds `until` and the program (or `pid`) waits with nothing
-        more to read: the program writes each picture in one write, so that is the end of the
-        picture that ends with `until`."""
+        """Reads until something came, holding `until`, and the program (or `pid`) waits with
+        nothing more to read: the program writes each picture in one write, so that is the end
+        of the picture that holds `until`."""
         got = b""
         end = time.time() + limit
         pid = pid or self.pid
@@ -99,7 +102,7 @@ class PtyProgram:
             if data is None:
                 break
             got += data
-            if not data and until in got and waiting(pid) and not self.pending():
+            if not data and got and until in got and waiting(pid) and not self.pending():
                 break
         return got
 

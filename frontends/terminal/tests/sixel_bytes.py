@@ -41,7 +41,8 @@ BUDGETS = {"graphic title": 8192, "main menu": 36864,
 
 class Terminal:
     """The program on a pseudo-terminal of 80x25 that answers the questions in `replies`, its
-    pauses quick (no picture measured stands for one)."""
+    pauses five times as fast (no picture measured stands for one), still long enough to be told
+    from the pictures on either side while six runs share the machine."""
 
     def __init__(self, program, replies, pixels=(0, 0), args=(), env=None):
         self.workdir = tempfile.mkdtemp(prefix="algebra-sixel-")
@@ -50,7 +51,7 @@ class Terminal:
         self.replies = replies
         self.run = PtyProgram(program, args, workdir=self.workdir, pixels=pixels,
                               unset=("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"),
-                              env={"ALGEBRA_TEST_PAUSE_SPEEDUP": "10", **(env or {})})
+                              env={"ALGEBRA_TEST_PAUSE_SPEEDUP": "5", **(env or {})})
         self.pid, self.master = self.run.pid, self.run.master
         self.all = b""
         self.unanswered = b""
