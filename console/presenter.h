@@ -37,14 +37,20 @@ class Presenter {
   void forget() { known_ = false; }
 
   // The picture as the monitor shows it, without the cursor.
-  const ScreenPixels& picture() const { return *picture_; }
+  const ScreenPixels& picture() const;
   const CursorMark& cursor() const { return cursor_; }
 
  private:
   void takeText(const ScreenBuffer& screen, bool all);
   void takeGraphics(const ScreenBuffer& screen, bool all);
+  // Paints the text cells that changed since the picture was last asked for.
+  void paintText() const;
 
   std::unique_ptr<ScreenPixels> picture_;
+  // Text cells whose glyphs the picture does not hold yet: they are painted when the picture is
+  // asked for, which a terminal showing text as characters never does.
+  mutable std::array<bool, kColumns * kRows> unpainted_{};
+  mutable bool anyUnpainted_ = false;
   std::array<Cell, kColumns * kRows> cells_{};
   ScreenMode mode_ = ScreenMode::Text;
   CursorMark cursor_;
