@@ -37,17 +37,17 @@ class Presenter {
   void forget() { known_ = false; }
 
   // The picture as the monitor shows it, without the cursor.
-  const ScreenPixels& picture() const;
+  const ScreenPixels& screenPixels() const;
   const CursorMark& cursor() const { return cursor_; }
 
  private:
   void takeText(const ScreenBuffer& screen, bool all);
   void takeGraphics(const ScreenBuffer& screen, bool all);
-  // Paints the text cells that changed since the picture was last asked for.
+  // Paints the text cells that changed since the pixels were last asked for.
   void paintText() const;
 
-  std::unique_ptr<ScreenPixels> picture_;
-  // Text cells whose glyphs the picture does not hold yet: they are painted when the picture is
+  std::unique_ptr<ScreenPixels> screenPixels_;
+  // Text cells whose glyphs the pixels do not hold yet: they are painted when the pixels are
   // asked for, which a terminal showing text as characters never does.
   mutable std::array<bool, kColumns * kRows> unpainted_{};
   mutable bool anyUnpainted_ = false;

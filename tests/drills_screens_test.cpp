@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "drills/drill.h"
 #include "flow/settings.h"
 #include "state/program_state.h"
@@ -422,7 +422,7 @@ TEST(DrillScreens, EgaVgaShowsWhatCgaShows) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
       EXPECT_EQ(screenText(a[i]), screenText(b[i]));
-      EXPECT_EQ(colorMap(a[i], 1, kRows), colorMap(b[i], 1, kRows));
+      EXPECT_EQ(colorText(a[i], 1, kRows), colorText(b[i], 1, kRows));
     }
   }
 }

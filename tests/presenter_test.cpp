@@ -40,11 +40,11 @@ TEST(Presenter, PictureIsTheScreenAsTheMonitorShowsIt) {
   presenter.present(screen, {});
   ScreenPixels whole;
   rasterize(screen, whole);
-  EXPECT_EQ(presenter.picture(), whole);
+  EXPECT_EQ(presenter.screenPixels(), whole);
   screen.setMode(ScreenMode::Graphics);
   screen.box(10, 10, 200, 100, 12);
   EXPECT_EQ(presenter.present(screen, {}).area, kWholePicture);
-  EXPECT_EQ(presenter.picture(), screen.pixels());
+  EXPECT_EQ(presenter.screenPixels(), screen.pixels());
 }
 
 TEST(Presenter, GraphicsDamageBoundsEveryDifferingPixel) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/picture.h"
 #include "console/raster.h"
+#include "console/screen_text.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "palette_png.h"

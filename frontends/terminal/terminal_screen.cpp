@@ -44,7 +44,7 @@ void TerminalScreen::takeTerminal() {
 }
 
 void TerminalScreen::giveBack() {
-  handshake_.putPictureModesBack(unicode());
+  handshake_.putPictureModesBack();
   send(terminfo_.restoreSequence());
   tty_.setShellModes();
 }
@@ -187,7 +187,6 @@ void TerminalScreen::showPicture(const ScreenPixels& picture, const CursorMark& 
 
 void TerminalScreen::drawPicture() {
   std::string bytes = handshake_.pictureModes();
-  if (!bytes.empty()) sixel_->forgetPalette();
   if (held_ != Held::Picture) {
     // The characters go, the cursor is hidden, and the picture comes whole.
     writer_->clear(bytes);

@@ -13,8 +13,8 @@
 #include "console/device.h"
 #include "console/presenter.h"
 #include "frontends/speaker/speaker.h"
-#include "frontends/window/picture.h"
 #include "frontends/window/picture_scaler.h"
+#include "frontends/window/window_pixels.h"
 #include "frontends/window/x11_errors.h"
 
 namespace qa::window {
@@ -91,7 +91,7 @@ class WindowDevice : public Device {
   Presenter presenter_;
   // The picture the canvas holds, and the part of it that changed since the canvas took it;
   // for a blink that is the cursor's underline.
-  Picture shown_;
+  WindowPixels shown_;
   PixelRect stale_;
   bool anyPicture_ = false;
   bool cursorShownOn_ = false;
