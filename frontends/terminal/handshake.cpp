@@ -73,8 +73,9 @@ std::optional<GraphicsCaps> Handshake::askGraphics(KeyDecoder& decoder, bool kno
   return caps;
 }
 
-bool Handshake::awaitAttributes(KeyDecoder& decoder, GraphicsCaps& caps, const WaitForInput& wait) {
-  const std::int64_t deadline = steadyMicros() + kReplyWaitMicros;
+bool Handshake::awaitAttributes(KeyDecoder& decoder, GraphicsCaps& caps, const WaitForInput& wait,
+                                std::int64_t micros) {
+  const std::int64_t deadline = steadyMicros() + micros;
   for (;;) {
     for (const std::string& reply : decoder.takeReplies()) {
       if (readReply(reply, caps)) return true;
@@ -111,8 +112,9 @@ void Handshake::putPictureModesBack(bool utf8) {
   KeyDecoder decoder(utf8);
   decoder.awaitReply(true);
   GraphicsCaps answer;
-  awaitAttributes(decoder, answer,
-                  [&decoder](std::int64_t micros) { return readInputInto(decoder, micros); });
+  awaitAttributes(
+      decoder, answer, [&decoder](std::int64_t micros) { return readInputInto(decoder, micros); },
+      kLeavingReplyWaitMicros);
 }
 
 }  // namespace qa::term

@@ -42,6 +42,10 @@ inline constexpr Query kCellPixels{"\x1b[16t", "CSI 6 ; Pheight ; Pwidth t"};
 // How long the terminal's answer to a round of questions is waited for at the most; a
 // terminal that answers nothing at all is waited for this long, once.
 constexpr std::int64_t kReplyWaitMicros = 200'000;
+// Leaving, the program reads the answer to its last question to its end, so that none of it
+// reaches the shell: the terminal answered the same kind of question before, so it answers;
+// only one that has stopped answering holds the exit this long.
+constexpr std::int64_t kLeavingReplyWaitMicros = 10 * kReplyWaitMicros;
 
 // What a sixel terminal is asked after its device attributes: colour registers, the largest
 // picture, the two modes, the window and cell size in pixels where the kernel does not know
@@ -76,9 +80,10 @@ class Handshake {
   void putPictureModesBack(bool utf8);
 
  private:
-  // Waits for the device attributes that end the terminal's answer, at most kReplyWaitMicros;
-  // false when they did not come.
-  static bool awaitAttributes(KeyDecoder& decoder, GraphicsCaps& caps, const WaitForInput& wait);
+  // Waits for the device attributes that end the terminal's answer, at most `micros`; false
+  // when they did not come.
+  static bool awaitAttributes(KeyDecoder& decoder, GraphicsCaps& caps, const WaitForInput& wait,
+                              std::int64_t micros = kReplyWaitMicros);
   std::string modesBack() const;
 
   Tty& tty_;
