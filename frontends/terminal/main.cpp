@@ -16,6 +16,7 @@
 #include "frontends/terminal/terminal_device.h"
 #include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/terminal_sound.h"
+#include "frontends/test_pauses.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     qa::DiskFiles files;
     qa::MersenneRandom random;
     qa::Console console(device, files, random);
+    console.setPauseSpeedup(qa::pauseSpeedupForTests());
     try {
       result = qa::runProgram(console);
     } catch (const qa::ProgramQuit& quit) {

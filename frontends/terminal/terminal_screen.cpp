@@ -44,7 +44,7 @@ void TerminalScreen::takeTerminal() {
 }
 
 void TerminalScreen::giveBack() {
-  handshake_.putPictureModesBack(unicode());
+  handshake_.putPictureModesBack();
   send(terminfo_.restoreSequence());
   tty_.setShellModes();
 }

@@ -90,18 +90,21 @@ class Pane:
             time.sleep(0.05)
         raise Failure(f"timed out waiting for {what}; the pane shows:\n{self.text()}")
 
-    def steady(self, what, still=0.3, timeout=10.0):
-        """The pane's picture, colours and all, once it has stayed the same for `still` seconds:
-        a picture reaches tmux in pieces, and a loaded machine leaves gaps between them."""
+    def steady(self, what, timeout=10.0):
+        """The pane's picture, colours and all, once the program has written its picture whole
+        and tmux has drawn it: the program writes each picture in one write, so a program that
+        waits with nothing more written while tmux shows the same three times over has been
+        drawn whole."""
         end = time.time() + timeout
-        last, since = self.colored(), time.time()
+        program = self.program_pid()
+        looks = []
         while time.time() < end:
-            time.sleep(0.05)
-            now = self.colored()
-            if now != last:
-                last, since = now, time.time()
-            elif time.time() - since >= still:
+            written = self.written()
+            now = self.colored() if waiting(program) else None
+            looks = looks[-2:] + [now] if now is not None and self.written() == written else []
+            if len(looks) == 3 and looks[0] == looks[1] == looks[2]:
                 return now
+            time.sleep(0.03)
         raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
 
     def written(self):
@@ -137,6 +140,21 @@ class Pane:
                 return f.read()
         except FileNotFoundError:
             return None
+
+
+# Where the kernel's number for write is known, for /proc/PID/syscall.
+WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine)
+
+
+def waiting(pid):
+    """Whether the program's main thread is blocked in a system call other than a write: waiting
+    for a key or for time, with every picture it has made written."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            call = f.read().split()[0]
+    except (OSError, IndexError):
+        return False
+    return call.isdigit() and int(call) != WRITE_SYSCALL
 
 
 def at(rows, row, col, text):
@@ -316,40 +334,74 @@ def start_at_instructions(pane, cols=None, rows=None):
     pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
 
 
-def check_short_terminal_run(pane):
-    """A whole CGA run at 80x24: each screen shows the console's rows 1 to 24 as a terminal of
-    25 rows shows them, the picture moved by nothing. A screen that stands only for a pause
-    (the answer's verdict, the right answer) is looked at three times within that pause: no
-    time is lost to fixed waits."""
+def short_terminal_run(pane, steps):
+    """A CGA run at 80x24, through `steps` (a marker to wait for, whether to look at the screen
+    it stands on, the keys to type then): each screen looked at shows the console's rows 1 to
+    24 as a terminal of 25 rows shows them, the picture moved by nothing. A screen that stands
+    only for a pause (the answer's verdict, the right answer, the farewell) is looked at three
+    times within that pause, with the program's pauses in full: no time is lost to fixed
+    waits."""
     write_settings(pane, 2)
     pane.resize(80, 24)
     pane.start_program()
 
     def same_as_full(marker):
         pane.wait_for(lambda: marker in pane.text(), marker)
-        short = pane.steady(marker, still=0.2).split("\n")[:24]
+        short = pane.steady(marker).split("\n")[:24]
         pane.resize_answered(80, 25)
-        full = pane.steady(f"{marker!r} at 80x25", still=0.2).split("\n")
+        full = pane.steady(f"{marker!r} at 80x25").split("\n")
         expect(full[:24] == short, f"at {marker!r} the short terminal shows other rows:\n"
                + "\n".join(short) + "\n---\n" + "\n".join(full))
         pane.resize_answered(80, 24)
-        expect(pane.steady(f"{marker!r} at 80x24", still=0.2).split("\n")[:24] == short,
+        expect(pane.steady(f"{marker!r} at 80x24").split("\n")[:24] == short,
                f"{marker!r} changed on shrinking")
 
-    steps = [
-        ("Instructions", "n\r"),
-        ("<1> Addition", "1"),
-        ("How many problems", "1\r"),
-        ("what does B Equal", "0\r"),
-        ("Sorry, You were wrong", "0\r0\r"),
-        ("The correct answer is", "\r"),
-        # The table, which follows the heading after a pause.
-        ("Press the <Enter/Return> key", "n\r"),
-        ("Thank-You for using", "\r"),
-    ]
-    for marker, keys in steps:
-        same_as_full(marker)
+    for marker, looked_at, keys in steps:
+        if looked_at:
+            same_as_full(marker)
+        elif marker:
+            pane.wait_for(lambda: marker in pane.text(), marker)
         pane.type(keys)
+
+
+def check_short_terminal_run(pane):
+    """The screens that wait for a key, on a run whose pauses are quick; the keys of the
+    screens between them typed ahead."""
+    short_terminal_run(pane, [
+        ("Instructions", True, "n\r"),
+        ("<1> Addition", True, "1"),
+        ("How many problems", True, "1\r"),
+        # Three wrong answers, the verdicts and the right answer passed.
+        ("what does B Equal", True, "0\r0\r0\r\r"),
+        # The table, which follows the heading after a pause.
+        ("Press the <Enter/Return> key", True, "n\r"),
+    ])
+    pane.wait_for(lambda: "status=0" in pane.text(), "the end of the run")
+    expect_shell_restored(pane)
+
+
+def check_short_terminal_verdicts(pane):
+    """The verdicts and the right answer, each on the screen for a pause only."""
+    short_terminal_run(pane, [
+        ("Instructions", False, "n\r"),
+        ("<1> Addition", False, "1"),
+        ("How many problems", False, "1\r"),
+        ("what does B Equal", False, "0\r"),
+        ("Sorry, You were wrong", True, "0\r0\r"),
+        ("The correct answer is", True, ""),
+    ])
+    pane.keys("C-c")
+    expect_shell_restored(pane, 130)
+
+
+def check_short_terminal_farewell(pane):
+    """The farewell, on the screen for a pause only, after the results from the main menu."""
+    short_terminal_run(pane, [
+        ("Instructions", False, "n\r"),
+        ("<1> Addition", False, "6"),
+        ("Press the <Enter/Return> key", False, "n\r"),
+        ("Thank-You for using", True, "\r"),
+    ])
     pane.wait_for(lambda: "status=0" in pane.text(), "the end of the run")
     expect_shell_restored(pane)
 
@@ -443,10 +495,19 @@ def check_alt_digit(pane):
     pane.wait_for(lambda: "How many problems" in pane.text(), "the count question after 1")
 
 
+# The program's pauses a twentieth as long, for a check that looks at no screen that stands only
+# for a pause and measures no time.
+QUICK_PAUSES = "ALGEBRA_TEST_PAUSE_SPEEDUP=20"
 # The environment a check's shell starts with, where it needs one.
 ENVIRONMENT = {
-    "no_color": "NO_COLOR=1",
+    "no_color": f"NO_COLOR=1 {QUICK_PAUSES}",
     "bell_over_ssh": "SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22'",
+    "ctrl_c": QUICK_PAUSES,
+    "short_terminal_run": QUICK_PAUSES,
+    "short_terminal_scroll": QUICK_PAUSES,
+    "centred_menu": QUICK_PAUSES,
+    "monochrome_colours": QUICK_PAUSES,
+    "alt_digit": QUICK_PAUSES,
 }
 
 

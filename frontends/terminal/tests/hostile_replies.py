@@ -29,12 +29,14 @@ INTERRUPTED = 130
 
 
 class HostileTerminal(sixel_bytes.Terminal):
-    """Answers each question with a list of (seconds after the question, bytes); the pieces go
-    out on time while the program runs, in the order of the questions, as a terminal answers."""
+    """Answers each question with its bytes or a list of (seconds after the question, bytes), or
+    a function of how many times it was asked that gives either; the pieces go out on time
+    while the program runs, in the order of the questions, as a terminal answers."""
 
     def __init__(self, program, replies, pixels=(0, 0)):
         self.due = []
         self.last_due = 0
+        self.asked_times = {}
         super().__init__(program, replies, pixels)
 
     def answer(self, data):
@@ -46,6 +48,9 @@ class HostileTerminal(sixel_bytes.Terminal):
                 break
             at, question = min(found)
             reply = self.replies[question]
+            if callable(reply):
+                self.asked_times[question] = self.asked_times.get(question, 0) + 1
+                reply = reply(self.asked_times[question])
             for delay, piece in ([(0, reply)] if isinstance(reply, bytes) else reply):
                 self.last_due = max(now + delay, self.last_due)
                 self.due.append((self.last_due, piece))
@@ -200,22 +205,27 @@ def picture_despite(program, replies, what):
 
 
 def late_reply_at_exit(program):
-    """The colour registers' reset answered half a second late: the program reads it before it
-    leaves, and the shell after it gets none of it (its line discipline would echo it)."""
-    late = [(0.5, XTERM[b"\x1b[?1;2;0S"])]
-    replies = {**XTERM, b"\x1b[?1;2;0S": late}
+    """Each question answered at once the first time and half a second late after that: leaving
+    asks nothing (or reads the answer before it goes), so the shell after the program gets none
+    of it (its line discipline would echo it)."""
+    def late_after_the_first(reply):
+        return lambda times: reply if times == 1 else [(0.5, reply)]
+    late = {question: late_after_the_first(reply) for question, reply in XTERM.items()}
     shell = ["/bin/sh", "-c", '"$0"; printf "\\nENDED\\n"; sleep 1.5', program]
-    t = HostileShell(shell, replies, XTERM_PIXELS)
-    t.step(quiet=0.6)
+    t = HostileShell(shell, late, XTERM_PIXELS)
+    t.step(quiet=1.0)
+    asked_before = len(t.all)
     os.write(t.master, b"\x03")
     t.drain(quiet=2.5, limit=6)
     os.waitpid(t.pid, 0)
     after = t.all.split(b"ENDED", 1)
     if len(after) < 2:
         return fail("the program did not end")
-    if b"1024S" in after[1] or b"?63" in after[1]:
-        return fail(f"the late reply reached the shell: {after[1]!r}")
-    print("ok: a late reply at exit was read by the program, none reached the shell")
+    if any(question in t.all[asked_before:] for question in XTERM):
+        print("leaving asked the terminal a question")
+    if b"1024S" in after[1] or b"?63" in after[1] or b"$y" in after[1]:
+        return fail(f"a late reply reached the shell: {after[1]!r}")
+    print("ok: no late reply reached the shell")
     return 0
 
 
@@ -225,6 +235,7 @@ class HostileShell(HostileTerminal):
     def __init__(self, command, replies, pixels):
         self.due = []
         self.last_due = 0
+        self.asked_times = {}
         self.workdir = tempfile.mkdtemp(prefix="algebra-hostile-")
         with open(os.path.join(self.workdir, "ALGEBRA.CFG"), "wb") as f:
             f.write(b" 3 \r\n")

@@ -143,7 +143,10 @@ def run_terminal(name, args, out):
                                     stderr=open(os.path.join(out, f"{name}.log"), "w"))
         time.sleep(3 if name in ("konsole", "kitty", "foot") else 1.5)
         screen.keys("mousemove", "300", "300")
-        screen.keys("click", "1")
+        # weston gives its newest window the keys itself; a click there may start a terminal
+        # of its own.
+        if name != "foot":
+            screen.keys("click", "1")
         wanted = {step: read_png(os.path.join(args.want, f"ega-{step}.png"))
                   for step in ("title", "main-menu", "farewell")}
         for run in range(args.runs):
