@@ -7,37 +7,52 @@ still takes Ctrl+C.
 
 Usage: hostile_replies.py --program build/algebra CASE"""
 
-import fcntl
 import os
-import pty
 import select
-import struct
+import shutil
 import sys
 import tempfile
-import termios
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import sixel_bytes  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "testing"))
+from pty_program import PtyProgram  # noqa: E402
 
-XTERM = sixel_bytes.XTERM
-XTERM_PIXELS = sixel_bytes.XTERM_PIXELS
+# XTerm(379) -ti vt340 of Debian 12: its replies, and its window in pixels (cells of 12x24).
+XTERM = {
+    b"\x1b[c": b"\x1b[?63;1;2;4;6;9;15;16;22;28c",
+    b"\x1b[?1;1;0S": b"\x1b[?1;0;1024S",
+    b"\x1b[?2;4;0S": b"\x1b[?2;0;1000;1000S",
+    b"\x1b[?80$p": b"\x1b[?80;2$y",
+    b"\x1b[?1070$p": b"\x1b[?1070;1$y",
+    b"\x1b[?1;2;0S": b"\x1b[?1;0;1024S",
+}
+XTERM_PIXELS = (964, 604)
 SIXEL = b"\x1bP"
 ASKED_SIXEL = b"\x1b[?1;1;0S"
 # Status of a program ended by Ctrl+C.
 INTERRUPTED = 130
 
 
-class HostileTerminal(sixel_bytes.Terminal):
-    """Answers each question with its bytes or a list of (seconds after the question, bytes), or
-    a function of how many times it was asked that gives either; the pieces go out on time
-    while the program runs, in the order of the questions, as a terminal answers."""
+class HostileTerminal(PtyProgram):
+    """The program (or `argv`, a shell that runs it) on a terminal of 80x25 cells that answers
+    each question with its bytes or a list of (seconds after the question, bytes), or a function
+    of how many times it was asked that gives either; the pieces go out on time while the
+    program runs, in the order of the questions, as a terminal answers."""
 
-    def __init__(self, program, replies, pixels=(0, 0)):
+    def __init__(self, program, replies, pixels=(0, 0), argv=None):
+        self.workdir = tempfile.mkdtemp(prefix="algebra-hostile-")
+        with open(os.path.join(self.workdir, "ALGEBRA.CFG"), "wb") as f:
+            f.write(b" 3 \r\n")
+        self.replies = replies
         self.due = []
         self.last_due = 0
         self.asked_times = {}
-        super().__init__(program, replies, pixels)
+        self.unanswered = b""
+        self.all = b""
+        self.status = None
+        super().__init__(program, workdir=self.workdir, pixels=pixels, argv=argv,
+                         unset=("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"))
 
     def answer(self, data):
         self.unanswered += data
@@ -68,7 +83,11 @@ class HostileTerminal(sixel_bytes.Terminal):
                     pass
         self.due = [(when, piece) for when, piece in self.due if when > now]
 
-    def drain(self, quiet=0.4, limit=10.0):
+    def step(self, keys=b"", quiet=0.4, limit=10.0):
+        """Types `keys`, then reads until the program has been silent for `quiet` seconds with
+        no answer still to send, answering as it goes."""
+        if keys:
+            self.send(keys)
         got = b""
         end = time.time() + limit
         last = time.time()
@@ -86,11 +105,6 @@ class HostileTerminal(sixel_bytes.Terminal):
         self.all += got
         return got
 
-    def resize(self, rows, cols, pixels):
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, *pixels))
-
-    status = None
-
     def alive(self):
         if self.status is None:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
@@ -99,10 +113,11 @@ class HostileTerminal(sixel_bytes.Terminal):
         return self.status is None
 
     def stop(self):
-        """Ends a program that does not listen."""
+        """Ends a program that does not listen, and its folder."""
         if self.alive():
             os.kill(self.pid, 9)
             os.waitpid(self.pid, 0)
+        shutil.rmtree(self.workdir, ignore_errors=True)
 
     def peak_memory_kb(self):
         with open(f"/proc/{self.pid}/status") as f:
@@ -115,7 +130,7 @@ class HostileTerminal(sixel_bytes.Terminal):
         """The exit status once the program ends within `seconds`, None while it runs."""
         end = time.time() + seconds
         while time.time() < end:
-            self.drain(0.05, 0.1)
+            self.step(quiet=0.05, limit=0.1)
             if not self.alive():
                 return os.waitstatus_to_exitcode(self.status)
         return None
@@ -143,7 +158,7 @@ def characters_after(t, before, what):
     # The graphics title in characters takes over a thousand bytes; a cleared screen a few.
     if len(later) < 500:
         return fail(f"{what}: nothing was drawn ({len(later)} bytes)")
-    os.write(t.master, b"\x03")
+    t.send(b"\x03")
     status = t.ended(2.0)
     t.stop()
     if status != INTERRUPTED:
@@ -192,7 +207,7 @@ def picture_despite(program, replies, what):
     t.step(quiet=1.5)
     asked = ASKED_SIXEL in t.all
     pictured = SIXEL in t.all
-    os.write(t.master, b"\x03")
+    t.send(b"\x03")
     status = t.ended(2.0)
     t.stop()
     if not asked or not pictured:
@@ -212,12 +227,12 @@ def late_reply_at_exit(program):
         return lambda times: reply if times == 1 else [(0.5, reply)]
     late = {question: late_after_the_first(reply) for question, reply in XTERM.items()}
     shell = ["/bin/sh", "-c", '"$0"; printf "\\nENDED\\n"; sleep 1.5', program]
-    t = HostileShell(shell, late, XTERM_PIXELS)
+    t = HostileTerminal(program, late, XTERM_PIXELS, argv=shell)
     t.step(quiet=1.0)
     asked_before = len(t.all)
-    os.write(t.master, b"\x03")
-    t.drain(quiet=2.5, limit=6)
-    os.waitpid(t.pid, 0)
+    t.send(b"\x03")
+    t.step(quiet=2.5, limit=6)
+    t.stop()
     after = t.all.split(b"ENDED", 1)
     if len(after) < 2:
         return fail("the program did not end")
@@ -229,39 +244,14 @@ def late_reply_at_exit(program):
     return 0
 
 
-class HostileShell(HostileTerminal):
-    """The same terminal with a shell's command in it instead of the program alone."""
-
-    def __init__(self, command, replies, pixels):
-        self.due = []
-        self.last_due = 0
-        self.asked_times = {}
-        self.workdir = tempfile.mkdtemp(prefix="algebra-hostile-")
-        with open(os.path.join(self.workdir, "ALGEBRA.CFG"), "wb") as f:
-            f.write(b" 3 \r\n")
-        self.replies = replies
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            os.chdir(self.workdir)
-            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-            for name in ("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"):
-                os.environ.pop(name, None)
-            os.execv(command[0], command)
-        self.resize(25, 80, pixels)
-        self.all = b""
-        self.unanswered = b""
-        self.asked = None
-        self.waited = None
-
-
 def endless_string(program):
     """The device attributes answered by a DCS that streams on for seconds: Ctrl+C still ends
     the program at once."""
     stream = [(0.01 * i, b"q" * 4096) for i in range(400)]
     replies = {**XTERM, b"\x1b[c": [(0, b"\x1bP")] + stream}
     t = HostileTerminal(program, replies, XTERM_PIXELS)
-    t.drain(quiet=0.5, limit=0.8)
-    os.write(t.master, b"\x03")
+    t.step(quiet=0.5, limit=0.8)
+    t.send(b"\x03")
     status = t.ended(1.5)
     t.stop()
     if status is None:
