@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     } catch (const qa::ProgramQuit& quit) {
       // Ends at once, also in the middle of a tune.
       sound.cutOff();
-      result = {quit.status, {}};
+      result = {quit.status, {}, {}};
       quitSignal = device.quitSignal();
     }
   } catch (const std::exception& error) {
@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The trap's line stays on the screen, as the console keeps it, before the report.
+  if (!result.trapLine.empty()) {
+    std::printf("%s\n", result.trapLine.c_str());
+    std::fflush(stdout);
+  }
   if (!result.report.empty()) std::fprintf(stderr, "%s\n", result.report.c_str());
   if (quitSignal != 0) {
     // Ended by a signal: the shell learns so, once the terminal is back in order.

@@ -461,6 +461,69 @@ def check_no_color(pane):
     expect(at(pane.rows(), 9, 28, "║  <1> Addition"), "the menu is not readable")
 
 
+def check_no_alternate_screen(pane):
+    """Where the terminal has no alternate screen, the program ends with its text screen
+    cleared: the shell's prompt comes at the top of an empty screen in its own colours."""
+    write_settings(pane, 3)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    pane.type("n\r")
+    pane.wait_for(lambda: "Addition" in pane.text(), "the main menu")
+    pane.type("6")
+    pane.wait_for(lambda: "RESULTS" in pane.text(), "the results")
+    pane.type("\r")
+    pane.wait_for(lambda: "status=0" in pane.text(), "the end of the program", timeout=20)
+    rows = pane.rows()
+    expect(rows[0] == "status=0" and rows[1] == "$" and not "".join(rows[2:]).strip(),
+           f"the screen was not cleared: {rows!r}")
+    expect(not COLOUR.search(pane.colored()), f"colours left: {pane.colored()!r}")
+
+
+def check_failure_line_kept(pane):
+    """After a failure the trap's own line (code and location) stays on the screen the shell
+    gets back, and the sentence follows it."""
+    os.mkdir(os.path.join(pane.workdir, "ALGEBRA.CFG"))
+    pane.start_program()
+    pane.wait_for(lambda: "status=1" in pane.text(), "the end of the program")
+    rows = pane.rows()
+    expect(" 75            10" in rows, f"the trap's line is gone: {rows!r}")
+    at_line = rows.index(" 75            10")
+    expect(rows[at_line + 1].startswith("Quarvelin Algebra stopped: failure 75"),
+           f"no sentence after the trap's line: {rows!r}")
+    expect_shell_restored(pane)
+
+
+def foreground_at(line, col):
+    """The foreground SGR number in force at column `col` (from 0) of a line that
+    capture-pane -e gave; None for the terminal's own."""
+    fg, at = None, 0
+    for piece in re.split(r"(\x1b\[[0-9;]*m)", line):
+        if piece.startswith("\x1b["):
+            for n in (int(p) if p else 0 for p in piece[2:-1].split(";")):
+                if 30 <= n <= 37 or 90 <= n <= 97:
+                    fg = n
+                elif n in (0, 39):
+                    fg = None
+            continue
+        if at <= col < at + len(piece):
+            return fg
+        at += len(piece)
+    return fg
+
+
+def check_cursor_colour(pane):
+    """The graphics screen in characters: the blank cell under the line entry's cursor is
+    written in the colour the console's cursor has (white on the blue screen), so a terminal
+    that draws its cursor in the cell's text colour (VTE's) shows it."""
+    write_settings(pane, 3)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    line = pane.steady("the instructions question").split("\n")[11]
+    col = int(pane.flag("cursor_x"))
+    expect(pane.flag("cursor_y") == "11" and col == 37, "the cursor is not behind the question")
+    expect(foreground_at(line, col) == 97, f"the cursor's cell is not white: {line!r}")
+
+
 def check_command_line(pane):
     """--help and --version on standard output with status 0, anything else status 2; none of
     them touches the screen or writes ALGEBRA.CFG."""
@@ -501,6 +564,8 @@ QUICK_PAUSES = "ALGEBRA_TEST_PAUSE_SPEEDUP=20"
 # The environment a check's shell starts with, where it needs one.
 ENVIRONMENT = {
     "no_color": f"NO_COLOR=1 {QUICK_PAUSES}",
+    # The Linux console's entry has no alternate screen, as GNU screen at its default has none.
+    "no_alternate_screen": f"TERM=linux {QUICK_PAUSES}",
     "bell_over_ssh": "SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22'",
     "ctrl_c": QUICK_PAUSES,
     "short_terminal_run": QUICK_PAUSES,

@@ -363,8 +363,11 @@ def case_signal_mid_picture(workdir, program):
     os.close(master)
     expect(os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGUSR1,
            f"the program ended with status {status:#x}, not by the signal")
-    end = out.rfind(LEAVE_ALTERNATE)
+    # The hand-back resets the attributes, clears the text screen, then leaves the alternate
+    # screen.
+    end = out.rfind(RESET + CLEAR, 0, out.rfind(LEAVE_ALTERNATE))
     expect(end > 0, "the terminal was not handed back")
+    end += len(RESET)
     pictures = out[:end].split(CLEAR)
     expect(len(pictures) >= 3, f"only {len(pictures) - 1} pictures before the hand-back")
     # A picture's bytes end where the attributes are reset: for the next picture's clearing
