@@ -13,6 +13,11 @@ import sys
 import tempfile
 import time
 
+# The tests' own modules are read from the source tree, which stays as it was checked out.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
+from pty_program import waiting  # noqa: E402
+
 SKIP = 77
 
 QUESTION = [
@@ -144,21 +149,6 @@ class Pane:
                 return f.read()
         except FileNotFoundError:
             return None
-
-
-# Where the kernel's number for write is known, for /proc/PID/syscall.
-WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine)
-
-
-def waiting(pid):
-    """Whether the program's main thread is blocked in a system call other than a write: waiting
-    for a key or for time, with every picture it has made written."""
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            call = f.read().split()[0]
-    except (OSError, IndexError):
-        return False
-    return call.isdigit() and int(call) != WRITE_SYSCALL
 
 
 def at(rows, row, col, text):
