@@ -29,12 +29,18 @@ def cpu_seconds(pid):
 
 def waiting(pid):
     """Whether the process's main thread is blocked in a system call other than a write: it
-    waits for a key, a reply or time, with all it has written in the terminal's hands."""
+    waits for a key, a reply or time, with all it has written in the terminal's hands. None
+    where that cannot be known: the process's system call is not ours to read (a process not
+    of ours where ptrace is restricted), or the machine's number for write is unknown."""
     try:
         with open(f"/proc/{pid}/syscall") as f:
             call = f.read().split()[0]
+    except PermissionError:
+        return None
     except (OSError, IndexError):
         return False
+    if WRITE_SYSCALL is None:
+        return None
     return call.isdigit() and int(call) != WRITE_SYSCALL
 
 

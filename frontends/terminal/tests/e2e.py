@@ -106,6 +106,8 @@ class Pane:
         drawn whole."""
         end = time.time() + timeout
         program = self.program_pid()
+        if waiting(program) is None:
+            return self.still(what, end)
         looks = []
         while time.time() < end:
             written = self.written()
@@ -114,6 +116,20 @@ class Pane:
             if len(looks) == 3 and looks[0] == looks[1] == looks[2]:
                 return now
             time.sleep(0.03)
+        raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
+
+    def still(self, what, end, quiet=0.3):
+        """Where the program's waits cannot be seen: the pane's picture once it has stayed the
+        same for `quiet` seconds (a picture reaches tmux in pieces, and a loaded machine leaves
+        gaps between them)."""
+        last, since = self.colored(), time.time()
+        while time.time() < end:
+            time.sleep(0.05)
+            now = self.colored()
+            if now != last:
+                last, since = now, time.time()
+            elif time.time() - since >= quiet:
+                return now
         raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
 
     def written(self):
