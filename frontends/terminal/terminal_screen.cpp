@@ -168,10 +168,12 @@ void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
 void TerminalScreen::updateSixelLayout() {
   if (!sixel_) return;
   // The kernel's pixels follow the window; otherwise a cell keeps the size the terminal said.
-  const SixelLayout layout = layoutIn(
-      size_.rows, size_.cols, knowsPixels() ? size_.pixelWidth / size_.cols : graphics_.cellWidth,
-      knowsPixels() ? size_.pixelHeight / size_.rows : graphics_.cellHeight, graphics_.maxWidth,
-      graphics_.maxHeight);
+  const SixelLayout layout{knowsPixels() ? size_.pixelWidth / size_.cols : graphics_.cellWidth,
+                           knowsPixels() ? size_.pixelHeight / size_.rows : graphics_.cellHeight,
+                           size_.rows,
+                           size_.cols,
+                           graphics_.maxWidth,
+                           graphics_.maxHeight};
   sixel_->setLayout(layout);
 }
 
