@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
     std::fputs("algebra: standard input and output must be a terminal\n", stderr);
     return 1;
   }
-  std::setlocale(LC_ALL, "");
+  // The character set alone, which says whether the terminal takes UTF-8: numbers are typed
+  // and shown with a decimal point whatever the locale's decimal sign, and the rest of the
+  // locale would only cost the start its files.
+  std::setlocale(LC_CTYPE, "");
   std::set_terminate(onTerminate);
 
   qa::ProgramResult result;

@@ -13,6 +13,11 @@ import sys
 import tempfile
 import time
 
+# The tests' own modules are read from the source tree, which stays as it was checked out.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
+from pty_program import waiting  # noqa: E402
+
 SKIP = 77
 
 QUESTION = [
@@ -29,6 +34,10 @@ COLOUR = re.compile(r"\x1b\[(?:[0-9;]*;)?(?:3[0-8]|4[0-8]|9[0-7]|10[0-7])(?:[;m]
 
 
 class Failure(Exception):
+    pass
+
+
+class Skipped(Exception):
     pass
 
 
@@ -97,6 +106,8 @@ class Pane:
         drawn whole."""
         end = time.time() + timeout
         program = self.program_pid()
+        if waiting(program) is None:
+            return self.still(what, end)
         looks = []
         while time.time() < end:
             written = self.written()
@@ -105,6 +116,20 @@ class Pane:
             if len(looks) == 3 and looks[0] == looks[1] == looks[2]:
                 return now
             time.sleep(0.03)
+        raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
+
+    def still(self, what, end, quiet=0.3):
+        """Where the program's waits cannot be seen: the pane's picture once it has stayed the
+        same for `quiet` seconds (a picture reaches tmux in pieces, and a loaded machine leaves
+        gaps between them)."""
+        last, since = self.colored(), time.time()
+        while time.time() < end:
+            time.sleep(0.05)
+            now = self.colored()
+            if now != last:
+                last, since = now, time.time()
+            elif time.time() - since >= quiet:
+                return now
         raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
 
     def written(self):
@@ -140,21 +165,6 @@ class Pane:
                 return f.read()
         except FileNotFoundError:
             return None
-
-
-# Where the kernel's number for write is known, for /proc/PID/syscall.
-WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine)
-
-
-def waiting(pid):
-    """Whether the program's main thread is blocked in a system call other than a write: waiting
-    for a key or for time, with every picture it has made written."""
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            call = f.read().split()[0]
-    except (OSError, IndexError):
-        return False
-    return call.isdigit() and int(call) != WRITE_SYSCALL
 
 
 def at(rows, row, col, text):
@@ -613,6 +623,52 @@ def check_bell_over_ssh(pane):
     expect(open(bells).read().count("bell") == before + 2, "more than one bell for one tune")
 
 
+def check_decimal_point_under_comma_locale(pane):
+    """Under a locale whose decimal sign is a comma, a number is still typed with a point, as
+    on the PC: 1.5 on the sound screen is not 1, so a wrong multiplication answer stays silent
+    where 1 would buzz (the remote session's bell). The program takes the character set alone
+    from the locale."""
+    locales = os.path.join(pane.workdir, "locales")
+    os.makedirs(locales)
+    made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                           os.path.join(locales, "de_DE.UTF-8")], capture_output=True)
+    comma = subprocess.run(["locale", "decimal_point"], capture_output=True, text=True,
+                           env=dict(os.environ, LOCPATH=locales, LC_ALL="de_DE.UTF-8"))
+    if made.returncode not in (0, 1) or comma.stdout.strip() != ",":
+        raise Skipped("no German locale could be made (apt-get install locales)")
+    bells = os.path.join(pane.workdir, "bells")
+    pane.tmux("set-option", "-g", "bell-action", "any")
+    pane.tmux("set-option", "-g", "monitor-bell", "on")
+    pane.tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {bells}'")
+    rung = lambda: open(bells).read().count("bell") if os.path.exists(bells) else 0
+    write_settings(pane, 2)
+    pane.run(f"LOCPATH={locales} LC_ALL=de_DE.UTF-8 SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' "
+             f"{pane.program}")
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+
+    def wrong_multiplication(sound):
+        pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
+        pane.type("5")
+        pane.wait_for(lambda: "Sound" in pane.text() and "<1> Addition" not in pane.text(),
+                      "the sound screen")
+        pane.type(f"{sound}\r")
+        pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu again")
+        pane.type("31\r")
+        pane.wait_for(lambda: "what is B" in pane.text(), "the problem")
+        pane.type("99999\r")
+        pane.wait_for(lambda: "Sorry, You were Wrong!" in pane.text(), "the wrong answer")
+        time.sleep(1.0)
+        pane.type("99999\r99999\r")
+        pane.wait_for(lambda: "again" in pane.text(), "the practice-again question")
+        pane.type("y\r")
+
+    pane.type("n\r")
+    wrong_multiplication("1.5")
+    expect(rung() == 0, "1.5 was taken for 1: the wrong answer buzzed")
+    wrong_multiplication("1")
+    pane.wait_for(lambda: rung() > 0, "the bell for the buzz at sound setting 1")
+
+
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}
 
 
@@ -648,6 +704,9 @@ def main():
     except Failure as failure:
         print(f"FAILED {args.check}: {failure}")
         return 1
+    except Skipped as why:
+        print(f"{why}: skipping")
+        return SKIP
     print("ok")
     return 0
 
