@@ -81,6 +81,9 @@ class Console {
   void play(const Tune& tune);
   // `steps` steps of kPauseStepMicros; keys typed meanwhile stay queued.
   void pause(int steps);
+  // Has every pause last 1/`factor` of its time (1, as on the PC, unless set): for the
+  // end-to-end tests that do not measure time.
+  void setPauseSpeedup(int factor) { pauseSpeedup_ = factor > 1 ? factor : 1; }
   void seedRandomFromTime();
   // Uniform in [0, 1).
   float random() { return random_.next(); }
@@ -139,6 +142,7 @@ class Console {
   Device& device_;
   FileLayer& files_;
   RandomSource& random_;
+  int pauseSpeedup_ = 1;
   ScreenBuffer screen_;
   int row_ = 1;
   // Column 81 means the last print ended at column 80; the next character starts a new row.

@@ -23,7 +23,23 @@ std::pair<int, int> changedSpan(const std::uint8_t* now, const std::uint8_t* sho
 
 }  // namespace
 
-Presenter::Presenter() : screenPixels_(std::make_unique<ScreenPixels>()) {}
+// Left unwritten: the first picture, all damage, paints every pixel before anyone reads one.
+Presenter::Presenter() : screenPixels_(new ScreenPixels) {}
+
+const ScreenPixels& Presenter::screenPixels() const {
+  paintText();
+  return *screenPixels_;
+}
+
+void Presenter::paintText() const {
+  if (!anyUnpainted_) return;
+  for (int i = 0; i < kCells; ++i) {
+    if (!unpainted_[i]) continue;
+    paintGlyph(cells_[i], i / kColumns + 1, i % kColumns + 1, *screenPixels_);
+    unpainted_[i] = false;
+  }
+  anyUnpainted_ = false;
+}
 
 const Damage& Presenter::present(const ScreenBuffer& screen, const CursorView& cursor) {
   damage_ = Damage{};
@@ -53,13 +69,16 @@ void Presenter::takeText(const ScreenBuffer& screen, bool all) {
   for (int i = 0; i < kCells; ++i) {
     if (!all && cells[i] == cells_[i]) continue;
     const int row = i / kColumns + 1, col = i % kColumns + 1;
-    rasterizeCell(screen, row, col, *screenPixels_);
+    unpainted_[i] = true;
+    anyUnpainted_ = true;
     damage_.cells.push_back(i);
     damage_.area = unite(damage_.area, cellArea(row, col));
   }
 }
 
 void Presenter::takeGraphics(const ScreenBuffer& screen, bool all) {
+  // The pixels are told apart from the picture as it was shown.
+  paintText();
   const auto& cells = screen.cells();
   std::array<bool, kCells> changed{};
   for (int i = 0; i < kCells; ++i) changed[i] = all || cells[i] != cells_[i];

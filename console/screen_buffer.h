@@ -48,7 +48,9 @@ class ScreenBuffer {
   // Writes one character; on the graphics screen it also paints the whole 8x14 cell.
   void putChar(int row, int col, std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
 
-  std::uint8_t pixel(int x, int y) const { return (*pixels_)[y * kPixelWidth + x]; }
+  std::uint8_t pixel(int x, int y) const {
+    return pixels_ ? (*pixels_)[y * kPixelWidth + x] : blank_;
+  }
   // Points outside the screen are clipped.
   void setPixel(int x, int y, std::uint8_t color);
 
@@ -62,7 +64,7 @@ class ScreenBuffer {
   // Paints the region connected to (x, y) that is bounded by pixels of `border`.
   void fill(int x, int y, std::uint8_t fillColor, std::uint8_t border);
 
-  const ScreenPixels& pixels() const { return *pixels_; }
+  const ScreenPixels& pixels() const;
   const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
 
   // Grows with every change, so a front-end can tell that nothing changed since it last looked.
@@ -80,8 +82,11 @@ class ScreenBuffer {
   void paint(ScreenPixels& pixels, int x, int y, std::uint8_t color);
 
   // Copies of a buffer share its pixels until one of them draws, so keeping a picture of a
-  // text screen, whose pixels rarely change, costs its cells only.
-  std::shared_ptr<ScreenPixels> pixels_;
+  // text screen, whose pixels rarely change, costs its cells only. None at all while every
+  // pixel is `blank_`, as a clear leaves them, until something draws or asks for them: a text
+  // screen shown as characters never pays for its pixels, nor a start for the first picture's.
+  mutable std::shared_ptr<ScreenPixels> pixels_;
+  std::uint8_t blank_ = 0;
   std::uint64_t version_ = 0;
 };
 

@@ -147,7 +147,8 @@ bool askPracticeAgain(Program& program, const DrillVariant& v) {
   Console& con = program.con;
   if (colourLook(program) && v.colourCallBeforeAgain) con.color(kAgainFg, kAgainBg);
   con.printLine();
-  con.say(SpokenQuestion{kAgainPrompt, Awaits::Line});
+  // Any answer but Y ends the practice; Y and N are the two the learner means.
+  con.say(SpokenQuestion{kAgainPrompt, Awaits::Line, {"Y", "N"}});
   const std::string answer = con.inputText(kAgainPrompt);
   return answer == "Y" || answer == "y";
 }

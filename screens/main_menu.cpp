@@ -76,6 +76,8 @@ void drawMenu(Console& con, const MenuLook& menu) {
   box.edge(15, boxkit::kBottom, 2);
   boxkit::shadowRow(con, 16, menu.shadowCol, menu.shadowWidth);
   con.say(spoken);
+  // The screen shows no question: the keys that answer it are said all the same.
+  con.say(SpokenQuestion{"", Awaits::Choice, {"1", "2", "3", "4", "5", "6"}});
 }
 
 // Any key that is not a digit 1 to 6 (letters, Enter, arrows, function keys) is taken and

@@ -70,7 +70,8 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
   boxkit::shadowRow(con, 16, 29, 26);
   con.say(spoken);
   // The plain look asks with its question mark alone, on the shade.
-  con.say(SpokenQuestion{toggle.chooseOneRow ? boxkit::words(kChooseOne) : "", Awaits::Number});
+  con.say(SpokenQuestion{
+      toggle.chooseOneRow ? boxkit::words(kChooseOne) : "", Awaits::Number, {"1", "2"}});
 }
 
 }  // namespace

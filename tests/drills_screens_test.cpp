@@ -444,8 +444,9 @@ TEST(DrillScreens, SubtractionNumberShowsBeyondTheUnderlineFromProblem1000) {
   };
   for (const Case& c : cases) {
     DrillRig rig(c.adapter, {fractionFor(12, 10, 10), fractionFor(16, 7, 10)});
-    // The pictures of a thousand problems are not kept; the screen is read where the keys end.
-    rig.dev.setKeepSnapshots(false);
+    // What a thousand problems showed, played and said is not kept; the screen is read where the
+    // keys end.
+    rig.dev.setKeepHistory(false);
     rig.dev.type("1000\r");
     for (int answered = 1; answered < c.problem; ++answered) rig.dev.type("16\r");
     EXPECT_THROW(runDrill(rig.program, DrillKind::Subtraction), ScriptExhausted);

@@ -1,8 +1,5 @@
 #include "frontends/terminal/handshake.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -12,10 +9,9 @@ namespace qa::term {
 
 namespace {
 
-// Sixel display mode off: each picture at the cursor (the terminal's default).
+// Sixel display mode off: each picture at the cursor (the terminal's default), and on again.
 constexpr std::string_view kSixelScrolling = "\x1b[?80l";
-// Colour registers shared by all pictures.
-constexpr std::string_view kSharedRegisters = "\x1b[?1070l";
+constexpr std::string_view kSixelDisplay = "\x1b[?80h";
 
 // tmux and screen of Debian 12 pass no sixel pictures to the terminal they run in.
 bool insideMultiplexer() {
@@ -27,23 +23,11 @@ bool insideMultiplexer() {
          (std::strncmp(type, "screen", 6) == 0 || std::strncmp(type, "tmux", 4) == 0);
 }
 
-// Standard input straight into `decoder`, when no device reads it any more (at exit).
-bool readInputInto(KeyDecoder& decoder, std::int64_t micros) {
-  pollfd in{STDIN_FILENO, POLLIN, 0};
-  if (poll(&in, 1, static_cast<int>((micros + 999) / 1000)) <= 0) return false;
-  char bytes[512];
-  const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-  if (n <= 0) return false;
-  decoder.feed(std::string_view(bytes, static_cast<std::size_t>(n)), 0);
-  return true;
-}
-
 }  // namespace
 
 std::string sixelQuestions(bool askPixels) {
   std::string out;
-  for (const Query& query :
-       {kColorRegisters, kLargestSixel, kSixelDisplayMode, kPrivateColorRegisters}) {
+  for (const Query& query : {kColorRegisters, kLargestSixel, kSixelDisplayMode}) {
     out += query.bytes;
   }
   if (askPixels) {
@@ -84,35 +68,20 @@ bool Handshake::awaitAttributes(KeyDecoder& decoder, GraphicsCaps& caps, const W
   }
 }
 
-std::string Handshake::modesBack() const {
-  return std::string(answers_.sixelDisplayMode == 1 ? "\x1b[?80h" : "") + "\x1b[?1070" +
-         (answers_.privateColorRegisters == 2 ? "l" : "h");
-}
-
 std::string Handshake::pictureModes() {
-  if (modes_ == PictureModes::Pictures) return {};
-  std::string bytes;
+  if (modes_ == PictureModes::Pictures || answers_.sixelDisplayMode != 1) return {};
   // A terminal that said it was in sixel display mode (pictures from the top-left, not at the
-  // cursor) is taken out of it.
-  if (answers_.sixelDisplayMode == 1) bytes += kSixelScrolling;
-  bytes += kSharedRegisters;
+  // cursor) is taken out of it, and a crash puts it back.
   modes_ = PictureModes::Pictures;
-  // A crash cannot wait for the registers' answer; it puts the modes back.
-  tty_.setCrashRestore(modesBack());
-  return bytes;
+  tty_.setCrashRestore(std::string(kSixelDisplay));
+  return std::string(kSixelScrolling);
 }
 
-void Handshake::putPictureModesBack(bool utf8) {
+void Handshake::putPictureModesBack() {
   if (modes_ == PictureModes::Terminals) return;
-  tty_.send(std::string(kResetColorRegisters.bytes) + modesBack() +
-            std::string(kDeviceAttributes.bytes));
+  tty_.send(std::string(kSixelDisplay));
   modes_ = PictureModes::Terminals;
   tty_.setCrashRestore();
-  KeyDecoder decoder(utf8);
-  decoder.awaitReply(true);
-  GraphicsCaps answer;
-  awaitAttributes(decoder, answer,
-                  [&decoder](std::int64_t micros) { return readInputInto(decoder, micros); });
 }
 
 }  // namespace qa::term

@@ -1,8 +1,9 @@
 // Every question the program puts to the terminal, each named with the reply it expects, and
-// the one wait for those replies. The questions go out when the graphics screen first shows
-// (what the terminal draws) and when the program gives the terminal back (the colour
-// registers' reset); device attributes go last each time, since every terminal answers them,
-// so their reply says that all answers are in. What the answers mean is graphics_caps.h's.
+// the one wait for those replies. The questions go out once, when the graphics screen first
+// shows (what the terminal draws); device attributes go last each time, since every terminal
+// answers them, so their reply says that all answers are in. Nothing is asked at exit: the
+// pictures leave the terminal's colour registers and their modes alone, so there is nothing to
+// read back. What the answers mean is graphics_caps.h's.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +30,8 @@ inline constexpr Query kDeviceAttributes{"\x1b[c", "CSI ? Pclass ; Pfeature ... 
 // registers, and the largest sixel picture. Status 0 is success.
 inline constexpr Query kColorRegisters{"\x1b[?1;1;0S", "CSI ? 1 ; Pstatus ; Pcount S"};
 inline constexpr Query kLargestSixel{"\x1b[?2;4;0S", "CSI ? 2 ; Pstatus ; Pwidth ; Pheight S"};
-// The colour registers back to the terminal's own (XTSMGRAPHICS reset), at exit.
-inline constexpr Query kResetColorRegisters{"\x1b[?1;2;0S", "CSI ? 1 ; Pstatus ; Pcount S"};
-// DECRQM of sixel display mode and of private colour registers: 1 set, 2 reset, 3 always set,
-// 4 always reset, 0 unknown.
+// DECRQM of sixel display mode: 1 set, 2 reset, 3 always set, 4 always reset, 0 unknown.
 inline constexpr Query kSixelDisplayMode{"\x1b[?80$p", "CSI ? 80 ; Pstate $ y"};
-inline constexpr Query kPrivateColorRegisters{"\x1b[?1070$p", "CSI ? 1070 ; Pstate $ y"};
 // The text area and one cell in pixels, height first.
 inline constexpr Query kWindowPixels{"\x1b[14t", "CSI 4 ; Pheight ; Pwidth t"};
 inline constexpr Query kCellPixels{"\x1b[16t", "CSI 6 ; Pheight ; Pwidth t"};
@@ -44,7 +41,7 @@ inline constexpr Query kCellPixels{"\x1b[16t", "CSI 6 ; Pheight ; Pwidth t"};
 constexpr std::int64_t kReplyWaitMicros = 200'000;
 
 // What a sixel terminal is asked after its device attributes: colour registers, the largest
-// picture, the two modes, the window and cell size in pixels where the kernel does not know
+// picture, sixel display mode, the window and cell size in pixels where the kernel does not know
 // them (`askPixels`), and the device attributes again, whose reply ends the wait.
 std::string sixelQuestions(bool askPixels);
 
@@ -66,20 +63,18 @@ class Handshake {
   std::optional<GraphicsCaps> askGraphics(KeyDecoder& decoder, bool knowsPixels,
                                           const WaitForInput& wait);
 
-  // The modes a sixel picture needs (pictures where the cursor is, colour registers shared by
-  // all pictures so the console's 16 colours are set once), before the first picture; empty
-  // while they are set.
+  // The mode a sixel picture needs (pictures where the cursor is), before the first picture;
+  // empty while it is set, or where the terminal was in it already. Each picture sets the
+  // colour registers it uses itself, so the registers' mode is left as the terminal has it.
   std::string pictureModes();
-  // Puts the modes and colour registers pictures changed back as they were, and reads the
-  // registers' reset's answer, so that it never reaches the shell; keys typed meanwhile are
-  // the program's last and go with it. `utf8`: how the terminal sends its keys.
-  void putPictureModesBack(bool utf8);
+  // Puts sixel display mode back where the pictures took the terminal out of it; nothing to
+  // wait for.
+  void putPictureModesBack();
 
  private:
   // Waits for the device attributes that end the terminal's answer, at most kReplyWaitMicros;
   // false when they did not come.
   static bool awaitAttributes(KeyDecoder& decoder, GraphicsCaps& caps, const WaitForInput& wait);
-  std::string modesBack() const;
 
   Tty& tty_;
   const bool mayAskGraphics_;

@@ -16,6 +16,7 @@
 #include "frontends/terminal/terminal_device.h"
 #include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/terminal_sound.h"
+#include "frontends/test_pauses.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ int main(int argc, char** argv) {
     std::fputs("algebra: standard input and output must be a terminal\n", stderr);
     return 1;
   }
-  std::setlocale(LC_ALL, "");
+  // The character set alone, which says whether the terminal takes UTF-8: numbers are typed
+  // and shown with a decimal point whatever the locale's decimal sign, and the rest of the
+  // locale would only cost the start its files.
+  std::setlocale(LC_CTYPE, "");
   std::set_terminate(onTerminate);
 
   qa::ProgramResult result;
@@ -61,12 +65,13 @@ int main(int argc, char** argv) {
     qa::DiskFiles files;
     qa::MersenneRandom random;
     qa::Console console(device, files, random);
+    console.setPauseSpeedup(qa::pauseSpeedupForTests());
     try {
       result = qa::runProgram(console);
     } catch (const qa::ProgramQuit& quit) {
       // Ends at once, also in the middle of a tune.
       sound.cutOff();
-      result = {quit.status, {}};
+      result = {quit.status, {}, {}};
       quitSignal = device.quitSignal();
     }
   } catch (const std::exception& error) {
@@ -74,6 +79,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The trap's line stays on the screen, as the console keeps it, before the report.
+  if (!result.trapLine.empty()) {
+    std::printf("%s\n", result.trapLine.c_str());
+    std::fflush(stdout);
+  }
   if (!result.report.empty()) std::fprintf(stderr, "%s\n", result.report.c_str());
   if (quitSignal != 0) {
     // Ended by a signal: the shell learns so, once the terminal is back in order.

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/clock.h"
@@ -26,10 +27,8 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
   if (graphics && !graphicsAsked_) askGraphics();
   const Damage& damage = presenter_.present(screen, cursor);
   if (damage.cells.empty() && !damage.cursorChanged) return;
-  if (graphics && screen_.drawsSixel()) {
-    screen_.showPicture(presenter_.screenPixels(), presenter_.cursor());
-    return;
-  }
+  // The cells are chosen while a picture shows too: where the window stops holding a readable
+  // picture, they stand in for it at once.
   // A neighbour of a changed cell of pixels that still reads the same costs no bytes.
   ShownCells& wanted = screen_.wanted();
   std::vector<int> cells;
@@ -42,7 +41,28 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
     wanted[i] = chosen;
     cells.push_back(i);
   }
+  chooseCursorCell(screen, cells);
+  if (graphics && screen_.drawsSixel()) {
+    screen_.showPicture(presenter_.screenPixels(), presenter_.cursor(), cells, cursor);
+    return;
+  }
   screen_.show(cells, cursor);
+}
+
+void TerminalDevice::chooseCursorCell(const ScreenBuffer& screen, std::vector<int>& cells) {
+  ShownCells& wanted = screen_.wanted();
+  const CursorMark& mark = presenter_.cursor();
+  const int cursorCell = mark.visible ? (mark.row - 1) * kColumns + mark.col - 1 : -1;
+  for (const int i : {cursorCell_, cursorCell}) {
+    if (i < 0) continue;
+    ShownCell chosen = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
+    if (i == cursorCell && chosen.code == ' ') chosen.fg = mark.colors[0];
+    if (chosen == wanted[i]) continue;
+    wanted[i] = chosen;
+    const auto at = std::lower_bound(cells.begin(), cells.end(), i);
+    if (at == cells.end() || *at != i) cells.insert(at, i);
+  }
+  cursorCell_ = cursorCell;
 }
 
 void TerminalDevice::askGraphics() {

@@ -39,6 +39,11 @@ class TerminalDevice : public Device {
   void queue(const std::vector<KeyEvent>& events);
   // Asks the terminal whether it draws sixel pictures, and what it takes of them.
   void askGraphics();
+  // VTE's terminals draw their cursor in the colour of its cell's text, which a blank cell of
+  // the graphics screen's background has as its background too: the blank under the cursor
+  // takes the colour the console's own cursor has, and the cell it left its own again; both
+  // join `cells` (indexes in order) where that changes them.
+  void chooseCursorCell(const ScreenBuffer& screen, std::vector<int>& cells);
 
   TerminalScreen& screen_;
   SignalWatch& signals_;
@@ -48,6 +53,8 @@ class TerminalDevice : public Device {
   Presenter presenter_;
   int quitSignal_ = 0;
   bool graphicsAsked_ = false;
+  // The cell (row by row from 0) whose colours the cursor took; -1 for none.
+  int cursorCell_ = -1;
 };
 
 }  // namespace qa::term

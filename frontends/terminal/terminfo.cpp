@@ -107,7 +107,10 @@ Terminfo::Terminfo() {
   writerCaps_.cursorShown = capability("cnorm");
   writerCaps_.scrollsAtLastCell = flag("am") && !flag("xenl");
   enterSequence_ = capability("smcup");
-  restoreSequence_ = capability("sgr0") + capability("cnorm") + capability("rmcup");
+  // The text screen is cleared first: where there is no alternate screen to leave (the Linux
+  // console, GNU screen at its default) the last picture would stay under the shell's prompt.
+  restoreSequence_ =
+      capability("sgr0") + capability("clear") + capability("cnorm") + capability("rmcup");
   bell_ = capability("bel");
   if (bell_.empty()) bell_.push_back('\a');
   entryRows_ = tigetnum("lines");

@@ -26,7 +26,8 @@ class Terminfo {
   const std::function<std::string(int row, int col)>& moveTo() const { return writerCaps_.moveTo; }
   // Enters the alternate screen (smcup).
   const std::string& enterSequence() const { return enterSequence_; }
-  // Attributes reset, cursor shown, alternate screen left: the terminal as the shell had it.
+  // Attributes reset, text screen cleared, cursor shown, alternate screen left: the terminal
+  // as the shell had it.
   const std::string& restoreSequence() const { return restoreSequence_; }
   // The terminal's bell.
   const std::string& bellSequence() const { return bell_; }

@@ -41,7 +41,6 @@ VideoSession::VideoSession() {
   // SDL's default there goes through OpenGL, which repaints the whole window for every blink.
   if (driver == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    staleWindowMessages_.emplace();
   }
 }
 

@@ -33,8 +33,11 @@ class VideoSession {
   VideoSession& operator=(const VideoSession&) = delete;
 
  private:
-  // Set up once SDL draws through X11, and gone only after SDL has shut down.
-  std::optional<StaleWindowMessagesPass> staleWindowMessages_;
+  // Set up before SDL's video and gone only after it has shut down. SDL keeps the handler it
+  // finds at its start and puts it back before it closes its connections to the X server, so
+  // this one must be that handler: set up later, it was gone when the refusal of a last wake-up
+  // message arrived as SDL closed, and closing the window ended the program with status 1.
+  StaleWindowMessagesPass staleWindowMessages_;
 };
 
 class WindowDevice : public Device {

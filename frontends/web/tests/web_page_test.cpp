@@ -330,9 +330,9 @@ TEST(PageRun, TheResultsTableStaysUntilTheFarewell) {
   }
   EXPECT_EQ(firstLines,
             (std::vector<std::string>{"Quarvelin Algebra", "Would you like instructions [Y/N]",
-                                      "Quarvelene Algebra", "RESULTS",
+                                      "Quarvelene Algebra", "(press 1 to 6)", "RESULTS",
                                       "Press the <Enter/Return> key....", "Thank-You for using"}));
-  EXPECT_EQ(tableWhile, (std::vector<std::string>{"", "", "", "RESULTS", "RESULTS", ""}));
+  EXPECT_EQ(tableWhile, (std::vector<std::string>{"", "", "", "", "RESULTS", "RESULTS", ""}));
 }
 
 }  // namespace
