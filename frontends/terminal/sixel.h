@@ -36,8 +36,8 @@ struct SixelPlacement {
 };
 
 // Where the picture stands in the window, in all but its last two rows (a picture there
-// scrolls the screen) and in no more than the largest picture the terminal takes: 640x350 enlarged by the
-// largest whole number that fits, or scaled down to fit where even 1:1 does not, centred.
+// scrolls the screen) and in no more than the largest picture the terminal takes: 640x350 enlarged
+// by the largest whole number that fits, or scaled down to fit where even 1:1 does not, centred.
 SixelPlacement placePicture(const SixelLayout& layout);
 
 // Paints the line-entry cursor's underline, where it is visible, into `picture`.
