@@ -16,7 +16,7 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
-from pty_program import PtyProgram, cpu_ticks  # noqa: E402
+from pty_program import PtyProgram, cpu_seconds  # noqa: E402
 
 
 # What a picture may cost: a typed character and a Backspace no more than 12 bytes, a full menu
@@ -69,7 +69,8 @@ def main():
 
 def measure(program, seconds, adapter, term, report=False):
     """Runs the program through its first screens; returns (picture, bytes) pairs and the
-    bytes of the start. The program's pauses run quickly: no picture measured stands for one."""
+    bytes of the start. The program's pauses run faster (no picture measured stands for one),
+    still long enough to be told from the pictures on either side."""
     say = print if report else (lambda *a, **k: None)
     workdir = tempfile.mkdtemp(prefix="algebra-measure-")
     trace = os.path.join(workdir, "writes.txt")
@@ -78,7 +79,7 @@ def measure(program, seconds, adapter, term, report=False):
     argv = [strace, "-qq", "-ttt", "-e", "trace=write", "-e", "signal=none", "-o", trace,
             program] if traced else None
     run = PtyProgram(program, workdir=workdir, term=term, argv=argv,
-                     env={"ALGEBRA_TEST_PAUSE_SPEEDUP": "10"})
+                     env={"ALGEBRA_TEST_PAUSE_SPEEDUP": "4"})
     marks = []
 
     def program_pid():
@@ -98,28 +99,24 @@ def measure(program, seconds, adapter, term, report=False):
         start = time.time()
         if keys:
             run.send(keys)
-        data = b""
-        while not data:
-            data = run.read_picture(until, pid=target)
+        data = run.read_picture(until, pid=target)
         marks.append((name, start, time.time(), len(data)))
         return data
 
     start_bytes = step("start: cleared screen and adapter question",
                        until=b"corresponding key for your setup.")
     target = program_pid()
-    hz = os.sysconf("SC_CLK_TCK")
-    before = cpu_ticks(target)
+    before = cpu_seconds(target)
     time.sleep(seconds)
-    after = cpu_ticks(target)
+    after = cpu_seconds(target)
     say(f"CPU while waiting at the adapter question for {seconds:.0f} s: "
-          f"{after - before} ticks of 1/{hz} s ({(after - before) * 1000 / hz:.0f} ms)")
+        f"{(after - before) * 1000:.1f} ms")
     step(f"key {adapter}: title", adapter.encode())
     step("title pause ends: instructions question", until=b"Instructions")
-    before = cpu_ticks(target)
+    before = cpu_seconds(target)
     time.sleep(seconds)
-    after = cpu_ticks(target)
-    say(f"CPU while waiting in line entry for {seconds:.0f} s: "
-          f"{after - before} ticks ({(after - before) * 1000 / hz:.0f} ms)")
+    after = cpu_seconds(target)
+    say(f"CPU while waiting in line entry for {seconds:.0f} s: {(after - before) * 1000:.1f} ms")
     step("one keystroke of line entry ('n')", b"n")
     step("Backspace in line entry", b"\x7f")
     step("one keystroke of line entry ('n')", b"n")
