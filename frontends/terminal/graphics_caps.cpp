@@ -108,8 +108,8 @@ std::optional<SixelLayout> sixelLayoutFor(const GraphicsCaps& caps, const Window
   if (!windowOnAScreen(window.rows, window.cols, caps.cellWidth, caps.cellHeight)) {
     return std::nullopt;
   }
-  const SixelLayout layout = layoutIn(window.rows, window.cols, caps.cellWidth, caps.cellHeight,
-                                      caps.maxWidth, caps.maxHeight);
+  const SixelLayout layout{caps.cellWidth, caps.cellHeight, window.rows,
+                           window.cols,    caps.maxWidth,   caps.maxHeight};
   const SixelPlacement place = placePicture(layout);
   if (!readablePicture(place.width, place.height)) return std::nullopt;
   return layout;

@@ -181,11 +181,14 @@ def main():
         if b"\x1bP" not in data and name != "3 s waiting in line entry":
             print(f"  {name}: no sixel picture")
             failed = True
-    # At 100x30 cells of 12x24 the console's cells start at row 2, column 10; the picture at
-    # pixel 280,173, in the terminal's row 7, column 23 (all from 0).
+    # At 100x30 cells of 12x24 the picture stands at pixel 280,161 of the window but its last
+    # two rows: one image of those 28 rows, as wide as xterm takes (1000 pixels: 83 cells)
+    # around the picture, from row 1, column 10.
     grown = dict(marks)["the window grown to 100x30 cells"]
-    centred = grown.find(b"\x1b[8;24H\x1bP") >= 0 and grown.count(b"\x1bP") == 1
-    print(f"grown window: the whole picture once, at row 8 column 24: {centred}")
+    centred = (grown.find(b"\x1b[1;10H\x1bP9;1q\"1;1;996;672") >= 0 and
+               grown.count(b"\x1bP") == 1)
+    print(f"grown window: the window but its last two rows in one image, 996 pixels wide: "
+          f"{centred}")
     failed |= not centred
     # No more than the one clock tick (1/SC_CLK_TCK s) that a count of ticks let pass, which
     # stands for up to two ticks' worth.
