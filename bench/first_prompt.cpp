@@ -1,8 +1,9 @@
 // Time from a program's start to its first prompt on a pseudo-terminal of 80x25, for the
-// terminal program against a yardstick of the same kind (BSD arithmetic): each run starts in an
-// empty folder (the terminal program then asks for the adapter), the clock runs from just before
-// the fork to the read that brings the prompt's text, and the two programs take turns, so the
-// ratio of each pair holds while the machine's speed drifts.
+// terminal program against a yardstick of the same kind (BSD arithmetic): the runs start in a
+// folder of their own, where the settings file that the first start writes (holding 0) has the
+// terminal program ask for the adapter; the clock runs from just before the fork to the read
+// that brings the prompt's text, and the two programs take turns, so the ratio of each pair
+// holds while the machine's speed drifts.
 //   first_prompt [-n RUNS] ALGEBRA [ARITHMETIC]
 //   first_prompt --once PROGRAM TEXT   one start, for a timer of whole processes
 #include <pty.h>
