@@ -180,8 +180,8 @@ void TerminalScreen::updateSixelLayout() {
   const int cellHeight = knowsPixels() ? size_.pixelHeight / size_.rows : graphics_.cellHeight;
   sixelLayout_.reset();
   if (!windowOnAScreen(size_.rows, size_.cols, cellWidth, cellHeight)) return;
-  const SixelLayout layout = layoutIn(size_.rows, size_.cols, cellWidth, cellHeight,
-                                      graphics_.maxWidth, graphics_.maxHeight);
+  const SixelLayout layout{cellWidth,  cellHeight,         size_.rows,
+                           size_.cols, graphics_.maxWidth, graphics_.maxHeight};
   const SixelPlacement place = placePicture(layout);
   if (!readablePicture(place.width, place.height)) return;
   sixel_->setLayout(layout);

@@ -13,6 +13,11 @@ import sys
 import tempfile
 import time
 
+# The tests' own modules are read from the source tree, which stays as it was checked out.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
+from pty_program import waiting  # noqa: E402
+
 SKIP = 77
 
 QUESTION = [
@@ -101,6 +106,8 @@ class Pane:
         drawn whole."""
         end = time.time() + timeout
         program = self.program_pid()
+        if waiting(program) is None:
+            return self.still(what, end)
         looks = []
         while time.time() < end:
             written = self.written()
@@ -109,6 +116,20 @@ class Pane:
             if len(looks) == 3 and looks[0] == looks[1] == looks[2]:
                 return now
             time.sleep(0.03)
+        raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
+
+    def still(self, what, end, quiet=0.3):
+        """Where the program's waits cannot be seen: the pane's picture once it has stayed the
+        same for `quiet` seconds (a picture reaches tmux in pieces, and a loaded machine leaves
+        gaps between them)."""
+        last, since = self.colored(), time.time()
+        while time.time() < end:
+            time.sleep(0.05)
+            now = self.colored()
+            if now != last:
+                last, since = now, time.time()
+            elif time.time() - since >= quiet:
+                return now
         raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
 
     def written(self):
@@ -144,21 +165,6 @@ class Pane:
                 return f.read()
         except FileNotFoundError:
             return None
-
-
-# Where the kernel's number for write is known, for /proc/PID/syscall.
-WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine)
-
-
-def waiting(pid):
-    """Whether the program's main thread is blocked in a system call other than a write: waiting
-    for a key or for time, with every picture it has made written."""
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            call = f.read().split()[0]
-    except (OSError, IndexError):
-        return False
-    return call.isdigit() and int(call) != WRITE_SYSCALL
 
 
 def at(rows, row, col, text):
