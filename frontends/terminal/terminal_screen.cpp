@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "frontends/terminal/glyph_stand_ins.h"
+#include "frontends/terminal/kitty_image.h"
 
 namespace qa::term {
 
@@ -45,14 +46,19 @@ void TerminalScreen::takeTerminal() {
 
 void TerminalScreen::giveBack() {
   handshake_.putPictureModesBack();
-  send(terminfo_.restoreSequence());
+  // Kitty images would stay in the terminal's memory, and on its screen.
+  send((kittyImages_ ? kittyDeleteAll() : std::string()) + terminfo_.restoreSequence());
   tty_.setShellModes();
 }
 
 void TerminalScreen::show(const std::vector<int>& changed, const CursorView& cursor) {
   // Back from a picture to characters: the screen is cleared of the picture and every cell
   // drawn.
-  if (content_ == Content::Picture) writer_->forget();
+  if (content_ == Content::Picture) {
+    writer_->forget();
+    // Kitty images stand over the text: they go with the picture.
+    if (kittyImages_) tty_.sendWithNext(kittyDeleteAll());
+  }
   content_ = Content::Cells;
   cursor_ = cursor;
   flush(changed);
@@ -158,8 +164,17 @@ void TerminalScreen::drawNotice() {
 
 void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
   graphics_ = withCellFromWindow(caps, size_);
-  if (!canDrawSixel(inWindow(graphics_, size_))) return;
-  sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo());
+  const GraphicsCaps now = inWindow(graphics_, size_);
+  // Sixel where the terminal draws it (Konsole, which takes both, shows sixel exactly),
+  // otherwise kitty images.
+  if (canDrawSixel(now)) {
+    sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo());
+  } else if (canDrawKitty(now)) {
+    sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo(), PictureProtocol::Kitty);
+    kittyImages_ = true;
+  } else {
+    return;
+  }
   picture_ = std::make_unique<ScreenPixels>();
   updateSixelLayout();
 }

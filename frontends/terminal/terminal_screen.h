@@ -98,6 +98,8 @@ class TerminalScreen {
 
   GraphicsCaps graphics_;
   std::unique_ptr<SixelWriter> sixel_;
+  // The pictures are kitty images.
+  bool kittyImages_ = false;
   // Where the pictures stand; nothing while the window's size (as the kernel or the terminal
   // gave it) is none a screen can have, or holds no readable picture.
   std::optional<SixelLayout> sixelLayout_;
