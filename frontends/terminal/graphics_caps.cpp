@@ -46,6 +46,14 @@ void readWindowReport(const std::vector<int>& n, GraphicsCaps& caps) {
 }  // namespace
 
 bool readReply(std::string_view reply, GraphicsCaps& caps) {
+  // The kitty graphics protocol's answer to the query image: APC G i=id ; OK ST.
+  if (reply.size() > 3 && reply.substr(0, 3) == "\x1b_G") {
+    const std::size_t text = reply.find(';');
+    if (text != std::string_view::npos && reply.substr(text + 1, 2) == "OK") {
+      caps.kittyGraphics = true;
+    }
+    return false;
+  }
   if (reply.size() < 3 || reply[0] != '\x1b' || reply[1] != '[') return false;
   const char final = reply.back();
   std::size_t parametersEnd = 2;
@@ -73,6 +81,10 @@ bool canDrawSixel(const GraphicsCaps& caps) {
          caps.cellWidth > 0 && caps.cellHeight > 0;
 }
 
+bool canDrawKitty(const GraphicsCaps& caps) {
+  return caps.kittyGraphics && caps.cellWidth > 0 && caps.cellHeight > 0;
+}
+
 bool windowOnAScreen(int rows, int cols, int cellWidth, int cellHeight) {
   const auto side = [](int cells, int pixels) {
     return cells > 0 && pixels > 0 &&
@@ -83,6 +95,36 @@ bool windowOnAScreen(int rows, int cols, int cellWidth, int cellHeight) {
 
 bool readablePicture(int width, int height) {
   return width >= kSmallestPictureWidth && height >= kSmallestPictureHeight;
+}
+
+GraphicsCaps withCellFromWindow(const GraphicsCaps& caps, const WindowSize& window) {
+  GraphicsCaps out = caps;
+  if (!window.knowsPixels() && caps.cellWidth == 0 && caps.windowWidth > 0 &&
+      caps.windowHeight > 0 && window.cols > 0 && window.rows > 0) {
+    out.cellWidth = caps.windowWidth / window.cols;
+    out.cellHeight = caps.windowHeight / window.rows;
+  }
+  return out;
+}
+
+GraphicsCaps inWindow(const GraphicsCaps& caps, const WindowSize& window) {
+  GraphicsCaps out = caps;
+  if (window.knowsPixels() && window.cols > 0 && window.rows > 0) {
+    out.cellWidth = window.pixelWidth / window.cols;
+    out.cellHeight = window.pixelHeight / window.rows;
+  }
+  return out;
+}
+
+std::optional<SixelLayout> sixelLayoutFor(const GraphicsCaps& caps, const WindowSize& window) {
+  if (!windowOnAScreen(window.rows, window.cols, caps.cellWidth, caps.cellHeight)) {
+    return std::nullopt;
+  }
+  const SixelLayout layout{caps.cellWidth, caps.cellHeight, window.rows,
+                           window.cols,    caps.maxWidth,   caps.maxHeight};
+  const SixelPlacement place = placePicture(layout);
+  if (!readablePicture(place.width, place.height)) return std::nullopt;
+  return layout;
 }
 
 }  // namespace qa::term

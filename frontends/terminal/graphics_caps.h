@@ -1,11 +1,15 @@
 // What the terminal says it can draw, from its replies to the questions handshake.h puts: the
-// primary device attributes (a 4 among them means sixel pictures), the number of colour
-// registers and the largest picture (XTSMGRAPHICS), the window's and a cell's size in pixels,
-// and the modes that pictures change and leaving restores.
+// primary device attributes (a 4 among them means sixel pictures), the answer to a query image
+// of the kitty graphics protocol, the number of colour registers and the largest picture
+// (XTSMGRAPHICS), the window's and a cell's size in pixels, and sixel display mode.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "frontends/terminal/sixel.h"
+#include "frontends/terminal/window_size.h"
 
 namespace qa::term {
 
@@ -13,6 +17,8 @@ struct GraphicsCaps {
   // The primary device attributes came; every terminal sends them.
   bool answered = false;
   bool sixel = false;
+  // The query image of the kitty graphics protocol was taken ("OK").
+  bool kittyGraphics = false;
   // 0 where the terminal did not say.
   int colorRegisters = 0;
   int maxWidth = 0;
@@ -33,6 +39,9 @@ bool readReply(std::string_view reply, GraphicsCaps& caps);
 // Whether the console's graphics screen can go out as sixel pictures: the terminal draws them
 // with at least 16 colour registers, and the size of its cells in pixels is known.
 bool canDrawSixel(const GraphicsCaps& caps);
+// Whether it can go out in the kitty graphics protocol: the terminal took the query image, and
+// the size of its cells in pixels is known.
+bool canDrawKitty(const GraphicsCaps& caps);
 
 // The longest side a window has on any screen made, in pixels (an 8K screen is 7680 wide).
 // Sizes a terminal or the kernel gives beyond it are no window's: the screen stays in
@@ -47,5 +56,15 @@ constexpr int kSmallestPictureHeight = 175;
 bool windowOnAScreen(int rows, int cols, int cellWidth, int cellHeight);
 // Whether a picture of `width` x `height` pixels can be read.
 bool readablePicture(int width, int height);
+
+// The answers as the terminal gave them in `window`, with a cell's size worked out from the
+// window's where the terminal said only that and the kernel knows no pixels.
+GraphicsCaps withCellFromWindow(const GraphicsCaps& caps, const WindowSize& window);
+// `caps` with the cell that pictures in `window` are laid out for: the kernel's pixels follow
+// the window where it knows them; otherwise a cell keeps the size the terminal said.
+GraphicsCaps inWindow(const GraphicsCaps& caps, const WindowSize& window);
+// Where the sixel pictures stand in `window`, for `caps` in it (see inWindow); nothing where
+// its size is none a screen can have, or it holds no readable picture.
+std::optional<SixelLayout> sixelLayoutFor(const GraphicsCaps& caps, const WindowSize& window);
 
 }  // namespace qa::term

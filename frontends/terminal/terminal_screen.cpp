@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "frontends/terminal/glyph_stand_ins.h"
+#include "frontends/terminal/kitty_image.h"
 
 namespace qa::term {
 
@@ -45,14 +46,19 @@ void TerminalScreen::takeTerminal() {
 
 void TerminalScreen::giveBack() {
   handshake_.putPictureModesBack();
-  send(terminfo_.restoreSequence());
+  // Kitty images would stay in the terminal's memory, and on its screen.
+  send((kittyImages_ ? kittyDeleteAll() : std::string()) + terminfo_.restoreSequence());
   tty_.setShellModes();
 }
 
 void TerminalScreen::show(const std::vector<int>& changed, const CursorView& cursor) {
   // Back from a picture to characters: the screen is cleared of the picture and every cell
   // drawn.
-  if (content_ == Content::Picture) writer_->forget();
+  if (content_ == Content::Picture) {
+    writer_->forget();
+    // Kitty images stand over the text: they go with the picture.
+    if (kittyImages_) tty_.sendWithNext(kittyDeleteAll());
+  }
   content_ = Content::Cells;
   cursor_ = cursor;
   flush(changed);
@@ -157,35 +163,26 @@ void TerminalScreen::drawNotice() {
 }
 
 void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
-  graphics_ = caps;
-  if (!knowsPixels() && caps.cellWidth == 0 && caps.windowWidth > 0 && caps.windowHeight > 0) {
-    graphics_.cellWidth = caps.windowWidth / size_.cols;
-    graphics_.cellHeight = caps.windowHeight / size_.rows;
+  graphics_ = withCellFromWindow(caps, size_);
+  const GraphicsCaps now = inWindow(graphics_, size_);
+  // Sixel where the terminal draws it (Konsole, which takes both, shows sixel exactly),
+  // otherwise kitty images.
+  if (canDrawSixel(now)) {
+    sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo());
+  } else if (canDrawKitty(now)) {
+    sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo(), PictureProtocol::Kitty);
+    kittyImages_ = true;
+  } else {
+    return;
   }
-  GraphicsCaps now = graphics_;
-  if (knowsPixels()) {
-    now.cellWidth = size_.pixelWidth / size_.cols;
-    now.cellHeight = size_.pixelHeight / size_.rows;
-  }
-  if (!canDrawSixel(now)) return;
-  sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo());
   picture_ = std::make_unique<ScreenPixels>();
   updateSixelLayout();
 }
 
 void TerminalScreen::updateSixelLayout() {
   if (!sixel_) return;
-  // The kernel's pixels follow the window; otherwise a cell keeps the size the terminal said.
-  const int cellWidth = knowsPixels() ? size_.pixelWidth / size_.cols : graphics_.cellWidth;
-  const int cellHeight = knowsPixels() ? size_.pixelHeight / size_.rows : graphics_.cellHeight;
-  sixelLayout_.reset();
-  if (!windowOnAScreen(size_.rows, size_.cols, cellWidth, cellHeight)) return;
-  const SixelLayout layout{cellWidth,  cellHeight,         size_.rows,
-                           size_.cols, graphics_.maxWidth, graphics_.maxHeight};
-  const SixelPlacement place = placePicture(layout);
-  if (!readablePicture(place.width, place.height)) return;
-  sixel_->setLayout(layout);
-  sixelLayout_ = layout;
+  sixelLayout_ = sixelLayoutFor(inWindow(graphics_, size_), size_);
+  if (sixelLayout_) sixel_->setLayout(*sixelLayout_);
 }
 
 void TerminalScreen::showPicture(const ScreenPixels& picture, const CursorMark& mark,

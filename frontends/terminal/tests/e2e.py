@@ -569,20 +569,23 @@ def check_alt_digit(pane):
 
 
 # The program's pauses a twentieth as long, for a check that looks at no screen that stands only
-# for a pause and measures no time.
+# for a pause and measures no time; a third as long where it waits for such a screen, which
+# then still shows for some 0.4 s, several of the pane's looks.
 QUICK_PAUSES = "ALGEBRA_TEST_PAUSE_SPEEDUP=20"
+SHORTER_PAUSES = "ALGEBRA_TEST_PAUSE_SPEEDUP=3"
 # The environment a check's shell starts with, where it needs one.
 ENVIRONMENT = {
     "no_color": f"NO_COLOR=1 {QUICK_PAUSES}",
     # The Linux console's entry has no alternate screen, as GNU screen at its default has none.
     "no_alternate_screen": f"TERM=linux {QUICK_PAUSES}",
-    "bell_over_ssh": "SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22'",
+    "bell_over_ssh": f"SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' {SHORTER_PAUSES}",
     "ctrl_c": QUICK_PAUSES,
     "short_terminal_run": QUICK_PAUSES,
     "short_terminal_scroll": QUICK_PAUSES,
     "centred_menu": QUICK_PAUSES,
     "monochrome_colours": QUICK_PAUSES,
     "alt_digit": QUICK_PAUSES,
+    "cursor_colour": QUICK_PAUSES,
 }
 
 
@@ -643,7 +646,7 @@ def check_decimal_point_under_comma_locale(pane):
     rung = lambda: open(bells).read().count("bell") if os.path.exists(bells) else 0
     write_settings(pane, 2)
     pane.run(f"LOCPATH={locales} LC_ALL=de_DE.UTF-8 SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' "
-             f"{pane.program}")
+             f"{SHORTER_PAUSES} {pane.program}")
     pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
 
     def wrong_multiplication(sound):
