@@ -597,6 +597,7 @@ ENVIRONMENT = {
     "centred_menu": QUICK_PAUSES,
     "monochrome_colours": QUICK_PAUSES,
     "alt_digit": QUICK_PAUSES,
+    "cursor_colour": QUICK_PAUSES,
 }
 
 
