@@ -432,6 +432,18 @@ def check_short_terminal_scroll(pane):
            f"cursor at {pane.flag('cursor_x')},{pane.flag('cursor_y')}")
 
 
+def check_tmux_pane_two_rows_short(pane):
+    """tmux's status line leaves 23 rows of a window of 24: the screens whose text takes no more
+    rows show them, the notice only where it takes more."""
+    start_at_instructions(pane, 80, 23)
+    pane.type("n\r")
+    pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
+    rows = pane.rows(23)
+    # The menu's shade fills the console's rows 1 to 23, its bottom rows are blank.
+    expect(at(rows, 9, 28, "║  <1> Addition"), f"the menu is not in place: {rows!r}")
+    expect("Enlarge" not in pane.text(), "the notice shows")
+
+
 def check_centred_menu(pane):
     """At 120x40 the console stands in the middle, the cells around it in default colours."""
     start_at_instructions(pane, 120, 40)
@@ -590,6 +602,7 @@ ENVIRONMENT = {
     # The Linux console's entry has no alternate screen, as GNU screen at its default has none.
     "no_alternate_screen": f"TERM=linux {QUICK_PAUSES}",
     "direct_colour": "COLORTERM=truecolor",
+    "tmux_pane_two_rows_short": QUICK_PAUSES,
     "bell_over_ssh": f"SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' {SHORTER_PAUSES}",
     "ctrl_c": QUICK_PAUSES,
     "short_terminal_run": QUICK_PAUSES,
