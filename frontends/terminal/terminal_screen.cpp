@@ -7,6 +7,7 @@
 
 #include "frontends/terminal/glyph_stand_ins.h"
 #include "frontends/terminal/kitty_image.h"
+#include "frontends/terminal/short_window.h"
 
 namespace qa::term {
 
@@ -18,9 +19,6 @@ constexpr int kFallbackColumns = 80;
 constexpr const char* kNoticeWanted = "Enlarge to 80 x 24";
 constexpr const char* kNoticeLeave = "Ctrl+C leaves.";
 constexpr std::size_t kNoticeWidth = 20;
-// No screen writes the bottom row in normal use (the function-key line is hidden), so a
-// terminal one row short shows rows 1 to 24, and rows 2 to 25 while the bottom one holds text.
-constexpr int kShortRows = kRows - 1;
 
 bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
@@ -64,7 +62,21 @@ void TerminalScreen::show(const std::vector<int>& changed, const CursorView& cur
   flush(changed);
 }
 
-bool TerminalScreen::fits() const { return size_.rows >= kShortRows && size_.cols >= kColumns; }
+bool TerminalScreen::fits() const { return size_.cols >= kColumns && rowsFit_; }
+
+void TerminalScreen::placeRows() {
+  if (size_.rows >= kRows) {
+    rowsFit_ = true;
+    originRow_ = (size_.rows - kRows) / 2;
+    return;
+  }
+  const std::optional<int> origin = shortWindowOrigin(wanted_, cursor_, size_.rows);
+  rowsFit_ = origin.has_value();
+  if (origin && *origin != originRow_) {
+    originRow_ = *origin;
+    writer_->setLayout(size_.rows, size_.cols, originRow_, originCol_);
+  }
+}
 
 void TerminalScreen::resized() {
   if (const std::optional<WindowSize> size = Tty::windowSize()) {
@@ -73,8 +85,8 @@ void TerminalScreen::resized() {
     const int rows = terminfo_.entryRows(), cols = terminfo_.entryColumns();
     size_ = {rows > 0 ? rows : kFallbackRows, cols > 0 ? cols : kFallbackColumns, 0, 0};
   }
-  originRow_ = size_.rows >= kRows ? (size_.rows - kRows) / 2 : bottomRowInUse() ? -1 : 0;
   originCol_ = size_.cols > kColumns ? (size_.cols - kColumns) / 2 : 0;
+  placeRows();
   writer_->setLayout(size_.rows, size_.cols, originRow_, originCol_);
   updateSixelLayout();
   redrawAll();
@@ -94,6 +106,7 @@ void TerminalScreen::suspend() {
 }
 
 void TerminalScreen::flush(const std::vector<int>& changed) {
+  placeRows();
   if (!fits()) {
     drawNotice();
     return;
@@ -117,24 +130,9 @@ void TerminalScreen::flush(const std::vector<int>& changed) {
     case Content::Cells:
       break;
   }
-  if (size_.rows < kRows) {
-    const int origin = bottomRowInUse() ? -1 : 0;
-    if (origin != originRow_) {
-      originRow_ = origin;
-      writer_->setLayout(size_.rows, size_.cols, originRow_, originCol_);
-    }
-  }
   std::string bytes;
   writer_->draw(wanted_, changed, cursor_, bytes);
   send(bytes);
-}
-
-bool TerminalScreen::bottomRowInUse() const {
-  if (cursor_.visible && cursor_.row == kRows) return true;
-  for (int col = 0; col < kColumns; ++col) {
-    if (displayChar(wanted_[(kRows - 1) * kColumns + col].code, false) != U' ') return true;
-  }
-  return false;
 }
 
 void TerminalScreen::ringBell() { send(terminfo_.bellSequence()); }
