@@ -11,5 +11,7 @@ command -v node >/dev/null || "$root/scripts/deps.sh" nodejs
 command -v npm >/dev/null || "$root/scripts/deps.sh" npm
 cd "$root/frontends/web/tests"
 npm ci --no-audit --no-fund --loglevel=error
+# orca.test.mjs hears the page through Orca where Orca, speech-dispatcher, Xvfb and xdotool are
+# installed, and is skipped elsewhere.
 ALGEBRA_WEB_PAGE="$root/build-web/page" node --test load_order.test.mjs page.test.mjs \
-  touch.test.mjs offline.test.mjs access.test.mjs scores.test.mjs
+  touch.test.mjs offline.test.mjs access.test.mjs scores.test.mjs orca.test.mjs
