@@ -14,17 +14,34 @@
 #   packaging/check-package.sh --chroot-build  all of it, and the source package built once more
 #                                              on the fresh system with what `apt-get build-dep`
 #                                              installs there (proves the Build-Depends)
+#   packaging/check-package.sh --page-tests    also the web page's tests (build-web/page, as
+#                                              ./test.sh builds it) on the fresh system's own
+#                                              Node.js, npm and Chromium (here where there is none)
+# The options go together.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 source "$here/scripts/packages.sh"
-chroot_wanted=1 chroot_build=0
-case "${1:-}" in
-  --no-chroot) chroot_wanted=0 ;;
-  --chroot-build) chroot_build=1 ;;
-esac
+chroot_wanted=1 chroot_build=0 page_tests=0
+for option in "$@"; do
+  case "$option" in
+    --no-chroot) chroot_wanted=0 ;;
+    --chroot-build) chroot_build=1 ;;
+    --page-tests) page_tests=1 ;;
+    *)
+      echo "usage: packaging/check-package.sh [--no-chroot] [--chroot-build] [--page-tests]" >&2
+      exit 2
+      ;;
+  esac
+done
 fail() {
   echo "FAIL: $*"
   exit 1
+}
+# Where no fresh system can be made, the page's tests run on this machine's Node.js.
+page_tests_here() {
+  [ "$page_tests" = 1 ] || return 0
+  echo "the page's tests on this machine instead:"
+  "$here/frontends/web/test.sh"
 }
 started=$SECONDS
 
@@ -164,15 +181,18 @@ echo "package checks took $((SECONDS - started)) s"
 # ---- A fresh Debian 12: the terminal package alone, then both ----
 if [ "$chroot_wanted" = 0 ]; then
   echo "SKIP: the install on a fresh Debian 12 (--no-chroot)"
+  page_tests_here
   exit 0
 fi
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: the install on a fresh Debian 12 needs root (debootstrap and chroot); run this as root"
+  page_tests_here
   exit 0
 fi
 command -v debootstrap >/dev/null || "$here/scripts/deps.sh" debootstrap || true
 if ! command -v debootstrap >/dev/null; then
   echo "SKIP: the install on a fresh Debian 12 needs debootstrap (apt-get install debootstrap)"
+  page_tests_here
   exit 0
 fi
 chroot_started=$SECONDS
@@ -180,14 +200,25 @@ root="$here/build-chroot"
 fresh="$root/var/lib/fresh-packages"
 in_root() { DEBIAN_FRONTEND=noninteractive chroot "$root" "$@"; }
 installed() { in_root dpkg-query -W -f '${Package}\n' | sort; }
+mounts=(proc dev/pts dev/shm)
+unmount_all() {
+  for m in "${mounts[@]}"; do umount "$root/$m" 2>/dev/null || true; done
+}
 if [ ! -x "$root/usr/bin/apt-get" ] || [ ! -s "$fresh" ]; then
-  umount "$root/dev/pts" "$root/proc" 2>/dev/null || true
+  unmount_all
   rm -rf --one-file-system "$root"
   debootstrap --variant=minbase bookworm "$root" >/dev/null ||
     fail "debootstrap could not make a Debian 12 in $root"
   installed >"$fresh"
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# What apt, the programs and Chromium need of a running system: processes, pseudo-terminals
+# (apt writes its log through one) and shared memory.
+unmount_all
+mount -t proc proc "$root/proc"
+mount --bind /dev/pts "$root/dev/pts"
+mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
+trap 'unmount_all; rm -rf "$unpacked"' EXIT
 rm -rf "$root/tmp/debs" && mkdir -p "$root/tmp/debs"
 cp "$terminal_deb" "$window_deb" "$root/tmp/debs/"
 in_root apt-get update -qq
@@ -226,9 +257,6 @@ run_in_root || fail "the terminal program did not run beside the window package"
 echo "both packages installed on a fresh Debian 12 in $((SECONDS - chroot_started)) s"
 
 # The packages' own tests, as the distribution's test machines run them.
-mount -t proc proc "$root/proc"
-mount --bind /dev/pts "$root/dev/pts"
-trap 'umount "$root/dev/pts" "$root/proc"; rm -rf "$unpacked"' EXIT
 autopkgtest_started=$SECONDS
 "$here/scripts/deps.sh" autopkgtest
 autopkgtest "$changes" -- chroot "$root" >"$out/autopkgtest.log" 2>&1 || {
@@ -248,5 +276,31 @@ if [ "$chroot_build" = 1 ]; then
   grep -E '^[0-9]+% tests passed' "$root/tmp/src/build.log"
   echo "the source package built on the fresh Debian 12 with only its Build-Depends in" \
     "$((SECONDS - build_started)) s"
+fi
+
+# The page's tests as a Debian 12 user runs them: Debian's own Node.js, npm and Chromium, and the
+# test tools npm ci fetches at the versions of the lock file.
+if [ "$page_tests" = 1 ]; then
+  page_started=$SECONDS
+  [ -f "$here/build-web/page/index.html" ] || "$here/frontends/web/build.sh"
+  # Certificate authorities this machine added to its own (a network that reaches the registry
+  # through a proxy of its own needs them) are trusted there too.
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  find /usr/local/share/ca-certificates -maxdepth 1 -name '*.crt' \
+    -exec cp -t "$root/usr/local/share/ca-certificates" {} + 2>/dev/null || true
+  in_root apt-get install -y -qq --no-install-recommends nodejs npm chromium python3 \
+    ca-certificates >/dev/null
+  in_root update-ca-certificates >/dev/null
+  rm -rf "$root/tmp/web" && mkdir -p "$root/tmp/web"
+  cp -a "$here/build-web/page" "$src/frontends/web/tests" "$root/tmp/web/"
+  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+    /tmp/web/tests/run.sh /tmp/web/page >"$out/page-tests.log" 2>&1 || {
+    grep -E -B 2 -A 20 '^ *not ok' "$out/page-tests.log" | head -n 60 || tail -n 40 "$out/page-tests.log"
+    fail "the page's tests failed on the fresh Debian 12 (all of it in $out/page-tests.log)"
+  }
+  grep -E '^# (tests|pass|fail) ' "$out/page-tests.log"
+  echo "the page's tests on Debian 12's Node.js $(in_root node --version), npm" \
+    "$(in_root npm --version) and $(in_root chromium --version 2>/dev/null | head -n 1) in" \
+    "$((SECONDS - page_started)) s"
 fi
 echo "all of it took $((SECONDS - started)) s"
