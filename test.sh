@@ -21,6 +21,6 @@ cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" -j"$(nproc)"
 case "${1:-}" in
   --sanitize) ;;
-  --no-page-tests) "$here/frontends/web/test.sh" --build-only ;;
-  *) "$here/frontends/web/test.sh" ;;
+  --no-page-tests) "$here/frontends/web/page_tools/test.sh" --build-only ;;
+  *) "$here/frontends/web/page_tools/test.sh" ;;
 esac

@@ -41,7 +41,7 @@ fail() {
 page_tests_here() {
   [ "$page_tests" = 1 ] || return 0
   echo "the page's tests on this machine instead:"
-  "$here/frontends/web/test.sh"
+  "$here/frontends/web/page_tools/test.sh"
 }
 started=$SECONDS
 
@@ -282,7 +282,7 @@ fi
 # test tools npm ci fetches at the versions of the lock file.
 if [ "$page_tests" = 1 ]; then
   page_started=$SECONDS
-  [ -f "$here/build-web/page/index.html" ] || "$here/frontends/web/build.sh"
+  [ -f "$here/build-web/page/index.html" ] || "$here/frontends/web/page_tools/build.sh"
   # Certificate authorities this machine added to its own (a network that reaches the registry
   # through a proxy of its own needs them) are trusted there too.
   mkdir -p "$root/usr/local/share/ca-certificates"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "testing/harness.h"
@@ -34,6 +34,7 @@ TEST_F(WholeRun, UnrepairableFailureLeavesTheReportOnScreenAndExitsWithOne) {
   EXPECT_NE(result.report.find("57"), std::string::npos);
   EXPECT_NE(result.report.find("Device I/O error"), std::string::npos);
   EXPECT_EQ(screenText(con.screen(), 1, 2), " 57" + std::string(12, ' ') + "10\n");
+  EXPECT_EQ(result.trapLine, " 57" + std::string(12, ' ') + "10");
   EXPECT_EQ(files.files[kSettingsFile], " 2 \r\n");
 }
 
@@ -53,6 +54,7 @@ TEST_F(WholeRun, SaveThatFailsIsReportedWithItsLocation) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.report.find("61"), std::string::npos);
   EXPECT_NE(result.report.find("location 41"), std::string::npos);
+  EXPECT_EQ(result.trapLine, " 61" + std::string(12, ' ') + "41");
 }
 
 }  // namespace

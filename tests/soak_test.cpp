@@ -9,7 +9,7 @@
 #include <deque>
 #include <random>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "state/program_state.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "flow/failure_trap.h"
 #include "flow/flow.h"
 #include "flow/settings.h"

@@ -3,27 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "frontends/terminal/csi_parameters.h"
+
 namespace qa::term {
 
 namespace {
 
 constexpr int kSixelFeature = 4;
 constexpr int kConsoleColors = 16;
-constexpr int kLargestNumber = 1'000'000;
-
-// The numbers of a control sequence's parameters, without its private marker; an empty
-// parameter is 0.
-std::vector<int> numbers(std::string_view parameters) {
-  std::vector<int> out(1, 0);
-  for (char c : parameters) {
-    if (c == ';') {
-      out.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      out.back() = std::min(out.back() * 10 + (c - '0'), kLargestNumber);
-    }
-  }
-  return out;
-}
 
 // An XTSMGRAPHICS reply: item, status 0 for success, then the values.
 void readGraphicsAttribute(const std::vector<int>& n, GraphicsCaps& caps) {
@@ -57,20 +44,17 @@ void readWindowReport(const std::vector<int>& n, GraphicsCaps& caps) {
 
 }  // namespace
 
-std::string attributesQuery() { return "\x1b[c"; }
-
-std::string sixelQuery(bool askPixels) {
-  // XTSMGRAPHICS wants its third parameter even to read a value.
-  std::string out = "\x1b[?1;1;0S\x1b[?2;4;0S\x1b[?80$p\x1b[?1070$p";
-  if (askPixels) out += "\x1b[14t\x1b[16t";
-  return out + attributesQuery();
-}
-
 bool readReply(std::string_view reply, GraphicsCaps& caps) {
   if (reply.size() < 3 || reply[0] != '\x1b' || reply[1] != '[') return false;
   const char final = reply.back();
-  const bool isPrivate = reply[2] == '?';
-  const std::vector<int> n = numbers(reply.substr(2, reply.size() - 3));
+  std::size_t parametersEnd = 2;
+  while (parametersEnd + 1 < reply.size() && reply[parametersEnd] >= 0x30 &&
+         reply[parametersEnd] <= 0x3F) {
+    ++parametersEnd;
+  }
+  const CsiParameters parameters = readCsiParameters(reply.substr(2, parametersEnd - 2));
+  const bool isPrivate = parameters.marker == '?';
+  const std::vector<int>& n = parameters.numbers;
   if (isPrivate && final == 'c') {
     caps.answered = true;
     // The first number is the terminal's class; the features follow.

@@ -1,4 +1,4 @@
-// What the terminal says it can draw, from its replies to the program's questions: the
+// What the terminal says it can draw, from its replies to the questions handshake.h puts: the
 // primary device attributes (a 4 among them means sixel pictures), the number of colour
 // registers and the largest picture (XTSMGRAPHICS), the window's and a cell's size in pixels,
 // and the modes that pictures change and leaving restores.
@@ -25,13 +25,6 @@ struct GraphicsCaps {
   int sixelDisplayMode = 0;
   int privateColorRegisters = 0;
 };
-
-// The first question, which every terminal answers: its primary device attributes.
-std::string attributesQuery();
-// What a sixel terminal is asked next: colour registers, the largest picture, the two modes,
-// the window and cell size in pixels where the kernel does not know them (`askPixels`), and
-// the device attributes again, whose reply ends the wait.
-std::string sixelQuery(bool askPixels);
 
 // Takes one reply into `caps`; true when it was the device attributes, the last of each
 // question's replies.

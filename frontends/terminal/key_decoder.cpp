@@ -7,6 +7,7 @@
 #include "console/alt_keys.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "frontends/terminal/csi_parameters.h"
 
 namespace qa::term {
 
@@ -180,21 +181,12 @@ struct Csi {
   // Bytes up to and with the final byte; for a broken one, up to the byte that broke it.
   std::size_t length = 0;
   unsigned char finalByte = 0;
-  // The first number among the parameters, -1 for none.
-  int first = -1;
+  // The first number among the parameters, 0 for none.
+  int first = 0;
   bool hasParameters = false;
   // Answers to queries ("ESC [ ? ...") and mouse reports carry a private marker.
   bool privateMarker = false;
 };
-
-int firstNumber(std::string_view parameters) {
-  int first = -1;
-  for (char c : parameters) {
-    if (c < '0' || c > '9') break;
-    first = first < 0 ? c - '0' : std::min(first * 10 + (c - '0'), 10000);
-  }
-  return first;
-}
 
 // `final`: no more bytes will come, so a '$' at the end is rxvt's.
 Csi scanCsi(std::string_view in, bool final) {
@@ -203,8 +195,9 @@ Csi scanCsi(std::string_view in, bool final) {
   std::size_t i = 2;
   while (i < limit && isParameterByte(in[i])) ++i;
   csi.hasParameters = i > 2;
-  csi.privateMarker = csi.hasParameters && inRange(in[2], '<', '?');
-  csi.first = firstNumber(in.substr(2, i - 2));
+  const CsiParameters parameters = readCsiParameters(in.substr(2, i - 2));
+  csi.privateMarker = parameters.marker != 0;
+  csi.first = parameters.at(0);
   // rxvt ends its shifted keys in '$', which elsewhere comes before a final byte.
   if (i < limit && in[i] == '$' && !csi.privateMarker &&
       (i + 1 < in.size() ? !isFinalByte(in[i + 1]) : final)) {

@@ -8,6 +8,7 @@
 #include "console/random_source.h"
 #include "flow/flow.h"
 #include "frontends/command_line.h"
+#include "frontends/test_pauses.h"
 #include "frontends/window/window_device.h"
 
 namespace {
@@ -17,6 +18,7 @@ int runInWindow() {
   qa::DiskFiles files;
   qa::MersenneRandom random;
   qa::Console console(device, files, random);
+  console.setPauseSpeedup(qa::pauseSpeedupForTests());
   qa::ProgramResult result;
   try {
     result = qa::runProgram(console);

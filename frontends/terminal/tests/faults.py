@@ -29,7 +29,7 @@ import time
 # The tests' own modules are read from the source tree, which stays as it was checked out.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import SKIP, Failure, Pane, expect, wait_question  # noqa: E402
+from e2e import QUICK_PAUSES, SKIP, Failure, Pane, expect, wait_question  # noqa: E402
 
 STORED = b" 2 \r\n"
 # Ended in order by the program, and ended by the signal itself after the terminal is put back.
@@ -90,6 +90,9 @@ def to_tune(pane):
 
 STATES = {"key_wait": to_key_wait, "line_entry": to_line_entry, "pause": to_pause,
           "tune": to_tune}
+# The states that the program's pauses only lead to run through them quickly; a tune keeps its
+# length.
+QUICK_STATES = ("line_entry", "tune")
 
 
 def stty_now(pane, name):
@@ -360,8 +363,11 @@ def case_signal_mid_picture(workdir, program):
     os.close(master)
     expect(os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGUSR1,
            f"the program ended with status {status:#x}, not by the signal")
-    end = out.rfind(LEAVE_ALTERNATE)
+    # The hand-back resets the attributes, clears the text screen, then leaves the alternate
+    # screen.
+    end = out.rfind(RESET + CLEAR, 0, out.rfind(LEAVE_ALTERNATE))
     expect(end > 0, "the terminal was not handed back")
+    end += len(RESET)
     pictures = out[:end].split(CLEAR)
     expect(len(pictures) >= 3, f"only {len(pictures) - 1} pictures before the hand-back")
     # A picture's bytes end where the attributes are reset: for the next picture's clearing
@@ -454,7 +460,8 @@ def main():
         return SKIP
     try:
         with tempfile.TemporaryDirectory(prefix="algebra-faults-") as workdir:
-            pane = Pane(workdir, os.path.abspath(args.program))
+            quick = not args.case and args.state in QUICK_STATES
+            pane = Pane(workdir, os.path.abspath(args.program), env=QUICK_PAUSES if quick else "")
             try:
                 if args.case:
                     run_case(pane, args.case)

@@ -26,15 +26,14 @@ XTERM = {
     b"\x1b[?1;1;0S": b"\x1b[?1;0;1024S",
     b"\x1b[?2;4;0S": b"\x1b[?2;0;1000;1000S",
     b"\x1b[?80$p": b"\x1b[?80;2$y",
-    b"\x1b[?1070$p": b"\x1b[?1070;1$y",
-    b"\x1b[?1;2;0S": b"\x1b[?1;0;1024S",
 }
 XTERM_PIXELS = (964, 604)
 # A terminal without sixel: the device attributes of a VT220 with colours, nothing else.
 PLAIN = {b"\x1b[c": b"\x1b[?62;22c"}
 QUERY = b"\x1b[c"
 
-BUDGETS = {"graphic title": 8192, "keystroke in the count question's line entry": 1024,
+BUDGETS = {"graphic title": 8192, "main menu": 36864,
+           "keystroke in the count question's line entry": 1024,
            "keystroke in the answer's line entry": 1024}
 
 
@@ -188,10 +187,14 @@ def main():
     print(f"CPU while waiting 3 s in line entry: {sixel.idle_ticks} ticks of 1/"
           f"{os.sysconf('SC_CLK_TCK')} s")
     failed |= sixel.idle_ticks > 1 or any(d for n, d in marks if n == "3 s waiting in line entry")
-    restore = sixel.all.rfind(b"\x1b[?1;2;0S")
-    print(f"leaving resets the colour registers and the modes: {restore >= 0}")
+    # Each picture sets the colours it uses: the registers and their mode stay as the terminal
+    # had them, and leaving asks nothing (a late answer would reach the shell).
+    last_picture = sixel.all.rfind(b"\x1b\\")
+    untouched = (b"1070" not in sixel.all and b"\x1b[?1;2;0S" not in sixel.all and
+                 QUERY not in sixel.all[last_picture:])
+    print(f"colour registers and their mode left alone, nothing asked at exit: {untouched}")
+    failed |= not untouched
     # xterm said sixel display mode was off, so the program left it as it was.
-    failed |= restore < 0 or b"\x1b[?1070h" not in sixel.all[restore:]
     failed |= b"\x1b[?80h" in sixel.all or b"\x1b[?80l" in sixel.all
 
     # Without sixel, and without answers: the text form, byte for byte, but for the question

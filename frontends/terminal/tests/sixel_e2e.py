@@ -85,6 +85,26 @@ SNAP = bytes(next((level for level in LEVELS if abs(v - level) <= TOLERANCE), v)
              for v in range(256))
 
 
+def start_xvfb(size):
+    """An Xvfb of `size` (as "1024x768x24") and its display; None for the display where it did
+    not start. Xvfb picks a free display number itself and says it once it takes connections."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size,
+                             "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd],
+                            stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        piece = os.read(read_fd, 32)
+        if not piece:
+            break
+        number += piece
+    os.close(read_fd)
+    if not number.strip() or xvfb.poll() is not None:
+        return xvfb, None
+    return xvfb, ":" + number.decode().strip()
+
+
 class Screen:
     def __init__(self, display):
         self.env = dict(os.environ, DISPLAY=display)
@@ -186,22 +206,10 @@ def main():
                        capture_output=True)
         title = read_png(os.path.join(workdir, "ega-title.png"))
         menu = read_png(os.path.join(workdir, "ega-main-menu.png"))
-        # Xvfb picks a free display number itself and says it once it takes connections.
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp", "-noreset"],
-                                pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        while not number.endswith(b"\n"):
-            piece = os.read(read_fd, 32)
-            if not piece:
-                break
-            number += piece
-        os.close(read_fd)
-        if not number.strip() or xvfb.poll() is not None:
+        xvfb, display = start_xvfb("1024x768x24")
+        if display is None:
             raise Failure("Xvfb did not start")
-        screen = Screen(":" + number.decode().strip())
+        screen = Screen(display)
         with open(os.path.join(workdir, "ALGEBRA.CFG"), "wb") as f:
             f.write(b" 3 \r\n")
         with open(os.path.join(workdir, "probe.py"), "w") as f:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -13,13 +14,16 @@ namespace qa::term {
 namespace {
 
 // The terminal's pixels as a small sixel decoder leaves them: the colour register of each
-// pixel, -1 where no image painted one, and the registers' colours in percent.
+// pixel, -1 where no image painted one, and the registers' colours in percent. Like Konsole, it
+// starts every image with no register set, and where `fillsLastBand`, paints the rows of an
+// image's last band below its height black.
 struct Canvas {
   static constexpr int kWidth = 1700;
   static constexpr int kHeight = 900;
   std::vector<int> pixels = std::vector<int>(kWidth * kHeight, -1);
   std::map<int, std::array<int, 3>> registers;
   int images = 0;
+  bool fillsLastBand = false;
   int at(int x, int y) const { return pixels[y * kWidth + x]; }
 };
 
@@ -69,12 +73,28 @@ void paintSixels(char c, std::string_view bytes, std::size_t& i, Pen pen, Canvas
     sixel = bytes[i++];
   }
   ASSERT_TRUE(sixel >= '?' && sixel <= '~') << "not a sixel: " << int(sixel);
+  ASSERT_TRUE(canvas.registers.count(pen.color)) << "register " << pen.color << " not defined";
   for (int k = 0; k < count; ++k, ++pen.x) {
     for (int bit = 0; bit < 6; ++bit) {
       if ((sixel - '?') & (1 << bit)) {
         canvas.pixels[(pen.y + bit) * Canvas::kWidth + pen.x] = pen.color;
       }
     }
+  }
+}
+
+// After '"': the raster attributes, the last two the image's width and height.
+void readRaster(std::string_view bytes, std::size_t& i, std::array<int, 4>& raster) {
+  for (int& n : raster) {
+    n = number(bytes, i);
+    if (bytes[i] == ';') ++i;
+  }
+}
+
+// The rows of an image's last band below its height, black.
+void fillLastBand(Canvas& canvas, int left, int top, int width, int height) {
+  for (int v = height; v % 6 != 0; ++v) {
+    for (int u = 0; u < width; ++u) canvas.pixels[(top + v) * Canvas::kWidth + left + u] = 0;
   }
 }
 
@@ -94,15 +114,14 @@ void decode(std::string_view bytes, Canvas& canvas, int cellW = kCellW, int cell
     const std::size_t end = bytes.find("\x1b\\", i);
     ASSERT_NE(end, std::string_view::npos) << "an image without its end";
     ++canvas.images;
+    canvas.registers.clear();
     const int left = col * cellW;
     int x = left, y = row * cellH, color = 0;
+    std::array<int, 4> raster{};
     while (i < end) {
       const char c = bytes[i++];
       if (c == '"') {
-        for (int k = 0; k < 4 && i < end; ++k) {
-          number(bytes, i);
-          if (bytes[i] == ';') ++i;
-        }
+        readRaster(bytes, i, raster);
       } else if (c == '#') {
         readColour(bytes, i, color, canvas);
       } else if (c == '$') {
@@ -115,6 +134,7 @@ void decode(std::string_view bytes, Canvas& canvas, int cellW = kCellW, int cell
       }
       if (::testing::Test::HasFatalFailure()) return;
     }
+    if (canvas.fillsLastBand) fillLastBand(canvas, left, row * cellH, raster[2], raster[3]);
   }
 }
 
@@ -136,14 +156,14 @@ ScreenBuffer colourfulScreen() {
   return screen;
 }
 
-ColorFrame frameOf(const ScreenBuffer& screen) {
-  ColorFrame frame{};
+ScreenPixels frameOf(const ScreenBuffer& screen) {
+  ScreenPixels frame{};
   rasterize(screen, frame);
   return frame;
 }
 
 // Every pixel of `frame` shows as its colour's register, `scale` times enlarged at `place`.
-void expectShown(const Canvas& canvas, const ColorFrame& frame, const SixelPlacement& place) {
+void expectShown(const Canvas& canvas, const ScreenPixels& frame, const SixelPlacement& place) {
   const int scale = place.width / kPixelWidth;
   int wrong = 0;
   for (int y = 0; y < place.height; ++y) {
@@ -158,9 +178,33 @@ void expectShown(const Canvas& canvas, const ColorFrame& frame, const SixelPlace
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(SixelPicture, RoundTripOfTheWholeScreenWithItsColours) {
-  const ColorFrame frame = frameOf(colourfulScreen());
-  SixelPicture picture(moveTo);
+// Every pixel of the cells the picture touches is painted, black beside the picture, and none
+// outside them.
+void expectCellsPainted(const Canvas& canvas, const SixelPlacement& place,
+                        const SixelLayout& layout) {
+  const int left = place.x / layout.cellWidth * layout.cellWidth;
+  const int top = place.y / layout.cellHeight * layout.cellHeight;
+  const int right = ((place.x + place.width - 1) / layout.cellWidth + 1) * layout.cellWidth;
+  const int bottom = ((place.y + place.height - 1) / layout.cellHeight + 1) * layout.cellHeight;
+  int wrong = 0;
+  for (int y = std::max(top - 1, 0); y <= bottom; ++y) {
+    for (int x = std::max(left - 1, 0); x <= right; ++x) {
+      const bool inCells = x >= left && x < right && y >= top && y < bottom;
+      const bool inPicture =
+          x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+      const int got = canvas.at(x, y);
+      const bool painted = inPicture ? got >= 0 : got == (inCells ? 0 : -1);
+      if (!painted && ++wrong < 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << got;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(SixelWriter, RoundTripOfTheWholeScreenWithItsColours) {
+  const ScreenPixels frame = frameOf(colourfulScreen());
+  SixelWriter picture(moveTo);
   picture.setLayout({8, 14, 0, 0, kRows});
   std::string bytes;
   picture.draw(frame, bytes);
@@ -181,25 +225,26 @@ TEST(SixelPicture, RoundTripOfTheWholeScreenWithItsColours) {
   }
 }
 
-TEST(SixelPicture, EnlargedByWholeNumbersAndCentred) {
-  const ColorFrame frame = frameOf(colourfulScreen());
+TEST(SixelWriter, EnlargedByWholeNumbersAndCentred) {
+  const ScreenPixels frame = frameOf(colourfulScreen());
   // Cells of 12x24 (xterm with DejaVu Sans Mono at 14 pt) hold the picture once; 20x36 twice.
   for (const SixelLayout layout :
        {SixelLayout{12, 24, 2, 5, kRows}, SixelLayout{20, 36, 0, 0, kRows}}) {
     SCOPED_TRACE(layout.cellWidth);
-    SixelPicture picture(moveTo);
+    SixelWriter picture(moveTo);
     picture.setLayout(layout);
     std::string bytes;
     picture.draw(frame, bytes);
     Canvas canvas;
     decode(bytes, canvas, layout.cellWidth, layout.cellHeight);
     expectShown(canvas, frame, picture.placement());
+    expectCellsPainted(canvas, picture.placement(), layout);
   }
 }
 
-TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
+TEST(SixelWriter, OnlyTheChangedCellsAreSentAgain) {
   ScreenBuffer screen = colourfulScreen();
-  SixelPicture picture(moveTo);
+  SixelWriter picture(moveTo);
   picture.setLayout({kCellW, kCellH, 0, 0, kRows});
   std::string first;
   picture.draw(frameOf(screen), first);
@@ -214,12 +259,11 @@ TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   // One character typed in the middle of the screen: console cell (20, 40), pixels x 312 to
   // 319 and y 266 to 279, at 160,125 in the terminal: its row 16 (pixels 384 to 407), column 39.
   screen.putChar(20, 40, '7', 15, 1);
-  const ColorFrame typed = frameOf(screen);
+  const ScreenPixels typed = frameOf(screen);
   std::string keystroke;
   picture.draw(typed, keystroke);
   EXPECT_EQ(keystroke.substr(0, keystroke.find("\x1bP")), moveTo(16, 39));
   EXPECT_NE(keystroke.find("\"1;1;12;24"), std::string::npos) << "one cell of 12x24 pixels";
-  EXPECT_EQ(keystroke.find(";2;"), std::string::npos) << "the colour registers are set once";
   decode(keystroke, canvas);
   EXPECT_EQ(canvas.images, 2);
   expectShown(canvas, typed, picture.placement());
@@ -229,7 +273,7 @@ TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   screen.putChar(2, 3, 'x', 14, 1);
   screen.putChar(24, 70, 'y', 14, 1);
   screen.putChar(24, 71, 'z', 14, 1);
-  const ColorFrame apart = frameOf(screen);
+  const ScreenPixels apart = frameOf(screen);
   std::string two;
   picture.draw(apart, two);
   decode(two, canvas);
@@ -237,13 +281,44 @@ TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   expectShown(canvas, apart, picture.placement());
 }
 
-TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
+// Only the rows that changed are scaled again; the terminal ends up with the same pixels as
+// from the new picture sent whole, at 1:1, enlarged and scaled down.
+TEST(SixelWriter, ChangesScaledAloneShowAsTheWholePictureDoes) {
+  // Cells of 8x17 are Konsole's with its default font.
+  for (const SixelLayout layout :
+       {SixelLayout{12, 24, 0, 0, kRows}, SixelLayout{20, 36, 0, 0, kRows},
+        SixelLayout{6, 12, 0, 0, kRows}, SixelLayout{8, 17, 0, 0, kRows}}) {
+    SCOPED_TRACE(layout.cellWidth);
+    ScreenBuffer screen = colourfulScreen();
+    SixelWriter picture(moveTo);
+    picture.setLayout(layout);
+    std::string bytes;
+    picture.draw(frameOf(screen), bytes);
+    screen.putChar(20, 40, '7', 15, 1);
+    screen.line(10, 3, 200, 3, 14);
+    picture.draw(frameOf(screen), bytes);
+    Canvas changed;
+    changed.fillsLastBand = true;
+    decode(bytes, changed, layout.cellWidth, layout.cellHeight);
+
+    SixelWriter whole(moveTo);
+    whole.setLayout(layout);
+    std::string once;
+    whole.draw(frameOf(screen), once);
+    Canvas fresh;
+    fresh.fillsLastBand = true;
+    decode(once, fresh, layout.cellWidth, layout.cellHeight);
+    EXPECT_TRUE(changed.pixels == fresh.pixels);
+  }
+}
+
+TEST(SixelWriter, ScaledDownPictureKeepsOnePixelLines) {
   ScreenBuffer screen;
   screen.setMode(ScreenMode::Graphics);
   screen.clear(1);
   screen.line(0, 101, 639, 101, 15);
   screen.line(333, 0, 333, 349, 14);
-  SixelPicture picture(moveTo);
+  SixelWriter picture(moveTo);
   // Cells of 6x12 hold 480x300 pixels.
   picture.setLayout({6, 12, 0, 0, kRows});
   const SixelPlacement& place = picture.placement();

@@ -79,6 +79,8 @@ opens_at() {
   until_even "$4" 15
 }
 
+# Every screen looked at waits for a key: the pauses between them a twentieth as long.
+export ALGEBRA_TEST_PAUSE_SPEEDUP=20
 opens_at 1366x768 869 652 laptop
 stop_display
 opens_at 1920x1080 1224 918 opening

@@ -11,7 +11,7 @@ namespace qa {
 std::string screenText(const ScreenBuffer& screen, int first = 1, int last = kRows);
 // One hexadecimal digit per cell: the foreground colours (or with `background`, the
 // background colours) of rows `first` to `last`.
-std::string colorMap(const ScreenBuffer& screen, int first, int last, bool background = false);
+std::string colorText(const ScreenBuffer& screen, int first, int last, bool background = false);
 // UTF-8 for a run of CP437 bytes.
 std::string utf8FromCp437(const std::string& text);
 

@@ -23,12 +23,12 @@ inline RowSpan rowsOf(const PixelRect& area) {
   return area.empty() ? RowSpan{} : RowSpan{area.y, area.y + area.h};
 }
 
-class Frame {
+class CanvasPixels {
  public:
-  Frame();
+  CanvasPixels();
 
   // Takes `rows` of the monitor's colours.
-  void update(const ColorFrame& colors, RowSpan rows);
+  void update(const ScreenPixels& colors, RowSpan rows);
 
   // 640x350 pixels, four bytes each (red, green, blue, 255), top row first; a row holds its
   // picture once update() has taken it.
@@ -39,13 +39,13 @@ class Frame {
 };
 
 // The cursor's pixels as RGBA bytes, left to right and top row first.
-struct CursorPicture {
+struct CursorPixels {
   int x = 0;
   int y = 0;
   std::array<std::uint8_t, kCellWidth * kCursorRows * 4> rgba{};
-  bool operator==(const CursorPicture&) const = default;
+  bool operator==(const CursorPixels&) const = default;
 };
 
-CursorPicture drawCursor(const CursorMark& mark);
+CursorPixels drawCursor(const CursorMark& mark);
 
 }  // namespace qa::web

@@ -1,18 +1,18 @@
-#include "frontends/window/picture.h"
+#include "frontends/window/window_pixels.h"
 
 #include <algorithm>
 
 namespace qa::window {
 
-void drawPicture(const ScreenBuffer& screen, const CursorView& cursor, Picture& out) {
-  ColorFrame frame;
+void drawWindowPixels(const ScreenBuffer& screen, const CursorView& cursor, WindowPixels& out) {
+  ScreenPixels frame;
   rasterize(screen, frame);
   const CursorMark mark = markCursor(screen, cursor, frame);
-  updatePicture(frame, &mark, {0, 0, kPixelWidth, kPixelHeight}, out);
+  updateWindowPixels(frame, &mark, {0, 0, kPixelWidth, kPixelHeight}, out);
 }
 
-void updatePicture(const ColorFrame& colors, const CursorMark* litCursor, const PixelRect& area,
-                   Picture& out) {
+void updateWindowPixels(const ScreenPixels& colors, const CursorMark* litCursor,
+                        const PixelRect& area, WindowPixels& out) {
   out.resize(colors.size());
   const int left = std::max(area.x, 0), right = std::min(area.x + area.w, kPixelWidth);
   const int top = std::max(area.y, 0), bottom = std::min(area.y + area.h, kPixelHeight);

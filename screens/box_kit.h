@@ -1,7 +1,7 @@
-// What the framed screens are built from: the code page 437 box characters, a box drawn row by
-// row with the shadow it casts, runs of text pieces in their own colours, and pixel lines. A screen
-// states its rows as a table and draws the colour look and the plain look with the same procedure;
-// the plain look is the same table drawn without colours.
+// The box toolkit, what the framed screens are built from: the code page 437 box characters, a box
+// drawn row by row with the shadow it casts, runs of text pieces in their own colours, and pixel
+// lines. A screen states its rows as a table and draws the colour look and the plain look with the
+// same procedure; the plain look is the same table drawn without colours.
 #pragma once
 
 #include <span>
@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 
-namespace qa::frame {
+namespace qa::boxkit {
 
 constexpr int kShade = 178;   // ▓ the background of the framed screens
 constexpr int kShadow = 176;  // ░ the shadow a box casts to its right and below
@@ -67,16 +67,16 @@ struct Piece {
 using Pieces = std::span<const Piece>;
 
 // How a screen is drawn. In colour each piece sets its colour and the box returns to
-// `frameColor` before its right wall; plain, nothing sets a colour at all, so a monochrome
+// `boxColor` before its right wall; plain, nothing sets a colour at all, so a monochrome
 // screen keeps the colours the screen before left.
 struct Look {
   bool colour = false;
-  int frameColor = kKeep;
+  int boxColor = kKeep;
 };
 constexpr Look kPlainLook = {};
 // Colours without a box: the last piece's colour stays in force.
 constexpr Look kColourLook = {true, kKeep};
-constexpr Look colourLook(int frameColor) { return {true, frameColor}; }
+constexpr Look colourLook(int boxColor) { return {true, boxColor}; }
 
 // The pieces one after the other from the cursor, which stays behind them.
 void printPieces(Console& con, Pieces pieces, Look look);
@@ -127,4 +127,4 @@ class Box {
   Look look_;
 };
 
-}  // namespace qa::frame
+}  // namespace qa::boxkit

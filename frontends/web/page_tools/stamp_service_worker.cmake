@@ -1,9 +1,11 @@
 # Writes sw.js from its template: the list of the page's files and the hash of their contents,
 # which names the cache of this build.
-#   cmake -DPAGE_DIR=... -DPICTURES=first-0.png,... -DTEMPLATE=.../service_worker.js
+#   cmake -DPAGE_DIR=... -DSCRIPTS=first.js,... -DPICTURES=first-0.png,...
+#         -DTEMPLATE=.../service_worker.js
 #         -P stamp_service_worker.cmake
+string(REPLACE "," ";" SCRIPTS "${SCRIPTS}")
 string(REPLACE "," ";" PICTURES "${PICTURES}")
-set(kept index.html first.js page.js algebra.js algebra.wasm manifest.webmanifest
+set(kept index.html ${SCRIPTS} algebra.js algebra.wasm manifest.webmanifest
          icon-192.png icon-512.png icon-maskable-192.png ${PICTURES})
 set(hashes "")
 set(quoted "")

@@ -1,4 +1,4 @@
-// How the PC's colours and characters appear on a terminal.
+// How the PC's colours appear in a terminal's palette.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +21,5 @@ struct TerminalColors {
 // black on grey reversed.
 TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize,
                          bool monochromeMonitor = false);
-
-// The character that shows a CP437 code: its Unicode character, or with `unicode` false an
-// ASCII stand-in that keeps frames, shades and signs readable.
-char32_t displayChar(std::uint8_t code, bool unicode);
 
 }  // namespace qa::term

@@ -1,9 +1,11 @@
-#include "frontends/terminal/frame_writer.h"
+#include "frontends/terminal/cell_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "frontends/terminal/glyph_stand_ins.h"
 
 namespace qa::term {
 namespace {
@@ -53,8 +55,8 @@ class Writing : public ::testing::Test {
     writer.draw(frame, cells, cursor, out);
     return out;
   }
-  Frame frame{};
-  FrameWriter writer;
+  ShownCells frame{};
+  CellWriter writer;
 };
 
 // Line entry: the character goes where the cursor stands, and the cursor then stands where the
@@ -139,12 +141,12 @@ TEST_F(WritingWithoutBackgroundErase, BlanksInColourAreSpaces) {
   EXPECT_EQ(draw(row, {}), "\x1b[5;1H<bg4>" + std::string(kColumns, ' '));
 }
 
-TEST(FrameWriter, WholePictureStartsFromAClearedScreen) {
-  FrameWriter writer(xtermCaps(false), asciiGlyphs(), false);
+TEST(CellWriter, WholePictureStartsFromAClearedScreen) {
+  CellWriter writer(xtermCaps(false), asciiGlyphs(), false);
   writer.setLayout(25, 80, 0, 0);
   writer.setMonochromeMonitor(false);
   EXPECT_TRUE(writer.needsWholePicture());
-  Frame frame{};
+  ShownCells frame{};
   frame[at(1, 1)] = {'Q', 15, 1};
   std::string out;
   writer.draw(frame, {at(1, 1)}, {}, out);
@@ -158,11 +160,11 @@ TEST(FrameWriter, WholePictureStartsFromAClearedScreen) {
 // Where erasing paints the background and the console fills the terminal, the screen is
 // cleared in the commonest blank's colours and only the rest is drawn; a short gap between
 // two words is written over rather than moved across.
-TEST(FrameWriter, WholePictureClearsInTheCommonestBlank) {
-  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+TEST(CellWriter, WholePictureClearsInTheCommonestBlank) {
+  CellWriter writer(xtermCaps(), asciiGlyphs(), false);
   writer.setLayout(25, 80, 0, 0);
   writer.setMonochromeMonitor(false);
-  Frame frame{};
+  ShownCells frame{};
   for (ShownCell& cell : frame) cell = {' ', 3, 1};
   frame[at(9, 30)] = {'a', 3, 1};
   frame[at(9, 32)] = {'b', 3, 1};
@@ -183,13 +185,13 @@ TEST_F(Writing, MostOfTheScreenChangedIsDrawnWhole) {
 }
 
 // Writing the bottom right cell of a terminal that moves on at once would scroll the screen.
-TEST(FrameWriter, BottomRightCellIsLeftAloneWhereItWouldScroll) {
+TEST(CellWriter, BottomRightCellIsLeftAloneWhereItWouldScroll) {
   TerminalCaps caps = xtermCaps(false);
   caps.scrollsAtLastCell = true;
-  FrameWriter writer(caps, asciiGlyphs(), false);
+  CellWriter writer(caps, asciiGlyphs(), false);
   writer.setLayout(25, 80, 0, 0);
   writer.setMonochromeMonitor(false);
-  Frame frame{};
+  ShownCells frame{};
   std::string out;
   writer.drawWhole(frame, {}, out);
   frame[at(25, 79)].code = 'y';
@@ -200,10 +202,10 @@ TEST(FrameWriter, BottomRightCellIsLeftAloneWhereItWouldScroll) {
 }
 
 // On a monochrome monitor the cleared screen is the picture: only what is written shows.
-TEST(FrameWriter, MonochromeBlanksAreTheClearedScreen) {
-  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
+TEST(CellWriter, MonochromeBlanksAreTheClearedScreen) {
+  CellWriter writer(xtermCaps(), asciiGlyphs(), false);
   writer.setLayout(25, 80, 0, 0);
-  Frame frame{};
+  ShownCells frame{};
   frame[at(5, 20)] = {'1', 7, 0};
   std::string out;
   writer.drawWhole(frame, {}, out);
@@ -212,9 +214,9 @@ TEST(FrameWriter, MonochromeBlanksAreTheClearedScreen) {
 
 // A larger terminal shows the console in its middle; a terminal one row short shows the rows
 // the layout puts on it, and nothing of the others.
-TEST(FrameWriter, LayoutPlacesTheConsole) {
-  FrameWriter writer(xtermCaps(), asciiGlyphs(), false);
-  Frame frame{};
+TEST(CellWriter, LayoutPlacesTheConsole) {
+  CellWriter writer(xtermCaps(), asciiGlyphs(), false);
+  ShownCells frame{};
   frame[at(1, 1)] = {'a', 7, 0};
   frame[at(25, 1)] = {'z', 7, 0};
   std::string out;

@@ -11,7 +11,7 @@
 
 #include "console/device.h"
 #include "frontends/terminal/cell_choice.h"
-#include "frontends/terminal/term_style.h"
+#include "frontends/terminal/terminal_colors.h"
 
 namespace qa::term {
 
@@ -40,11 +40,11 @@ struct TerminalCaps {
   int paletteSize = 0;  // 16, 8 or 0
 };
 
-class FrameWriter {
+class CellWriter {
  public:
   // `glyphs`: the character the terminal shows for each CP437 code; `unicode`: whether they go
   // out as UTF-8 (otherwise they are ASCII stand-ins).
-  FrameWriter(TerminalCaps caps, const std::array<char32_t, 256>& glyphs, bool unicode);
+  CellWriter(TerminalCaps caps, const std::array<char32_t, 256>& glyphs, bool unicode);
 
   // The terminal's size, and where the console's top left cell stands on it.
   void setLayout(int rows, int cols, int originRow, int originCol);
@@ -56,32 +56,34 @@ class FrameWriter {
   // the screen and draws every cell.
   void forget();
   bool needsWholePicture() const { return !known_; }
+  // Whether the glyphs go out as UTF-8.
+  bool unicode() const { return unicode_; }
 
-  // Appends the bytes that show `cells` (indexes, row by row) of `frame`, then the cursor.
-  void draw(const Frame& frame, const std::vector<int>& cells, const CursorView& cursor,
+  // Appends the bytes that show `cells` (indexes, row by row) of `shown`, then the cursor.
+  void draw(const ShownCells& shown, const std::vector<int>& cells, const CursorView& cursor,
             std::string& out);
-  // Appends the bytes that show the whole frame on a cleared screen, then the cursor.
-  void drawWhole(const Frame& frame, const CursorView& cursor, std::string& out);
+  // Appends the bytes that show all the shown cells on a cleared screen, then the cursor.
+  void drawWhole(const ShownCells& shown, const CursorView& cursor, std::string& out);
   // Appends a line of plain text at the terminal's row `row` (from 0), in default colours.
   void writeLine(int row, const std::string& text, std::string& out);
   // Appends a reset of the attributes and a cleared screen, cursor hidden.
   void clear(std::string& out);
 
  private:
-  void drawCells(const Frame& frame, const std::vector<int>& cells, const CursorView& cursor,
+  void drawCells(const ShownCells& shown, const std::vector<int>& cells, const CursorView& cursor,
                  std::string& out);
   // Whether the console fills the terminal, with nothing of the terminal's own around it.
   bool coversTerminal() const;
   void clearIn(const TerminalColors& colors, std::string& out);
   void moveTo(int row, int col, std::string& out);
-  void bridgeGap(const Frame& frame, int row, int col, std::string& out);
+  void bridgeGap(const ShownCells& shown, int row, int col, std::string& out);
   void setColors(const TerminalColors& want, std::string& out);
   void setCursorVisible(bool visible, std::string& out);
   void putGlyph(char32_t c, std::string& out) const;
   // How many of the cells from position `k` of `cells` on are one run of blanks that an erase
   // shows as well as spaces would; 0 when spaces are as cheap.
   TerminalColors colorsOf(const ShownCell& cell) const;
-  int erasableRun(const Frame& frame, const std::vector<int>& cells, std::size_t k) const;
+  int erasableRun(const ShownCells& shown, const std::vector<int>& cells, std::size_t k) const;
 
   TerminalCaps caps_;
   std::array<char32_t, 256> glyphs_;

@@ -12,14 +12,14 @@
 
 namespace qa::window {
 
-using Picture = std::vector<std::uint32_t>;
+using WindowPixels = std::vector<std::uint32_t>;
 
 // Draws the whole screen into `out` (resized to 640x350), and the cursor if it is visible.
-void drawPicture(const ScreenBuffer& screen, const CursorView& cursor, Picture& out);
+void drawWindowPixels(const ScreenBuffer& screen, const CursorView& cursor, WindowPixels& out);
 
 // Brings `area` of `out` up to date from the monitor's colours, with the cursor's underline
 // over them where `litCursor` (the cursor while it is on; null while it is off) stands.
-void updatePicture(const ColorFrame& colors, const CursorMark* litCursor, const PixelRect& area,
-                   Picture& out);
+void updateWindowPixels(const ScreenPixels& colors, const CursorMark* litCursor,
+                        const PixelRect& area, WindowPixels& out);
 
 }  // namespace qa::window

@@ -1,4 +1,4 @@
-#include "console/picture.h"
+#include "console/screen_text.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ std::string screenText(const ScreenBuffer& screen, int first, int last) {
   return out;
 }
 
-std::string colorMap(const ScreenBuffer& screen, int first, int last, bool background) {
+std::string colorText(const ScreenBuffer& screen, int first, int last, bool background) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
   for (int row = firstRow(first); row <= lastRow(last); ++row) {

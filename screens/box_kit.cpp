@@ -1,6 +1,6 @@
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 
-namespace qa::frame {
+namespace qa::boxkit {
 
 void printPieces(Console& con, Pieces pieces, Look look) {
   for (const Piece& piece : pieces) {
@@ -36,7 +36,7 @@ void Box::row(int row, Pieces pieces, int shadow) const {
   con_.locate(row, col_);
   con_.print(Console::chr(kWall));
   printPieces(con_, pieces, look_);
-  if (look_.colour && look_.frameColor != kKeep) con_.color(look_.frameColor);
+  if (look_.colour && look_.boxColor != kKeep) con_.color(look_.boxColor);
   con_.print(Console::chr(kWall));
   endRow(shadow);
 }
@@ -49,6 +49,6 @@ void Box::blankRow(int row, int shadow) const {
   endRow(shadow);
 }
 
-void Box::endRow(int shadow) const { con_.printLine(frame::shadow(shadow)); }
+void Box::endRow(int shadow) const { con_.printLine(boxkit::shadow(shadow)); }
 
-}  // namespace qa::frame
+}  // namespace qa::boxkit

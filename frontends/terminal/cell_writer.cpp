@@ -1,4 +1,4 @@
-#include "frontends/terminal/frame_writer.h"
+#include "frontends/terminal/cell_writer.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,10 +14,10 @@ constexpr TerminalColors kDefaultColors{-1, -1, false, false};
 
 }  // namespace
 
-FrameWriter::FrameWriter(TerminalCaps caps, const std::array<char32_t, 256>& glyphs, bool unicode)
+CellWriter::CellWriter(TerminalCaps caps, const std::array<char32_t, 256>& glyphs, bool unicode)
     : caps_(std::move(caps)), glyphs_(glyphs), unicode_(unicode) {}
 
-void FrameWriter::setLayout(int rows, int cols, int originRow, int originCol) {
+void CellWriter::setLayout(int rows, int cols, int originRow, int originCol) {
   rows_ = rows;
   cols_ = cols;
   originRow_ = originRow;
@@ -25,48 +25,48 @@ void FrameWriter::setLayout(int rows, int cols, int originRow, int originCol) {
   forget();
 }
 
-bool FrameWriter::setMonochromeMonitor(bool monochrome) {
+bool CellWriter::setMonochromeMonitor(bool monochrome) {
   if (monochrome == monochromeMonitor_) return false;
   monochromeMonitor_ = monochrome;
   forget();
   return true;
 }
 
-TerminalColors FrameWriter::colorsOf(const ShownCell& cell) const {
+TerminalColors CellWriter::colorsOf(const ShownCell& cell) const {
   return mapColors(cell.fg, cell.bg, caps_.paletteSize, monochromeMonitor_);
 }
 
-void FrameWriter::forget() {
+void CellWriter::forget() {
   known_ = false;
   row_ = col_ = -1;
   colorsKnown_ = false;
   cursorVisible_ = -1;
 }
 
-void FrameWriter::draw(const Frame& frame, const std::vector<int>& cells, const CursorView& cursor,
-                       std::string& out) {
+void CellWriter::draw(const ShownCells& shown, const std::vector<int>& cells,
+                      const CursorView& cursor, std::string& out) {
   // A picture that changes most of a screen the console fills, a new screen cleared in its
   // colours most often, costs less as a cleared screen and what stands on it.
-  const bool mostChanged = cells.size() * 4 > frame.size() * 3;
+  const bool mostChanged = cells.size() * 4 > shown.size() * 3;
   if (!known_ || (mostChanged && coversTerminal() && caps_.erasesInBackground)) {
-    drawWhole(frame, cursor, out);
+    drawWhole(shown, cursor, out);
     return;
   }
-  drawCells(frame, cells, cursor, out);
+  drawCells(shown, cells, cursor, out);
 }
 
-void FrameWriter::drawCells(const Frame& frame, const std::vector<int>& cells,
-                            const CursorView& cursor, std::string& out) {
+void CellWriter::drawCells(const ShownCells& shown, const std::vector<int>& cells,
+                           const CursorView& cursor, std::string& out) {
   for (std::size_t k = 0; k < cells.size(); ++k) {
     const int i = cells[k];
     const int row = originRow_ + i / kColumns, col = originCol_ + i % kColumns;
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) continue;
     if (caps_.scrollsAtLastCell && row == rows_ - 1 && col == cols_ - 1) continue;
-    const ShownCell& cell = frame[i];
-    bridgeGap(frame, row, col, out);
+    const ShownCell& cell = shown[i];
+    bridgeGap(shown, row, col, out);
     moveTo(row, col, out);
     setColors(colorsOf(cell), out);
-    if (const int run = erasableRun(frame, cells, k); run > 0) {
+    if (const int run = erasableRun(shown, cells, k); run > 0) {
       // The erase leaves the cursor where it stands.
       out +=
           col + run == cols_ && !caps_.eraseLine.empty() ? caps_.eraseLine : caps_.eraseChars(run);
@@ -85,10 +85,10 @@ void FrameWriter::drawCells(const Frame& frame, const std::vector<int>& cells,
   if (cursorShown) moveTo(cursorRow, cursorCol, out);
 }
 
-int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
-                             std::size_t k) const {
+int CellWriter::erasableRun(const ShownCells& shown, const std::vector<int>& cells,
+                            std::size_t k) const {
   if (!caps_.eraseChars) return 0;
-  const ShownCell& first = frame[cells[k]];
+  const ShownCell& first = shown[cells[k]];
   const TerminalColors colors = colorsOf(first);
   const bool defaultColors = colors.fg < 0 && colors.bg < 0;
   if (glyphs_[first.code] != U' ' || colors.reverse ||
@@ -98,8 +98,8 @@ int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
   const int row = cells[k] / kColumns;
   std::size_t end = k + 1;
   while (end < cells.size() && cells[end] == cells[end - 1] + 1 && cells[end] / kColumns == row &&
-         glyphs_[frame[cells[end]].code] == U' ' && frame[cells[end]].bg == first.bg &&
-         colorsOf(frame[cells[end]]) == colors) {
+         glyphs_[shown[cells[end]].code] == U' ' && shown[cells[end]].bg == first.bg &&
+         colorsOf(shown[cells[end]]) == colors) {
     ++end;
   }
   const int run = static_cast<int>(end - k);
@@ -115,18 +115,18 @@ int FrameWriter::erasableRun(const Frame& frame, const std::vector<int>& cells,
   return cost < static_cast<std::size_t>(run) ? run : 0;
 }
 
-bool FrameWriter::coversTerminal() const {
+bool CellWriter::coversTerminal() const {
   return originRow_ <= 0 && originCol_ == 0 && cols_ == kColumns && rows_ <= kRows - originRow_;
 }
 
-void FrameWriter::drawWhole(const Frame& frame, const CursorView& cursor, std::string& out) {
+void CellWriter::drawWhole(const ShownCells& shown, const CursorView& cursor, std::string& out) {
   // Where the console covers the whole terminal and erasing paints the background, the screen
   // is cleared in the colours of the commonest blank; elsewhere the cleared screen keeps the
   // terminal's own colours around the console.
   TerminalColors blank{-1, -1, false, false};
   if (coversTerminal() && caps_.erasesInBackground) {
     std::array<int, 256> counts{};
-    for (const ShownCell& cell : frame) {
+    for (const ShownCell& cell : shown) {
       if (glyphs_[cell.code] == U' ') ++counts[(cell.fg & 15) * 16 + (cell.bg & 15)];
     }
     const auto commonest =
@@ -139,13 +139,13 @@ void FrameWriter::drawWhole(const Frame& frame, const CursorView& cursor, std::s
   clearIn(blank, out);
   known_ = true;
   std::vector<int> cells;
-  for (int i = 0; i < static_cast<int>(frame.size()); ++i) {
-    if (glyphs_[frame[i].code] != U' ' || !(colorsOf(frame[i]) == blank)) cells.push_back(i);
+  for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
+    if (glyphs_[shown[i].code] != U' ' || !(colorsOf(shown[i]) == blank)) cells.push_back(i);
   }
-  drawCells(frame, cells, cursor, out);
+  drawCells(shown, cells, cursor, out);
 }
 
-void FrameWriter::writeLine(int row, const std::string& text, std::string& out) {
+void CellWriter::writeLine(int row, const std::string& text, std::string& out) {
   moveTo(row, 0, out);
   setColors(kDefaultColors, out);
   const std::string shown = text.substr(0, static_cast<std::size_t>(cols_));
@@ -154,9 +154,9 @@ void FrameWriter::writeLine(int row, const std::string& text, std::string& out) 
   if (col_ < 0) row_ = -1;
 }
 
-void FrameWriter::clear(std::string& out) { clearIn(kDefaultColors, out); }
+void CellWriter::clear(std::string& out) { clearIn(kDefaultColors, out); }
 
-void FrameWriter::clearIn(const TerminalColors& colors, std::string& out) {
+void CellWriter::clearIn(const TerminalColors& colors, std::string& out) {
   // The reset first, so the cleared screen takes the terminal's own colours or `colors`.
   out += caps_.resetAttributes;
   colors_ = kDefaultColors;
@@ -168,13 +168,13 @@ void FrameWriter::clearIn(const TerminalColors& colors, std::string& out) {
   known_ = false;
 }
 
-void FrameWriter::bridgeGap(const Frame& frame, int row, int col, std::string& out) {
+void CellWriter::bridgeGap(const ShownCells& shown, int row, int col, std::string& out) {
   if (row != row_ || col <= col_ || col_ < originCol_) return;
   // Cells the terminal shows already, written again in the colours in force, cost less than a
   // move over them when they are few.
   std::string gap;
   for (int c = col_; c < col; ++c) {
-    const ShownCell& cell = frame[(row - originRow_) * kColumns + (c - originCol_)];
+    const ShownCell& cell = shown[(row - originRow_) * kColumns + (c - originCol_)];
     if (!(colorsOf(cell) == colors_)) return;
     putGlyph(glyphs_[cell.code], gap);
   }
@@ -183,7 +183,7 @@ void FrameWriter::bridgeGap(const Frame& frame, int row, int col, std::string& o
   col_ = col;
 }
 
-void FrameWriter::moveTo(int row, int col, std::string& out) {
+void CellWriter::moveTo(int row, int col, std::string& out) {
   if (row == row_ && col == col_) return;
   if (row == row_ && col == col_ - 1 && !caps_.cursorLeft.empty()) {
     out += caps_.cursorLeft;
@@ -194,7 +194,7 @@ void FrameWriter::moveTo(int row, int col, std::string& out) {
   col_ = col;
 }
 
-void FrameWriter::setColors(const TerminalColors& want, std::string& out) {
+void CellWriter::setColors(const TerminalColors& want, std::string& out) {
   if (colorsKnown_ && want == colors_) return;
   // Bold and reverse end only with a reset of all attributes, colours with them.
   if (!colorsKnown_ || (colors_.bold && !want.bold) || (colors_.reverse && !want.reverse) ||
@@ -210,13 +210,13 @@ void FrameWriter::setColors(const TerminalColors& want, std::string& out) {
   colorsKnown_ = true;
 }
 
-void FrameWriter::setCursorVisible(bool visible, std::string& out) {
+void CellWriter::setCursorVisible(bool visible, std::string& out) {
   if (cursorVisible_ == (visible ? 1 : 0)) return;
   out += visible ? caps_.cursorShown : caps_.cursorHidden;
   cursorVisible_ = visible ? 1 : 0;
 }
 
-void FrameWriter::putGlyph(char32_t c, std::string& out) const {
+void CellWriter::putGlyph(char32_t c, std::string& out) const {
   if (unicode_) {
     appendUtf8(out, c);
   } else {

@@ -1,6 +1,4 @@
-#include "frontends/terminal/term_style.h"
-
-#include "console/cp437.h"
+#include "frontends/terminal/terminal_colors.h"
 
 namespace qa::term {
 
@@ -39,40 +37,6 @@ TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize,
     out.bold = fg >= 8 && !out.reverse;
   }
   return out;
-}
-
-char32_t displayChar(std::uint8_t code, bool unicode) {
-  if (code == 0 || code == 255) return U' ';
-  if (unicode) return cp437ToUnicode(code);
-  if (code >= 32 && code < 127) return code;
-  switch (code) {
-    case 179:
-    case 186:
-      return U'|';
-    case 196:
-      return U'-';
-    case 205:
-      return U'=';
-    case 176:
-    case 246:
-      return U':';
-    case 177:
-    case 178:
-    case 219:
-    case 220:
-    case 221:
-    case 222:
-    case 223:
-    case 254:
-      return U'#';
-    case 249:
-    case 250:
-      return U'.';
-    default:
-      break;
-  }
-  if (code >= 180 && code <= 218) return U'+';
-  return U'?';
 }
 
 }  // namespace qa::term

@@ -1,4 +1,4 @@
-#include "frontends/web/frame.h"
+#include "frontends/web/canvas_pixels.h"
 
 #include <bit>
 #include <cstring>
@@ -32,17 +32,17 @@ void putColors(const std::uint8_t* colors, std::size_t count, std::uint32_t* out
 }  // namespace
 
 // Every row is written before the page is given it, so the pixels start as they are.
-Frame::Frame() : pixels_(new std::uint32_t[kPixels]) {}
+CanvasPixels::CanvasPixels() : pixels_(new std::uint32_t[kPixels]) {}
 
-void Frame::update(const ColorFrame& colors, RowSpan rows) {
+void CanvasPixels::update(const ScreenPixels& colors, RowSpan rows) {
   if (rows.empty()) return;
   const std::size_t first = static_cast<std::size_t>(rows.first) * kPixelWidth;
   putColors(&colors[first], static_cast<std::size_t>(rows.end - rows.first) * kPixelWidth,
             &pixels_[first]);
 }
 
-CursorPicture drawCursor(const CursorMark& mark) {
-  CursorPicture picture;
+CursorPixels drawCursor(const CursorMark& mark) {
+  CursorPixels picture;
   picture.x = mark.area.x;
   picture.y = mark.area.y;
   std::uint32_t pixels[kCellWidth * kCursorRows];
