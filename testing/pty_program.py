@@ -41,8 +41,12 @@ class PtyProgram:
 
     def __init__(self, program, args=(), workdir=None, term="xterm-256color", rows=25, cols=80,
                  pixels=(0, 0), env=None, unset=(), argv=None):
+        size = struct.pack("HHHH", rows, cols, *pixels)
         self.pid, self.master = pty.fork()
         if self.pid == 0:
+            # The size is the terminal's before the program starts, which otherwise might draw
+            # its first picture for none and then again.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, size)
             if workdir:
                 os.chdir(workdir)
             os.environ.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
@@ -51,7 +55,6 @@ class PtyProgram:
             os.environ.update(env or {})
             command = argv or [program, *args]
             os.execv(command[0], command)
-        self.resize(rows, cols, pixels)
 
     def resize(self, rows, cols, pixels=(0, 0)):
         fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, *pixels))
@@ -59,7 +62,7 @@ class PtyProgram:
     def send(self, keys):
         os.write(self.master, keys)
 
-    def _read(self, timeout):
+    def read_some(self, timeout):
         """What the program has written, waiting up to `timeout` seconds for it; None once it
         has closed the terminal."""
         ready, _, _ = select.select([self.master], [], [], timeout)
@@ -77,7 +80,7 @@ class PtyProgram:
         end = time.time() + limit
         last = time.time()
         while time.time() < end and time.time() - last < quiet:
-            data = self._read(0.02)
+            data = self.read_some(0.02)
             if data is None:
                 break
             if data:
@@ -88,29 +91,29 @@ class PtyProgram:
         return got
 
     def read_picture(self, until, limit=10.0, pid=None):
-        """Reads until what came holds `until` and the program (or `pid`) waits with nothing
-        more to read: the program writes each picture in one write, so that is the end of the
-        picture that ends with `until`."""
+        """Reads until something came, holding `until`, and the program (or `pid`) waits with
+        nothing more to read: the program writes each picture in one write, so that is the end
+        of the picture that holds `until`."""
         got = b""
         end = time.time() + limit
         pid = pid or self.pid
         while time.time() < end:
-            data = self._read(0.01)
+            data = self.read_some(0.01)
             if data is None:
                 break
             got += data
-            if not data and until in got and waiting(pid) and not self._pending():
+            if not data and got and until in got and waiting(pid) and not self.pending():
                 break
         return got
 
-    def _pending(self):
+    def pending(self):
         ready, _, _ = select.select([self.master], [], [], 0)
         return bool(ready)
 
     def finish(self, keys=b"\x03", quiet=0.3):
         """Types `keys` (Ctrl+C), reads what the program writes to its end; its exit status."""
         self.send(keys)
-        while self._read(quiet):
+        while self.read_some(quiet):
             pass
         _, status = os.waitpid(self.pid, 0)
         os.close(self.master)

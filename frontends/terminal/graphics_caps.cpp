@@ -1,6 +1,7 @@
 #include "frontends/terminal/graphics_caps.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "frontends/terminal/csi_parameters.h"
@@ -70,6 +71,18 @@ bool readReply(std::string_view reply, GraphicsCaps& caps) {
 bool canDrawSixel(const GraphicsCaps& caps) {
   return caps.sixel && (caps.colorRegisters == 0 || caps.colorRegisters >= kConsoleColors) &&
          caps.cellWidth > 0 && caps.cellHeight > 0;
+}
+
+bool windowOnAScreen(int rows, int cols, int cellWidth, int cellHeight) {
+  const auto side = [](int cells, int pixels) {
+    return cells > 0 && pixels > 0 &&
+           static_cast<std::int64_t>(cells) * pixels <= kLargestWindowSide;
+  };
+  return side(cols, cellWidth) && side(rows, cellHeight);
+}
+
+bool readablePicture(int width, int height) {
+  return width >= kSmallestPictureWidth && height >= kSmallestPictureHeight;
 }
 
 }  // namespace qa::term

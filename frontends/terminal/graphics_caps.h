@@ -34,4 +34,18 @@ bool readReply(std::string_view reply, GraphicsCaps& caps);
 // with at least 16 colour registers, and the size of its cells in pixels is known.
 bool canDrawSixel(const GraphicsCaps& caps);
 
+// The longest side a window has on any screen made, in pixels (an 8K screen is 7680 wide).
+// Sizes a terminal or the kernel gives beyond it are no window's: the screen stays in
+// characters rather than draw a picture of that size.
+constexpr int kLargestWindowSide = 8192;
+// The smallest picture of the graphics screen that can be read: half its 640x350 pixels.
+constexpr int kSmallestPictureWidth = 320;
+constexpr int kSmallestPictureHeight = 175;
+
+// Whether a terminal of `rows` x `cols` cells of `cellWidth` x `cellHeight` pixels is a
+// window a screen can have.
+bool windowOnAScreen(int rows, int cols, int cellWidth, int cellHeight);
+// Whether a picture of `width` x `height` pixels can be read.
+bool readablePicture(int width, int height);
+
 }  // namespace qa::term

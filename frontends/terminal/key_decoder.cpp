@@ -1,6 +1,7 @@
 #include "frontends/terminal/key_decoder.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -19,8 +20,24 @@ constexpr unsigned char kCtrlZ = 26;
 constexpr unsigned char kDelByte = 127;
 constexpr unsigned char kBell = 7;
 constexpr unsigned char kCancel = 24;
+// The 8-bit controls, 0x80 to 0x9f, are Esc and a byte 0x40 lower; 0x9c ends a string.
+constexpr unsigned char kFirstC1 = 0x80;
+constexpr unsigned char kLastC1 = 0x9f;
+constexpr unsigned char kC1Offset = 0x40;
+constexpr unsigned char kStringTerminator = 0x9c;
+// U+0080 to U+009F in UTF-8: 0xc2, then the control's own byte.
+constexpr unsigned char kUtf8C1Lead = 0xc2;
 // Shift+Tab has no character on a PC; its scan code is the Tab key's.
 constexpr std::uint8_t kBackTab = 15;
+
+// How many UTF-8 continuation bytes are due after `c`, of which `due` were due before it.
+int continuationsAfter(unsigned char c, int due) {
+  if (due > 0 && (c & 0xC0) == 0x80) return due - 1;
+  if (c >= 0xF0) return 3;
+  if (c >= 0xE0) return 2;
+  if (c >= 0xC0) return 1;
+  return 0;
+}
 
 KeyEvent charKey(unsigned char code) { return {KeyEvent::Kind::Key, Key::character(code)}; }
 KeyEvent scanKey(int scan) {
@@ -357,6 +374,14 @@ std::vector<KeyEvent> KeyDecoder::feed(std::string_view bytes, std::int64_t nowM
   return out;
 }
 
+std::int64_t KeyDecoder::heldUntil() const {
+  if (awaiting_ && mode_ == Mode::Keys && !held_.empty() &&
+      static_cast<unsigned char>(held_[0]) == kEscByte) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return heldSince_ + kEscapeDelayMicros;
+}
+
 std::vector<KeyEvent> KeyDecoder::expire(std::int64_t nowMicros) {
   if (!pending() || nowMicros < heldUntil()) return {};
   return flush();
@@ -381,7 +406,7 @@ std::vector<KeyEvent> KeyDecoder::run(bool final) {
         used = decodeKeyAt(pos, final, out);
         break;
       case Mode::String:
-        used = readString(pos, final);
+        used = readString(pos, final, out);
         break;
       case Mode::SkipCsi:
         used = skipCsi(pos);
@@ -401,7 +426,32 @@ std::vector<KeyEvent> KeyDecoder::run(bool final) {
   return out;
 }
 
+bool KeyDecoder::widenC1At(std::size_t pos) {
+  if (!awaiting_) return false;
+  const std::string_view in = std::string_view(held_).substr(pos);
+  const auto first = static_cast<unsigned char>(in[0]);
+  std::size_t length = 0;
+  unsigned char control = 0;
+  if (first >= kFirstC1 && first <= kLastC1) {
+    // In UTF-8 such a byte never begins a character; in Latin-1 it is no character.
+    length = 1;
+    control = first;
+  } else if (utf8_ && first == kUtf8C1Lead && in.size() >= 2 &&
+             static_cast<unsigned char>(in[1]) >= kFirstC1 &&
+             static_cast<unsigned char>(in[1]) <= kLastC1) {
+    length = 2;
+    control = static_cast<unsigned char>(in[1]);
+  } else {
+    return false;
+  }
+  const char widened[] = {static_cast<char>(kEscByte), static_cast<char>(control - kC1Offset)};
+  held_.replace(pos, length, widened, 2);
+  if (freshFrom_ > pos) freshFrom_ += 2 - length;
+  return true;
+}
+
 std::size_t KeyDecoder::decodeKeyAt(std::size_t pos, bool final, std::vector<KeyEvent>& out) {
+  widenC1At(pos);
   const std::string_view in = std::string_view(held_).substr(pos);
   const auto c = static_cast<unsigned char>(in[0]);
   const bool afterCr = afterCarriageReturn_;
@@ -431,6 +481,8 @@ std::size_t KeyDecoder::decodeKeyAt(std::size_t pos, bool final, std::vector<Key
     case Then::String:
       mode_ = Mode::String;
       string_.assign(in.substr(0, step.used));
+      stringLength_ = step.used;
+      continuationsDue_ = 0;
       break;
     case Then::SkipCsi:
       mode_ = Mode::SkipCsi;
@@ -439,7 +491,7 @@ std::size_t KeyDecoder::decodeKeyAt(std::size_t pos, bool final, std::vector<Key
   return step.used;
 }
 
-std::size_t KeyDecoder::readString(std::size_t pos, bool final) {
+std::size_t KeyDecoder::readString(std::size_t pos, bool final, std::vector<KeyEvent>& out) {
   const std::string_view in = std::string_view(held_).substr(pos);
   for (std::size_t i = 0; i < in.size(); ++i) {
     const auto c = static_cast<unsigned char>(in[i]);
@@ -448,14 +500,38 @@ std::size_t KeyDecoder::readString(std::size_t pos, bool final) {
       endString("\a");
       return i + 1;
     }
-    if (c == kCancel || c == kCtrlZ) {
+    if (const std::size_t terminator = stringTerminatorAt(in, i, final); terminator > 0) {
+      if (i + terminator > in.size()) return i;  // the rest of it is still to come
+      endString("\x1b\\");
+      return i + terminator;
+    }
+    // No reply holds a Ctrl+C: the learner typed it, maybe into a string that never ends.
+    if (c == kCtrlC) out.push_back({KeyEvent::Kind::Interrupt, {}});
+    if (c == kCancel || c == kCtrlZ || c == kCtrlC) {
       mode_ = Mode::Keys;
       string_.clear();
       return i + 1;
     }
+    if (++stringLength_ > kLongestString) {
+      mode_ = Mode::Keys;
+      string_.clear();
+      return i;
+    }
     if (string_.size() <= kMaxReply) string_.push_back(static_cast<char>(c));
+    continuationsDue_ = continuationsAfter(c, continuationsDue_);
   }
   return in.size();
+}
+
+std::size_t KeyDecoder::stringTerminatorAt(std::string_view in, std::size_t i, bool final) const {
+  if (!awaiting_) return 0;
+  const auto c = static_cast<unsigned char>(in[i]);
+  if (utf8_ && c == kUtf8C1Lead) {
+    if (i + 1 == in.size()) return final ? 0 : 2;
+    return static_cast<unsigned char>(in[i + 1]) == kStringTerminator ? 2 : 0;
+  }
+  // In UTF-8 the byte may be the last of a character of the string's text.
+  return c == kStringTerminator && (!utf8_ || continuationsDue_ == 0) ? 1 : 0;
 }
 
 std::size_t KeyDecoder::stringEscape(std::string_view in, std::size_t i, bool final) {

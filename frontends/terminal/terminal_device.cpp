@@ -27,10 +27,8 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
   if (graphics && !graphicsAsked_) askGraphics();
   const Damage& damage = presenter_.present(screen, cursor);
   if (damage.cells.empty() && !damage.cursorChanged) return;
-  if (graphics && screen_.drawsSixel()) {
-    screen_.showPicture(presenter_.screenPixels(), presenter_.cursor());
-    return;
-  }
+  // The cells are chosen while a picture shows too: where the window stops holding a readable
+  // picture, they stand in for it at once.
   // A neighbour of a changed cell of pixels that still reads the same costs no bytes.
   ShownCells& wanted = screen_.wanted();
   std::vector<int> cells;
@@ -44,6 +42,10 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
     cells.push_back(i);
   }
   chooseCursorCell(screen, cells);
+  if (graphics && screen_.drawsSixel()) {
+    screen_.showPicture(presenter_.screenPixels(), presenter_.cursor(), cells, cursor);
+    return;
+  }
   screen_.show(cells, cursor);
 }
 

@@ -98,8 +98,16 @@ void TerminalScreen::flush(const std::vector<int>& changed) {
       // entered and cleared with it, in its write.
       return;
     case Content::Picture:
-      drawPicture();
-      return;
+      if (sixelLayout_) {
+        drawPicture();
+        return;
+      }
+      // The cells stand in for a picture the window cannot hold: the picture goes with them.
+      if (held_ == Held::Picture) {
+        writer_->forget();
+        held_ = Held::Unknown;
+      }
+      break;
     case Content::Cells:
       break;
   }
@@ -168,21 +176,28 @@ void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
 void TerminalScreen::updateSixelLayout() {
   if (!sixel_) return;
   // The kernel's pixels follow the window; otherwise a cell keeps the size the terminal said.
-  const SixelLayout layout = layoutIn(
-      size_.rows, size_.cols, knowsPixels() ? size_.pixelWidth / size_.cols : graphics_.cellWidth,
-      knowsPixels() ? size_.pixelHeight / size_.rows : graphics_.cellHeight, graphics_.maxWidth,
-      graphics_.maxHeight);
+  const int cellWidth = knowsPixels() ? size_.pixelWidth / size_.cols : graphics_.cellWidth;
+  const int cellHeight = knowsPixels() ? size_.pixelHeight / size_.rows : graphics_.cellHeight;
+  sixelLayout_.reset();
+  if (!windowOnAScreen(size_.rows, size_.cols, cellWidth, cellHeight)) return;
+  const SixelLayout layout = layoutIn(size_.rows, size_.cols, cellWidth, cellHeight,
+                                      graphics_.maxWidth, graphics_.maxHeight);
+  const SixelPlacement place = placePicture(layout);
+  if (!readablePicture(place.width, place.height)) return;
   sixel_->setLayout(layout);
+  sixelLayout_ = layout;
 }
 
-void TerminalScreen::showPicture(const ScreenPixels& picture, const CursorMark& cursor) {
+void TerminalScreen::showPicture(const ScreenPixels& picture, const CursorMark& mark,
+                                 const std::vector<int>& changed, const CursorView& cursor) {
   *picture_ = picture;
-  drawCursorInto(cursor, *picture_);
+  drawCursorInto(mark, *picture_);
+  cursor_ = cursor;
   if (content_ != Content::Picture) {
     content_ = Content::Picture;
     if (held_ == Held::Picture) held_ = Held::Unknown;
   }
-  flush({});
+  flush(changed);
 }
 
 void TerminalScreen::drawPicture() {

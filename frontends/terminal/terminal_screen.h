@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "console/device.h"
@@ -56,9 +57,11 @@ class TerminalScreen {
   // What the terminal answered; where it draws sixel pictures, `showPicture` may be used.
   void useGraphics(const GraphicsCaps& caps);
   bool drawsSixel() const { return sixel_ != nullptr; }
-  // Shows the graphics screen as a sixel picture: `picture` with `cursor` drawn into it,
-  // steady. The next `show` goes back to characters.
-  void showPicture(const ScreenPixels& picture, const CursorMark& cursor);
+  // Shows the graphics screen as a sixel picture: `picture` with `mark` (the cursor) drawn
+  // into it, steady; the wanted cells, of which `changed` differ, with `cursor` while the
+  // window holds no readable picture. The next `show` goes back to characters.
+  void showPicture(const ScreenPixels& picture, const CursorMark& mark,
+                   const std::vector<int>& changed, const CursorView& cursor);
 
   // False while the terminal is smaller than the console; the program then waits.
   bool fits() const;
@@ -95,6 +98,9 @@ class TerminalScreen {
 
   GraphicsCaps graphics_;
   std::unique_ptr<SixelWriter> sixel_;
+  // Where the pictures stand; nothing while the window's size (as the kernel or the terminal
+  // gave it) is none a screen can have, or holds no readable picture.
+  std::optional<SixelLayout> sixelLayout_;
   std::unique_ptr<ScreenPixels> picture_;
 };
 

@@ -69,7 +69,8 @@ def main():
 
 def measure(program, seconds, adapter, term, report=False):
     """Runs the program through its first screens; returns (picture, bytes) pairs and the
-    bytes of the start. The program's pauses run quickly: no picture measured stands for one."""
+    bytes of the start. The program's pauses run faster (no picture measured stands for one),
+    still long enough to be told from the pictures on either side."""
     say = print if report else (lambda *a, **k: None)
     workdir = tempfile.mkdtemp(prefix="algebra-measure-")
     trace = os.path.join(workdir, "writes.txt")
@@ -78,7 +79,7 @@ def measure(program, seconds, adapter, term, report=False):
     argv = [strace, "-qq", "-ttt", "-e", "trace=write", "-e", "signal=none", "-o", trace,
             program] if traced else None
     run = PtyProgram(program, workdir=workdir, term=term, argv=argv,
-                     env={"ALGEBRA_TEST_PAUSE_SPEEDUP": "10"})
+                     env={"ALGEBRA_TEST_PAUSE_SPEEDUP": "4"})
     marks = []
 
     def program_pid():
@@ -98,9 +99,7 @@ def measure(program, seconds, adapter, term, report=False):
         start = time.time()
         if keys:
             run.send(keys)
-        data = b""
-        while not data:
-            data = run.read_picture(until, pid=target)
+        data = run.read_picture(until, pid=target)
         marks.append((name, start, time.time(), len(data)))
         return data
 

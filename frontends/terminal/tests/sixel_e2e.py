@@ -236,13 +236,23 @@ def main():
         # Past the title's pause, the instructions question waits in line entry: its cursor, an
         # underline on the cell's scan lines 11 and 12 behind "? " (row 12, column 38), is in
         # the picture and stays as it is.
-        time.sleep(2.5)
         blue = bytes((0, 0, 170))
-        first = screen.shot()
         x, y = place[0] + 37 * 8, place[1] + 11 * 14
-        underline = [first[y + line][x * 3:(x + 8) * 3] for line in (10, 11, 12, 13)]
-        if underline[0] != blue * 8 or underline[3] != blue * 8 or blue in underline[1] + underline[2]:
-            raise Failure(f"no cursor at row 12, column 38: {underline!r}")
+
+        def cursor(shot):
+            return [shot[y + line][x * 3:(x + 8) * 3] for line in (10, 11, 12, 13)]
+
+        def shows_cursor(underline):
+            return (underline[0] == blue * 8 and underline[3] == blue * 8 and
+                    blue not in underline[1] + underline[2])
+
+        end = time.time() + 10
+        first = screen.shot()
+        while not shows_cursor(cursor(first)) and time.time() < end:
+            time.sleep(0.1)
+            first = screen.shot()
+        if not shows_cursor(cursor(first)):
+            raise Failure(f"no cursor at row 12, column 38: {cursor(first)!r}")
         time.sleep(1.2)
         if screen.shot() != first:
             raise Failure("the picture changed while the program waited (a blinking cursor?)")
@@ -251,18 +261,20 @@ def main():
         screen.keys("key", "Return")
         shot, place = wait_for_picture(screen, menu, "the main menu")
         expect_centred(shot, place, menu, "the main menu")
-        # The results, Enter, the farewell, and the program ends.
+        # The results, Enter (typed ahead of the table), the farewell, and the program ends;
+        # the probe's two lines after it.
         screen.keys("type", "6")
-        time.sleep(1.0)
         screen.keys("key", "Return")
         end = time.time() + 15
-        while time.time() < end and not os.path.exists(after):
-            time.sleep(0.1)
-        time.sleep(0.5)
-        if not os.path.exists(after):
+        lines = []
+        while time.time() < end and len(lines) < 2:
+            time.sleep(0.05)
+            if os.path.exists(after):
+                with open(after) as f:
+                    lines = f.read().splitlines()
+        if len(lines) < 2:
             raise Failure("the program did not end")
-        with open(after) as f:
-            left, modes = (eval(line) for line in f.read().splitlines())
+        left, modes = (eval(line) for line in lines)
         if left:
             raise Failure(f"left unread for the shell: {left!r}")
         for report in (b"\x1b[?80;2$y", b"\x1b[?1070;1$y"):
