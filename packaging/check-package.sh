@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian source package and its two binary packages as Debian builds its own
 # (dpkg-buildpackage on a clean copy of the tree, in build-deb/) and checks them as a packager
-# would: lintian --pedantic --display-info on the .changes with nothing to report, the files each
-# package installs, a terminal package that needs nothing of SDL, X, Wayland or sound, hardened
-# and stripped binaries, a valid desktop entry and software-centre listing, and copyright files
-# that agree with LICENSE. Then, as root with debootstrap at hand, proves them on a fresh system:
+# would: lintian --pedantic --display-info --display-experimental on the .changes with nothing to
+# report, the files each package installs, a terminal package that needs nothing of SDL, X,
+# Wayland or sound, hardened and stripped binaries, a valid desktop entry and software-centre
+# listing, and copyright files that agree with LICENSE. Then, as root with debootstrap at hand, proves them on a fresh system:
 # a minimal Debian 12 in build-chroot/, where the terminal package is installed alone (without
 # its recommendations, so without SDL) and answers the adapter question and rings the terminal's
 # bell for a buzz in a pseudo-terminal, and then the window package beside it; there autopkgtest
@@ -73,7 +73,8 @@ grep -E '^[0-9]+% tests passed' "$out/build.log" || fail "dh_auto_test ran no te
 echo "built in $((SECONDS - started)) s: $(cd "$out" && ls ./*.changes ./*.dsc ./*.deb | tr '\n' ' ')"
 
 # ---- lintian on the source and both binaries: nothing at all to report ----
-lintian_out="$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
+lintian_out="$(lintian --pedantic --display-info --display-experimental \
+  --fail-on error,warning,info,pedantic \
   "$changes" 2>"$out/lintian.stderr")" || {
   echo "$lintian_out"
   fail "lintian reports the tags above"
@@ -82,7 +83,7 @@ lintian_out="$(lintian --pedantic --display-info --fail-on error,warning,info,pe
   echo "$lintian_out"
   fail "lintian reports the tags above"
 }
-echo "lintian --pedantic --display-info on the .changes: nothing to report"
+echo "lintian --pedantic --display-info --display-experimental on the .changes: nothing to report"
 
 # ---- What each package installs ----
 files_of() { dpkg-deb -c "$1" | awk '{print $6}' | sed 's|^\./|/|'; }
