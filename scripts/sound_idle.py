@@ -165,8 +165,11 @@ def sound_system_left(pid, unloads):
             left.append(f"thread {name}")
     if unloads:
         with open(f"/proc/{pid}/maps") as f:
-            if "libSDL2" in f.read():
-                left.append("the SDL library")
+            maps = f.read()
+        # A build under AddressSanitizer keeps the library loaded, so that its leak check can
+        # still see what the sound libraries hold.
+        if "libSDL2" in maps and "libasan" not in maps:
+            left.append("the SDL library")
     return left
 
 

@@ -63,6 +63,17 @@ namespace {
 
 using speaker::SdlAudio;
 
+// The library is unloaded once the tones have sounded, which gives its memory back. Under
+// AddressSanitizer it stays loaded: what the sound libraries still hold when the process ends
+// would be reported as lost, allocated by code that is no longer there to name.
+void unload(void* library) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)library;
+#else
+  dlclose(library);
+#endif
+}
+
 template <typename F>
 bool lookUp(void* library, const char* name, F& function) {
   function = reinterpret_cast<F>(dlsym(library, name));
@@ -86,7 +97,7 @@ std::unique_ptr<SdlAudio> loadSdlAudio() {
                         lookUp(library, "SDL_ClearQueuedAudio", audio->clearQueuedAudio) &&
                         lookUp(library, "SDL_CloseAudioDevice", audio->closeAudioDevice);
   if (!complete) {
-    dlclose(library);
+    unload(library);
     return nullptr;
   }
   return audio;
@@ -113,7 +124,7 @@ void Speaker::stopAudio() {
   audio_->quitSubSystem(SDL_INIT_AUDIO);
   // The window program's video keeps SDL; the terminal program has nothing else of it.
   if (audio_->wasInit(0) == 0) audio_->quit();
-  dlclose(audio_->library);
+  unload(audio_->library);
   audio_.reset();
   // What the sound libraries freed goes back to the system rather than waiting in the heap.
   malloc_trim(0);
@@ -170,7 +181,7 @@ void Speaker::open() {
     return;
   }
   if (audio_->initSubSystem(SDL_INIT_AUDIO) != 0) {
-    dlclose(audio_->library);
+    unload(audio_->library);
     audio_.reset();
     unavailable_ = true;
     return;
