@@ -89,7 +89,7 @@ appstreamcli validate-tree --no-net --pedantic \"$3\""
   # An install into a folder of its own (its manifest beside, not over, that of a real install)
   # and the uninstall after it: nothing is left, not even a folder.
   add_test(NAME install_then_uninstall
-           COMMAND sh -c "rm -rf \"$1\" && DESTDIR=\"$1\" \"$2\" --install \"$3\" --component Unspecified \
+           COMMAND sh -c "rm -rf \"$1\" && DESTDIR=\"$1\" \"$2\" --install \"$3\" --prefix /usr/local --component Unspecified \
 >/dev/null && test -x \"$1/usr/local/games/algebra\" && test -s \"$1/usr/local/share/man/man6/algebra.6.gz\" &&
 DESTDIR=\"$1\" \"$2\" -DMANIFEST=\"$3/install_manifest_Unspecified.txt\" -DCREATED=\"$3/install_created_folders.txt\" -P \"$4\" >/dev/null &&
 if [ -e \"$1\" ]; then echo 'left behind:'; find \"$1\"; exit 1; fi"
