@@ -295,10 +295,12 @@ if [ "$page_tests" = 1 ]; then
   in_root apt-get install -y -qq --no-install-recommends nodejs npm chromium python3 \
     ca-certificates >/dev/null
   in_root update-ca-certificates >/dev/null
-  rm -rf "$root/tmp/web" && mkdir -p "$root/tmp/web"
-  cp -a "$here/build-web/page" "$src/frontends/web/tests" "$root/tmp/web/"
+  # The tests read the page's sources beside them as well as the built page.
+  rm -rf "$root/tmp/web" && mkdir -p "$root/tmp/web/frontends" "$root/tmp/web/build-web"
+  cp -a "$src/frontends/web" "$root/tmp/web/frontends/"
+  cp -a "$here/build-web/page" "$root/tmp/web/build-web/"
   chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    /tmp/web/tests/run.sh /tmp/web/page >"$out/page-tests.log" 2>&1 || {
+    /tmp/web/frontends/web/tests/run.sh /tmp/web/build-web/page >"$out/page-tests.log" 2>&1 || {
     grep -E -B 2 -A 20 '^ *not ok' "$out/page-tests.log" | head -n 60 || tail -n 40 "$out/page-tests.log"
     fail "the page's tests failed on the fresh Debian 12 (all of it in $out/page-tests.log)"
   }
