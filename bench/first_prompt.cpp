@@ -1,10 +1,12 @@
 // Time from a program's start to its first prompt on a pseudo-terminal of 80x25, for the
-// terminal program against a yardstick of the same kind (BSD arithmetic): each run starts in an
-// empty folder (the terminal program then asks for the adapter), the clock runs from just before
-// the fork to the read that brings the prompt's text, and the two programs take turns, so the
-// ratio of each pair holds while the machine's speed drifts.
+// terminal program against a yardstick of the same kind (BSD arithmetic): the runs start in a
+// folder of their own, where the settings file that the first start writes (holding 0) has the
+// terminal program ask for the adapter; the clock runs from just before the fork to the read
+// that brings the prompt's text, and the two programs take turns, so the ratio of each pair
+// holds while the machine's speed drifts.
 //   first_prompt [-n RUNS] ALGEBRA [ARITHMETIC]
-//   first_prompt --once PROGRAM TEXT   one start, for a timer of whole processes
+//   first_prompt --once PROGRAM TEXT   one start in the current folder, for a timer of whole
+//                                      processes (its warm-up start writes the settings file)
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -75,56 +77,60 @@ void printRow(const char* what, std::vector<double> values, const char* unit) {
               values.back());
 }
 
+// Starts the two in turn `runs` times and prints the medians; 1 when a prompt never came.
+int compare(const Program& algebra, const Program& arithmetic, int runs,
+            const std::filesystem::path& folder) {
+  std::vector<double> a;
+  std::vector<double> b;
+  std::vector<double> ratios;
+  // One start of each first, not counted: the files are then in the page cache, and the
+  // settings file is written.
+  firstPrompt(algebra, folder);
+  firstPrompt(arithmetic, folder);
+  for (int i = 0; i < runs; ++i) {
+    const double x = firstPrompt(algebra, folder);
+    const double y = firstPrompt(arithmetic, folder);
+    if (x < 0 || y < 0) {
+      std::fprintf(stderr, "first_prompt: %s showed no prompt\n",
+                   (x < 0 ? algebra : arithmetic).path.c_str());
+      return 1;
+    }
+    a.push_back(x);
+    b.push_back(y);
+    ratios.push_back(x / y);
+  }
+  std::printf("%d pairs of starts to the first prompt\n", runs);
+  printRow("algebra", a, " ms");
+  printRow("arithmetic", b, " ms");
+  printRow("algebra / arithmetic, pairwise", ratios, "");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "--once") {
+    const Program program{std::filesystem::absolute(args[1]), args[2]};
+    return firstPrompt(program, std::filesystem::current_path()) < 0 ? 1 : 0;
+  }
+  int runs = 41;
+  if (args.size() >= 2 && args[0] == "-n") {
+    runs = std::max(1, std::atoi(args[1].c_str()));
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty() || args.size() > 2) {
+    std::fprintf(stderr, "usage: first_prompt [-n RUNS] ALGEBRA [ARITHMETIC]\n");
+    return 2;
+  }
+  // Started from a folder of their own: a path is taken as given where the measure started.
+  const Program algebra{std::filesystem::absolute(args[0]), "Choose the type of adapter"};
+  const Program arithmetic{
+      std::filesystem::absolute(args.size() == 2 ? args[1] : "/usr/games/arithmetic"), " =   "};
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("first-prompt-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
-  int status = 0;
-  if (args.size() == 3 && args[0] == "--once") {
-    status = firstPrompt({std::filesystem::absolute(args[1]), args[2]}, folder) < 0 ? 1 : 0;
-  } else {
-    int runs = 41;
-    if (args.size() >= 2 && args[0] == "-n") {
-      runs = std::max(1, std::atoi(args[1].c_str()));
-      args.erase(args.begin(), args.begin() + 2);
-    }
-    if (args.empty() || args.size() > 2) {
-      std::fprintf(stderr, "usage: first_prompt [-n RUNS] ALGEBRA [ARITHMETIC]\n");
-      return 2;
-    }
-    // Started from the empty folder: a path is taken as given where the measure was started.
-    const Program algebra{std::filesystem::absolute(args[0]), "Choose the type of adapter"};
-    const Program arithmetic{
-        std::filesystem::absolute(args.size() == 2 ? args[1] : "/usr/games/arithmetic"), " =   "};
-    std::vector<double> a;
-    std::vector<double> b;
-    std::vector<double> ratios;
-    // One start of each first, not counted: the files are then in the page cache.
-    firstPrompt(algebra, folder);
-    firstPrompt(arithmetic, folder);
-    for (int i = 0; i < runs && status == 0; ++i) {
-      const double x = firstPrompt(algebra, folder);
-      const double y = firstPrompt(arithmetic, folder);
-      if (x < 0 || y < 0) {
-        std::fprintf(stderr, "first_prompt: %s showed no prompt\n",
-                     (x < 0 ? algebra : arithmetic).path.c_str());
-        status = 1;
-        break;
-      }
-      a.push_back(x);
-      b.push_back(y);
-      ratios.push_back(x / y);
-    }
-    if (status == 0) {
-      std::printf("%d pairs of starts to the first prompt\n", runs);
-      printRow("algebra", a, " ms");
-      printRow("arithmetic", b, " ms");
-      printRow("algebra / arithmetic, pairwise", ratios, "");
-    }
-  }
+  const int status = compare(algebra, arithmetic, runs, folder);
   std::filesystem::remove_all(folder);
   return status;
 }

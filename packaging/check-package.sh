@@ -153,9 +153,9 @@ for pair in "algebra:$terminal_deb" "algebra-window:$window_deb"; do
   if grep -qE '\.(symtab|debug_info)' <<<"$sections"; then fail "$program is not stripped"; fi
   for library in $(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic"); do
     # ldd names the dynamic loader by its path alone, without "=>".
-    path="$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3}
-      $1 ~ "/" && substr($1, length($1) - length(lib)) == "/" lib {print $1}' <<<"$loads")"
-    [ -n "$path" ] || fail "$program needs $library, which ldd does not find"
+    path="$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3} $1 ~ ("/" lib "$") {print $1}' \
+      <<<"$loads")"
+    [ -n "$path" ] || fail "$program loads $library, which ldd does not find"
     owner=
     for candidate in "$path" "${path#/usr}" "/usr$path"; do
       owner="$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)" && [ -n "$owner" ] && break

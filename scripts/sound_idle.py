@@ -15,19 +15,19 @@ Usage: scripts/sound_idle.py [--check] BUILD_DIR [SECONDS]
   --check: exit 1 when a check fails; 77 when no PulseAudio, Xvfb or xdotool is installed
   (apt-get install pulseaudio pulseaudio-utils xvfb xdotool)."""
 
-import fcntl
 import json
 import os
-import pty
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../testing"))
+from pty_program import PtyProgram, cpu_seconds  # noqa: E402
 
 SKIP = 77
 # What a wait may cost, as a share of one core. An idle program costs nothing, the window's
@@ -42,18 +42,6 @@ STEP_LIMIT = 15.0
 # Signals that end the program, as bits of /proc's SigBlk: TERM, HUP, INT, QUIT, USR1, ALRM.
 ENDING = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1,
           signal.SIGALRM]
-
-
-def cpu_seconds(pid):
-    """CPU time of every thread of `pid` so far, to the nanosecond."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except OSError:
-            pass  # a thread that ended meanwhile
-    return total / 1e9
 
 
 class SoundServer:
@@ -220,13 +208,8 @@ class Output:
 def terminal(program, server, seconds, work):
     with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
         f.write(STORED)
-    pid, master = pty.fork()
-    if pid == 0:
-        os.chdir(work)
-        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
-                          **server.client_env)
-        os.execv(program, [program])
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    run = PtyProgram(program, workdir=work, env=server.client_env)
+    pid, master = run.pid, run.master
     try:
         # The first picture comes once the program has its modes: keys typed before then
         # would meet the shell's.

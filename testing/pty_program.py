@@ -1,7 +1,7 @@
 """The terminal program on a pseudo-terminal of the tests' own, and a process's CPU time: what
 the terminal's tests and measures share.
 
-    sys.path.insert(0, ROOT + "/testing"); from pty_program import PtyProgram, cpu_ticks"""
+    sys.path.insert(0, ROOT + "/testing"); from pty_program import PtyProgram, cpu_seconds"""
 
 import fcntl
 import os
@@ -15,21 +15,32 @@ import time
 WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine)
 
 
-def cpu_ticks(pid):
-    """The CPU time the process has used, user and system, in clock ticks (SC_CLK_TCK)."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
+def cpu_seconds(pid):
+    """The CPU time every thread of the process has used so far, to the nanosecond."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def waiting(pid):
     """Whether the process's main thread is blocked in a system call other than a write: it
-    waits for a key, a reply or time, with all it has written in the terminal's hands."""
+    waits for a key, a reply or time, with all it has written in the terminal's hands. None
+    where that cannot be known: the process's system call is not ours to read (a process not
+    of ours where ptrace is restricted), or the machine's number for write is unknown."""
     try:
         with open(f"/proc/{pid}/syscall") as f:
             call = f.read().split()[0]
+    except PermissionError:
+        return None
     except (OSError, IndexError):
         return False
+    if WRITE_SYSCALL is None:
+        return None
     return call.isdigit() and int(call) != WRITE_SYSCALL
 
 
@@ -89,6 +100,17 @@ class PtyProgram:
                 if on_data:
                     on_data(data, last)
         return got
+
+    def read_until(self, needle, limit=10.0):
+        """Reads until what came holds `needle` (at most `limit` seconds); whether it did."""
+        got = b""
+        end = time.time() + limit
+        while time.time() < end and needle not in got:
+            data = self.read_some(0.02)
+            if data is None:
+                break
+            got += data
+        return needle in got
 
     def read_picture(self, until, limit=10.0, pid=None):
         """Reads until something came, holding `until`, and the program (or `pid`) waits with

@@ -85,4 +85,34 @@ bool readablePicture(int width, int height) {
   return width >= kSmallestPictureWidth && height >= kSmallestPictureHeight;
 }
 
+GraphicsCaps withCellFromWindow(const GraphicsCaps& caps, const WindowSize& window) {
+  GraphicsCaps out = caps;
+  if (!window.knowsPixels() && caps.cellWidth == 0 && caps.windowWidth > 0 &&
+      caps.windowHeight > 0 && window.cols > 0 && window.rows > 0) {
+    out.cellWidth = caps.windowWidth / window.cols;
+    out.cellHeight = caps.windowHeight / window.rows;
+  }
+  return out;
+}
+
+GraphicsCaps inWindow(const GraphicsCaps& caps, const WindowSize& window) {
+  GraphicsCaps out = caps;
+  if (window.knowsPixels() && window.cols > 0 && window.rows > 0) {
+    out.cellWidth = window.pixelWidth / window.cols;
+    out.cellHeight = window.pixelHeight / window.rows;
+  }
+  return out;
+}
+
+std::optional<SixelLayout> sixelLayoutFor(const GraphicsCaps& caps, const WindowSize& window) {
+  if (!windowOnAScreen(window.rows, window.cols, caps.cellWidth, caps.cellHeight)) {
+    return std::nullopt;
+  }
+  const SixelLayout layout{caps.cellWidth, caps.cellHeight, window.rows,
+                           window.cols,    caps.maxWidth,   caps.maxHeight};
+  const SixelPlacement place = placePicture(layout);
+  if (!readablePicture(place.width, place.height)) return std::nullopt;
+  return layout;
+}
+
 }  // namespace qa::term

@@ -4,8 +4,12 @@
 // and the modes that pictures change and leaving restores.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "frontends/terminal/sixel.h"
+#include "frontends/terminal/window_size.h"
 
 namespace qa::term {
 
@@ -47,5 +51,15 @@ constexpr int kSmallestPictureHeight = 175;
 bool windowOnAScreen(int rows, int cols, int cellWidth, int cellHeight);
 // Whether a picture of `width` x `height` pixels can be read.
 bool readablePicture(int width, int height);
+
+// The answers as the terminal gave them in `window`, with a cell's size worked out from the
+// window's where the terminal said only that and the kernel knows no pixels.
+GraphicsCaps withCellFromWindow(const GraphicsCaps& caps, const WindowSize& window);
+// `caps` with the cell that pictures in `window` are laid out for: the kernel's pixels follow
+// the window where it knows them; otherwise a cell keeps the size the terminal said.
+GraphicsCaps inWindow(const GraphicsCaps& caps, const WindowSize& window);
+// Where the sixel pictures stand in `window`, for `caps` in it (see inWindow); nothing where
+// its size is none a screen can have, or it holds no readable picture.
+std::optional<SixelLayout> sixelLayoutFor(const GraphicsCaps& caps, const WindowSize& window);
 
 }  // namespace qa::term

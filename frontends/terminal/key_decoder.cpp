@@ -494,33 +494,40 @@ std::size_t KeyDecoder::decodeKeyAt(std::size_t pos, bool final, std::vector<Key
 std::size_t KeyDecoder::readString(std::size_t pos, bool final, std::vector<KeyEvent>& out) {
   const std::string_view in = std::string_view(held_).substr(pos);
   for (std::size_t i = 0; i < in.size(); ++i) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    if (c == kEscByte) return stringEscape(in, i, final);
-    if (c == kBell) {
-      endString("\a");
-      return i + 1;
-    }
-    if (const std::size_t terminator = stringTerminatorAt(in, i, final); terminator > 0) {
-      if (i + terminator > in.size()) return i;  // the rest of it is still to come
-      endString("\x1b\\");
-      return i + terminator;
-    }
-    // No reply holds a Ctrl+C: the learner typed it, maybe into a string that never ends.
-    if (c == kCtrlC) out.push_back({KeyEvent::Kind::Interrupt, {}});
-    if (c == kCancel || c == kCtrlZ || c == kCtrlC) {
-      mode_ = Mode::Keys;
-      string_.clear();
-      return i + 1;
-    }
+    if (const std::optional<std::size_t> used = stringControlAt(in, i, final, out)) return *used;
     if (++stringLength_ > kLongestString) {
       mode_ = Mode::Keys;
       string_.clear();
       return i;
     }
+    const auto c = static_cast<unsigned char>(in[i]);
     if (string_.size() <= kMaxReply) string_.push_back(static_cast<char>(c));
     continuationsDue_ = continuationsAfter(c, continuationsDue_);
   }
   return in.size();
+}
+
+std::optional<std::size_t> KeyDecoder::stringControlAt(std::string_view in, std::size_t i,
+                                                       bool final, std::vector<KeyEvent>& out) {
+  const auto c = static_cast<unsigned char>(in[i]);
+  if (c == kEscByte) return stringEscape(in, i, final);
+  if (c == kBell) {
+    endString("\a");
+    return i + 1;
+  }
+  if (const std::size_t terminator = stringTerminatorAt(in, i, final); terminator > 0) {
+    if (i + terminator > in.size()) return i;  // the rest of it is still to come
+    endString("\x1b\\");
+    return i + terminator;
+  }
+  // No reply holds a Ctrl+C: the learner typed it, maybe into a string that never ends.
+  if (c == kCtrlC) out.push_back({KeyEvent::Kind::Interrupt, {}});
+  if (c == kCancel || c == kCtrlZ || c == kCtrlC) {
+    mode_ = Mode::Keys;
+    string_.clear();
+    return i + 1;
+  }
+  return std::nullopt;
 }
 
 std::size_t KeyDecoder::stringTerminatorAt(std::string_view in, std::size_t i, bool final) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -84,6 +85,11 @@ class KeyDecoder {
   // go on in bytes still to come).
   std::size_t decodeKeyAt(std::size_t pos, bool final, std::vector<KeyEvent>& out);
   std::size_t readString(std::size_t pos, bool final, std::vector<KeyEvent>& out);
+  // The byte at `i` of a string's `in` where it ends the string, gives it up or begins a
+  // sequence: how many bytes of `in` were used up to it (and with it); nothing for a byte of
+  // the string's text.
+  std::optional<std::size_t> stringControlAt(std::string_view in, std::size_t i, bool final,
+                                             std::vector<KeyEvent>& out);
   // The 8-bit control at `pos` of `held_`, while a reply is awaited, rewritten there as its
   // 7-bit form; false where none begins there.
   bool widenC1At(std::size_t pos);

@@ -74,27 +74,36 @@ void appendDefinition(std::size_t color, std::string& out) {
 
 }  // namespace
 
-SixelLayout layoutIn(int rows, int cols, int cellWidth, int cellHeight, int maxWidth,
-                     int maxHeight) {
-  SixelLayout layout;
-  layout.cellWidth = cellWidth;
-  layout.cellHeight = cellHeight;
-  layout.rows = std::min(rows, kRows);
-  layout.originRow = rows > kRows ? (rows - kRows) / 2 : 0;
-  layout.originCol = cols > kColumns ? (cols - kColumns) / 2 : 0;
-  layout.maxWidth = maxWidth;
-  layout.maxHeight = maxHeight;
-  if (cellHeight <= 0) return layout;
-  const SixelPlacement place = placePicture(layout);
-  if ((place.y + place.height - 1) / cellHeight >= rows - 1) --layout.rows;
-  return layout;
+namespace {
+
+// The rows below the pictures: a picture that reaches the last row scrolls the screen in
+// xterm, and one that reaches the row above it in Konsole.
+constexpr int kRowsLeftBelow = 2;
+
+// The pixels a picture may take along one axis: `cells` of `size`, at most `largest` (0: no
+// limit).
+int roomFor(int cells, int size, int largest) {
+  const int room = cells * size;
+  return largest > 0 ? std::min(room, largest) : room;
 }
 
+// The first of a run of `count` of the window's `cells` with [first, last] in its middle, or as
+// near the middle as the window allows.
+int centredRun(int first, int last, int count, int cells) {
+  const int start = first - (count - (last - first + 1)) / 2;
+  return std::clamp(start, 0, cells - count);
+}
+
+}  // namespace
+
 SixelPlacement placePicture(const SixelLayout& layout) {
-  const int areaWidth = kColumns * layout.cellWidth, areaHeight = layout.rows * layout.cellHeight;
-  const int roomWidth = layout.maxWidth > 0 ? std::min(areaWidth, layout.maxWidth) : areaWidth;
-  const int roomHeight = layout.maxHeight > 0 ? std::min(areaHeight, layout.maxHeight) : areaHeight;
   SixelPlacement place;
+  const int shownRows = layout.rows - kRowsLeftBelow;
+  if (shownRows <= 0 || layout.cols <= 0 || layout.cellWidth <= 0 || layout.cellHeight <= 0) {
+    return place;
+  }
+  const int roomWidth = roomFor(layout.cols, layout.cellWidth, layout.maxWidth);
+  const int roomHeight = roomFor(shownRows, layout.cellHeight, layout.maxHeight);
   if (roomWidth >= kPixelWidth && roomHeight >= kPixelHeight) {
     const int scale = std::min(roomWidth / kPixelWidth, roomHeight / kPixelHeight);
     place.width = kPixelWidth * scale;
@@ -106,8 +115,8 @@ SixelPlacement placePicture(const SixelLayout& layout) {
     place.height = roomHeight;
     place.width = roomHeight * kPixelWidth / kPixelHeight;
   }
-  place.x = layout.originCol * layout.cellWidth + (areaWidth - place.width) / 2;
-  place.y = layout.originRow * layout.cellHeight + (areaHeight - place.height) / 2;
+  place.x = (layout.cols * layout.cellWidth - place.width) / 2;
+  place.y = (shownRows * layout.cellHeight - place.height) / 2;
   return place;
 }
 
@@ -152,9 +161,22 @@ void SixelWriter::setLayout(const SixelLayout& layout) {
     areaWidth_ = areaHeight_ = 0;
     return;
   }
-  area_ = {
-      placement_.y / layout.cellHeight, (placement_.y + placement_.height - 1) / layout.cellHeight,
-      placement_.x / layout.cellWidth, (placement_.x + placement_.width - 1) / layout.cellWidth};
+  // The picture's cells, widened to the window but its last two rows, as far as the largest
+  // picture allows.
+  const int top = placement_.y / layout.cellHeight;
+  const int bottom = (placement_.y + placement_.height - 1) / layout.cellHeight;
+  const int left = placement_.x / layout.cellWidth;
+  const int right = (placement_.x + placement_.width - 1) / layout.cellWidth;
+  const int rows =
+      std::max(roomFor(layout.rows - kRowsLeftBelow, layout.cellHeight, layout.maxHeight) /
+                   layout.cellHeight,
+               bottom - top + 1);
+  const int cols = std::max(
+      roomFor(layout.cols, layout.cellWidth, layout.maxWidth) / layout.cellWidth, right - left + 1);
+  area_.top = centredRun(top, bottom, rows, layout.rows - kRowsLeftBelow);
+  area_.bottom = area_.top + rows - 1;
+  area_.left = centredRun(left, right, cols, layout.cols);
+  area_.right = area_.left + cols - 1;
   areaWidth_ = (area_.right - area_.left + 1) * layout.cellWidth;
   areaHeight_ = (area_.bottom - area_.top + 1) * layout.cellHeight;
   const auto size = static_cast<std::size_t>(areaWidth_) * static_cast<std::size_t>(areaHeight_);

@@ -1,6 +1,7 @@
 // Sixel pictures of the console's graphics screen: the 640x350 picture enlarged by the largest
-// whole number that fits the console's 80x25 cells (scaled down by area sampling where they
-// hold less) and centred in them, sent as the bands of six pixel rows that changed.
+// whole number that fits the terminal's window (scaled down by area sampling only where even
+// 1:1 does not fit) and centred in it, the black around the screen painted around it, sent as
+// the bands of six pixel rows that changed.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +14,12 @@
 
 namespace qa::term {
 
-// The terminal's cells in pixels and where the console's 80x25 cells stand among them.
+// The terminal's window: its cells, and their size in pixels.
 struct SixelLayout {
   int cellWidth = 0;
   int cellHeight = 0;
-  // The console's first cell, counted from 0, and how many of its rows the terminal shows (all
-  // 25, or 24 on a terminal one row short).
-  int originRow = 0;
-  int originCol = 0;
-  int rows = kRows;
+  int rows = 0;
+  int cols = 0;
   // The largest picture the terminal takes; 0 where it did not say.
   int maxWidth = 0;
   int maxHeight = 0;
@@ -37,13 +35,9 @@ struct SixelPlacement {
   bool operator==(const SixelPlacement&) const = default;
 };
 
-// The console's cells on a terminal of `rows` x `cols` cells of `cellWidth` x `cellHeight`
-// pixels, taking pictures of at most `maxWidth` x `maxHeight` (0: no limit): in its middle, 24
-// rows on a terminal one row short. A picture that would reach the terminal's last row is
-// placed in one row fewer: a picture there scrolls the screen.
-SixelLayout layoutIn(int rows, int cols, int cellWidth, int cellHeight, int maxWidth = 0,
-                     int maxHeight = 0);
-
+// Where the picture stands in the window, in all but its last two rows (a picture there
+// scrolls the screen) and in no more than the largest picture the terminal takes: 640x350 enlarged by the
+// largest whole number that fits, or scaled down to fit where even 1:1 does not, centred.
 SixelPlacement placePicture(const SixelLayout& layout);
 
 // Paints the line-entry cursor's underline, where it is visible, into `picture`.
@@ -122,8 +116,9 @@ class SixelWriter {
   std::function<std::string(int row, int col)> moveTo_;
   SixelLayout layout_;
   SixelPlacement placement_;
-  // The terminal cells the picture touches, and their pixels: the scaled picture with the
-  // black around it, and as the terminal was last sent them.
+  // The terminal cells the images cover (the window but its last two rows, no larger than the
+  // largest picture, around the picture), and their pixels: the scaled picture with the black
+  // around it, and as the terminal was last sent them.
   Cells area_;
   int areaWidth_ = 0;
   int areaHeight_ = 0;

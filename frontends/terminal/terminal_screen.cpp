@@ -157,17 +157,8 @@ void TerminalScreen::drawNotice() {
 }
 
 void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
-  graphics_ = caps;
-  if (!knowsPixels() && caps.cellWidth == 0 && caps.windowWidth > 0 && caps.windowHeight > 0) {
-    graphics_.cellWidth = caps.windowWidth / size_.cols;
-    graphics_.cellHeight = caps.windowHeight / size_.rows;
-  }
-  GraphicsCaps now = graphics_;
-  if (knowsPixels()) {
-    now.cellWidth = size_.pixelWidth / size_.cols;
-    now.cellHeight = size_.pixelHeight / size_.rows;
-  }
-  if (!canDrawSixel(now)) return;
+  graphics_ = withCellFromWindow(caps, size_);
+  if (!canDrawSixel(inWindow(graphics_, size_))) return;
   sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo());
   picture_ = std::make_unique<ScreenPixels>();
   updateSixelLayout();
@@ -175,17 +166,8 @@ void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
 
 void TerminalScreen::updateSixelLayout() {
   if (!sixel_) return;
-  // The kernel's pixels follow the window; otherwise a cell keeps the size the terminal said.
-  const int cellWidth = knowsPixels() ? size_.pixelWidth / size_.cols : graphics_.cellWidth;
-  const int cellHeight = knowsPixels() ? size_.pixelHeight / size_.rows : graphics_.cellHeight;
-  sixelLayout_.reset();
-  if (!windowOnAScreen(size_.rows, size_.cols, cellWidth, cellHeight)) return;
-  const SixelLayout layout = layoutIn(size_.rows, size_.cols, cellWidth, cellHeight,
-                                      graphics_.maxWidth, graphics_.maxHeight);
-  const SixelPlacement place = placePicture(layout);
-  if (!readablePicture(place.width, place.height)) return;
-  sixel_->setLayout(layout);
-  sixelLayout_ = layout;
+  sixelLayout_ = sixelLayoutFor(inWindow(graphics_, size_), size_);
+  if (sixelLayout_) sixel_->setLayout(*sixelLayout_);
 }
 
 void TerminalScreen::showPicture(const ScreenPixels& picture, const CursorMark& mark,

@@ -53,7 +53,7 @@ class TerminalScreen {
   // The questions to the terminal.
   Handshake& handshake() { return handshake_; }
   // Whether the kernel knows the window's size in pixels.
-  bool knowsPixels() const { return size_.pixelWidth > 0 && size_.pixelHeight > 0; }
+  bool knowsPixels() const { return size_.knowsPixels(); }
   // What the terminal answered; where it draws sixel pictures, `showPicture` may be used.
   void useGraphics(const GraphicsCaps& caps);
   bool drawsSixel() const { return sixel_ != nullptr; }

@@ -7,15 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace qa::term {
+#include "frontends/terminal/window_size.h"
 
-// The window's size, in cells and, where the kernel knows it, in pixels (0 where it does not).
-struct WindowSize {
-  int rows = 0;
-  int cols = 0;
-  int pixelWidth = 0;
-  int pixelHeight = 0;
-};
+namespace qa::term {
 
 class Tty {
  public:

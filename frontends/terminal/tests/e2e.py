@@ -13,6 +13,11 @@ import sys
 import tempfile
 import time
 
+# The tests' own modules are read from the source tree, which stays as it was checked out.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
+from pty_program import waiting  # noqa: E402
+
 SKIP = 77
 
 QUESTION = [
@@ -101,6 +106,8 @@ class Pane:
         drawn whole."""
         end = time.time() + timeout
         program = self.program_pid()
+        if waiting(program) is None:
+            return self.still(what, end)
         looks = []
         while time.time() < end:
             written = self.written()
@@ -109,6 +116,20 @@ class Pane:
             if len(looks) == 3 and looks[0] == looks[1] == looks[2]:
                 return now
             time.sleep(0.03)
+        raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
+
+    def still(self, what, end, quiet=0.3):
+        """Where the program's waits cannot be seen: the pane's picture once it has stayed the
+        same for `quiet` seconds (a picture reaches tmux in pieces, and a loaded machine leaves
+        gaps between them)."""
+        last, since = self.colored(), time.time()
+        while time.time() < end:
+            time.sleep(0.05)
+            now = self.colored()
+            if now != last:
+                last, since = now, time.time()
+            elif time.time() - since >= quiet:
+                return now
         raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
 
     def written(self):
@@ -144,21 +165,6 @@ class Pane:
                 return f.read()
         except FileNotFoundError:
             return None
-
-
-# Where the kernel's number for write is known, for /proc/PID/syscall.
-WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine)
-
-
-def waiting(pid):
-    """Whether the program's main thread is blocked in a system call other than a write: waiting
-    for a key or for time, with every picture it has made written."""
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            call = f.read().split()[0]
-    except (OSError, IndexError):
-        return False
-    return call.isdigit() and int(call) != WRITE_SYSCALL
 
 
 def at(rows, row, col, text):
@@ -563,14 +569,16 @@ def check_alt_digit(pane):
 
 
 # The program's pauses a twentieth as long, for a check that looks at no screen that stands only
-# for a pause and measures no time.
+# for a pause and measures no time; a third as long where it waits for such a screen, which
+# then still shows for some 0.4 s, several of the pane's looks.
 QUICK_PAUSES = "ALGEBRA_TEST_PAUSE_SPEEDUP=20"
+SHORTER_PAUSES = "ALGEBRA_TEST_PAUSE_SPEEDUP=3"
 # The environment a check's shell starts with, where it needs one.
 ENVIRONMENT = {
     "no_color": f"NO_COLOR=1 {QUICK_PAUSES}",
     # The Linux console's entry has no alternate screen, as GNU screen at its default has none.
     "no_alternate_screen": f"TERM=linux {QUICK_PAUSES}",
-    "bell_over_ssh": "SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22'",
+    "bell_over_ssh": f"SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' {SHORTER_PAUSES}",
     "ctrl_c": QUICK_PAUSES,
     "short_terminal_run": QUICK_PAUSES,
     "short_terminal_scroll": QUICK_PAUSES,
@@ -637,7 +645,7 @@ def check_decimal_point_under_comma_locale(pane):
     rung = lambda: open(bells).read().count("bell") if os.path.exists(bells) else 0
     write_settings(pane, 2)
     pane.run(f"LOCPATH={locales} LC_ALL=de_DE.UTF-8 SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' "
-             f"{pane.program}")
+             f"{SHORTER_PAUSES} {pane.program}")
     pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
 
     def wrong_multiplication(sound):

@@ -38,9 +38,10 @@ class HostileTerminal(PtyProgram):
     """The program (or `argv`, a shell that runs it) on a terminal of 80x25 cells that answers
     each question with its bytes or a list of (seconds after the question, bytes), or a function
     of how many times it was asked that gives either; the pieces go out on time while the
-    program runs, in the order of the questions, as a terminal answers."""
+    program runs, in the order of the questions, as a terminal answers. `quick`: the program's
+    pauses a twentieth as long, where no screen looked at stands for one alone."""
 
-    def __init__(self, program, replies, pixels=(0, 0), argv=None):
+    def __init__(self, program, replies, pixels=(0, 0), argv=None, quick=False):
         self.workdir = tempfile.mkdtemp(prefix="algebra-hostile-")
         with open(os.path.join(self.workdir, "ALGEBRA.CFG"), "wb") as f:
             f.write(b" 3 \r\n")
@@ -52,7 +53,8 @@ class HostileTerminal(PtyProgram):
         self.all = b""
         self.status = None
         super().__init__(program, workdir=self.workdir, pixels=pixels, argv=argv,
-                         unset=("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"))
+                         unset=("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"),
+                         env={"ALGEBRA_TEST_PAUSE_SPEEDUP": "20"} if quick else None)
 
     def answer(self, data):
         self.unanswered += data
@@ -188,7 +190,7 @@ def resized_while_a_picture_shows(program, rows, cols, pixels, what):
 
 
 def sizes_from_the_terminal(program, replies, what, pixels=(0, 0)):
-    t = HostileTerminal(program, {**XTERM, **replies}, pixels)
+    t = HostileTerminal(program, {**XTERM, **replies}, pixels, quick=True)
     # The title comes at once; a program that believes the size works silently on its picture.
     t.step(quiet=2.0)
     peak = t.peak_memory_kb() if t.alive() else 0
@@ -201,7 +203,7 @@ def sizes_from_the_terminal(program, replies, what, pixels=(0, 0)):
 
 def picture_despite(program, replies, what):
     """Replies the program reads as the terminal meant them: the picture comes, no key typed."""
-    t = HostileTerminal(program, replies, XTERM_PIXELS)
+    t = HostileTerminal(program, replies, XTERM_PIXELS, quick=True)
     t.step(quiet=0.6)
     # The instructions question takes Y or N; a reply typed into it would have answered it.
     t.step(quiet=1.5)

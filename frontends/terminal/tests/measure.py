@@ -16,7 +16,7 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
-from pty_program import PtyProgram, cpu_ticks  # noqa: E402
+from pty_program import PtyProgram, cpu_seconds  # noqa: E402
 
 
 # What a picture may cost: a typed character and a Backspace no more than 12 bytes, a full menu
@@ -106,19 +106,17 @@ def measure(program, seconds, adapter, term, report=False):
     start_bytes = step("start: cleared screen and adapter question",
                        until=b"corresponding key for your setup.")
     target = program_pid()
-    hz = os.sysconf("SC_CLK_TCK")
-    before = cpu_ticks(target)
+    before = cpu_seconds(target)
     time.sleep(seconds)
-    after = cpu_ticks(target)
+    after = cpu_seconds(target)
     say(f"CPU while waiting at the adapter question for {seconds:.0f} s: "
-          f"{after - before} ticks of 1/{hz} s ({(after - before) * 1000 / hz:.0f} ms)")
+        f"{(after - before) * 1000:.1f} ms")
     step(f"key {adapter}: title", adapter.encode())
     step("title pause ends: instructions question", until=b"Instructions")
-    before = cpu_ticks(target)
+    before = cpu_seconds(target)
     time.sleep(seconds)
-    after = cpu_ticks(target)
-    say(f"CPU while waiting in line entry for {seconds:.0f} s: "
-          f"{after - before} ticks ({(after - before) * 1000 / hz:.0f} ms)")
+    after = cpu_seconds(target)
+    say(f"CPU while waiting in line entry for {seconds:.0f} s: {(after - before) * 1000:.1f} ms")
     step("one keystroke of line entry ('n')", b"n")
     step("Backspace in line entry", b"\x7f")
     step("one keystroke of line entry ('n')", b"n")

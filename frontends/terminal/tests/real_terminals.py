@@ -80,23 +80,22 @@ def load_png(path):
 
 
 def compare(shot, want):
-    """Where `want` stands pixel for pixel in `shot`; else, among the places where its first
-    row stands, the fewest pixels that differ."""
+    """Where `want` stands pixel for pixel in `shot`; else, among the first places where its
+    first row stands, the fewest pixels that differ."""
     place = find_picture(shot, want)
     if place is not None:
         return f"exact at {place[0]},{place[1]}"
-    best = None
+    places = []
     for top in range(len(shot) - len(want) + 1):
         at = shot[top].find(want[0])
-        while at >= 0 and (best is None or best[0] > 0):
+        while at >= 0 and len(places) < 40:
             if at % 3 == 0:
-                wrong = differing(shot, want, (at // 3, top))
-                if best is None or wrong < best[0]:
-                    best = (wrong, at // 3, top)
+                places.append((at // 3, top))
             at = shot[top].find(want[0], at + 1)
-    if best is None:
+    if not places:
         return "not shown (no row of it found)"
-    return f"not exact: {best[0]} pixels differ at {best[1]},{best[2]}"
+    wrong, x, y = min((differing(shot, want, place), *place) for place in places)
+    return f"not exact: {wrong} pixels differ at {x},{y}"
 
 
 def run_terminal(name, args, out):

@@ -19,7 +19,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
-from pty_program import PtyProgram, cpu_ticks, waiting  # noqa: E402
+from pty_program import PtyProgram, cpu_seconds, waiting  # noqa: E402
 
 # XTerm(379) -ti vt340 of Debian 12 with DejaVu Sans Mono at 14 pt: its replies, and the
 # window in pixels as the kernel has it (cells of 12x24).
@@ -140,10 +140,10 @@ def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True, grow=Fal
     t.step(b"n\r")
     marks.append(("addition: count question", t.step(b"1")))
     # Waiting in line entry with the picture's steady cursor costs nothing.
-    before = cpu_ticks(t.pid)
+    before = cpu_seconds(t.pid)
     idle = t.step(quiet=3.0)
     marks.append(("3 s waiting in line entry", idle))
-    t.idle_ticks = cpu_ticks(t.pid) - before
+    t.idle_seconds = cpu_seconds(t.pid) - before
     marks.append(("keystroke in the count question's line entry", t.step(b"1")))
     marks.append(("Enter: the first problem", t.step(b"\r")))
     marks.append(("keystroke in the answer's line entry", t.step(b"7")))
@@ -181,15 +181,22 @@ def main():
         if b"\x1bP" not in data and name != "3 s waiting in line entry":
             print(f"  {name}: no sixel picture")
             failed = True
-    # At 100x30 cells of 12x24 the console's cells start at row 2, column 10; the picture at
-    # pixel 280,173, in the terminal's row 7, column 23 (all from 0).
+    # At 100x30 cells of 12x24 the picture stands at pixel 280,161 of the window but its last
+    # two rows: one image of those 28 rows, as wide as xterm takes (1000 pixels: 83 cells)
+    # around the picture, from row 1, column 10.
     grown = dict(marks)["the window grown to 100x30 cells"]
-    centred = grown.find(b"\x1b[8;24H\x1bP") >= 0 and grown.count(b"\x1bP") == 1
-    print(f"grown window: the whole picture once, at row 8 column 24: {centred}")
+    centred = (grown.find(b"\x1b[1;10H\x1bP9;1q\"1;1;996;672") >= 0 and
+               grown.count(b"\x1bP") == 1)
+    print(f"grown window: the window but its last two rows in one image, 996 pixels wide: "
+          f"{centred}")
     failed |= not centred
-    print(f"CPU while waiting 3 s in line entry: {sixel.idle_ticks} ticks of 1/"
-          f"{os.sysconf('SC_CLK_TCK')} s")
-    failed |= sixel.idle_ticks > 1 or any(d for n, d in marks if n == "3 s waiting in line entry")
+    # No more than the one clock tick (1/SC_CLK_TCK s) that a count of ticks let pass, which
+    # stands for up to two ticks' worth.
+    tick = 1 / os.sysconf("SC_CLK_TCK")
+    print(f"CPU while waiting 3 s in line entry: {sixel.idle_seconds * 1000:.2f} ms "
+          f"(a tick is {tick * 1000:.0f} ms)")
+    failed |= sixel.idle_seconds > 2 * tick or any(
+        d for n, d in marks if n == "3 s waiting in line entry")
     # Each picture sets the colours it uses: the registers and their mode stay as the terminal
     # had them, and leaving asks nothing (a late answer would reach the shell).
     last_picture = sixel.all.rfind(b"\x1b\\")

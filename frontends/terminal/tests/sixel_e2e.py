@@ -18,6 +18,8 @@ import time
 import zlib
 
 SKIP = 77
+# DejaVu Sans Mono at 14 pt in xterm: cells of 12x24.
+CELL_HEIGHT = 24
 # One step of a colour register, in percent of 255, rounded up.
 TOLERANCE = 3
 
@@ -176,11 +178,12 @@ def wait_for_picture(screen, want, name, timeout=8.0):
 
 
 def expect_centred(shot, place, want, name):
-    """The picture stands in the middle of the terminal's window (its white area)."""
+    """The picture stands in the middle of the terminal's window (its white area) but its last
+    two rows, where a picture would scroll the screen."""
     window = white_area(shot)
     width, height = len(want[0]) // 3, len(want)
     picture_centre = (place[0] + (width - 1) / 2, place[1] + (height - 1) / 2)
-    window_centre = ((window[0] + window[2]) / 2, (window[1] + window[3]) / 2)
+    window_centre = ((window[0] + window[2]) / 2, (window[1] + window[3] - 2 * CELL_HEIGHT) / 2)
     if any(abs(a - b) > 1 for a, b in zip(picture_centre, window_centre)):
         raise Failure(f"{name}: picture at {place} not centred in the window {window}")
 

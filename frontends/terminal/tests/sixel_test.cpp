@@ -19,7 +19,7 @@ namespace {
 // image's last band below its height black.
 struct Canvas {
   static constexpr int kWidth = 1700;
-  static constexpr int kHeight = 900;
+  static constexpr int kHeight = 1000;
   std::vector<int> pixels = std::vector<int>(kWidth * kHeight, -1);
   std::map<int, std::array<int, 3>> registers;
   int images = 0;
@@ -109,6 +109,7 @@ void decode(std::string_view bytes, Canvas& canvas, int cellW = kCellW, int cell
     const int row = number(bytes, m) - 1;
     ASSERT_EQ(bytes[m++], ';');
     const int col = number(bytes, m) - 1;
+    ASSERT_TRUE(row >= 0 && col >= 0) << "an image off the window";
     ASSERT_EQ(bytes[m], 'H');
     std::size_t i = bytes.find('q', start) + 1;
     const std::size_t end = bytes.find("\x1b\\", i);
@@ -178,22 +179,20 @@ void expectShown(const Canvas& canvas, const ScreenPixels& frame, const SixelPla
   EXPECT_EQ(wrong, 0);
 }
 
-// Every pixel of the cells the picture touches is painted, black beside the picture, and none
-// outside them.
-void expectCellsPainted(const Canvas& canvas, const SixelPlacement& place,
-                        const SixelLayout& layout) {
-  const int left = place.x / layout.cellWidth * layout.cellWidth;
-  const int top = place.y / layout.cellHeight * layout.cellHeight;
-  const int right = ((place.x + place.width - 1) / layout.cellWidth + 1) * layout.cellWidth;
-  const int bottom = ((place.y + place.height - 1) / layout.cellHeight + 1) * layout.cellHeight;
+// Every pixel of the window but its last two rows is painted, black around the picture, and
+// none below them.
+void expectWindowPainted(const Canvas& canvas, const SixelPlacement& place,
+                         const SixelLayout& layout) {
+  const int width = layout.cols * layout.cellWidth, height = layout.rows * layout.cellHeight;
   int wrong = 0;
-  for (int y = std::max(top - 1, 0); y <= bottom; ++y) {
-    for (int x = std::max(left - 1, 0); x <= right; ++x) {
-      const bool inCells = x >= left && x < right && y >= top && y < bottom;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       const bool inPicture =
           x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
       const int got = canvas.at(x, y);
-      const bool painted = inPicture ? got >= 0 : got == (inCells ? 0 : -1);
+      const bool painted = y >= height - 2 * layout.cellHeight ? got == -1
+                           : inPicture                         ? got >= 0
+                                                               : got == 0;
       if (!painted && ++wrong < 5) {
         ADD_FAILURE() << "pixel " << x << "," << y << " is " << got;
       }
@@ -205,7 +204,7 @@ void expectCellsPainted(const Canvas& canvas, const SixelPlacement& place,
 TEST(SixelWriter, RoundTripOfTheWholeScreenWithItsColours) {
   const ScreenPixels frame = frameOf(colourfulScreen());
   SixelWriter picture(moveTo);
-  picture.setLayout({8, 14, 0, 0, kRows});
+  picture.setLayout({8, 14, 27, 80});
   std::string bytes;
   picture.draw(frame, bytes);
   Canvas canvas;
@@ -228,8 +227,7 @@ TEST(SixelWriter, RoundTripOfTheWholeScreenWithItsColours) {
 TEST(SixelWriter, EnlargedByWholeNumbersAndCentred) {
   const ScreenPixels frame = frameOf(colourfulScreen());
   // Cells of 12x24 (xterm with DejaVu Sans Mono at 14 pt) hold the picture once; 20x36 twice.
-  for (const SixelLayout layout :
-       {SixelLayout{12, 24, 2, 5, kRows}, SixelLayout{20, 36, 0, 0, kRows}}) {
+  for (const SixelLayout layout : {SixelLayout{12, 24, 29, 90}, SixelLayout{20, 36, 26, 80}}) {
     SCOPED_TRACE(layout.cellWidth);
     SixelWriter picture(moveTo);
     picture.setLayout(layout);
@@ -238,14 +236,36 @@ TEST(SixelWriter, EnlargedByWholeNumbersAndCentred) {
     Canvas canvas;
     decode(bytes, canvas, layout.cellWidth, layout.cellHeight);
     expectShown(canvas, frame, picture.placement());
-    expectCellsPainted(canvas, picture.placement(), layout);
+    expectWindowPainted(canvas, picture.placement(), layout);
   }
+}
+
+// A window larger than the largest picture the terminal takes: the images keep within it,
+// around the picture in the window's middle.
+TEST(SixelWriter, NoImageLargerThanTheTerminalTakes) {
+  const ScreenPixels frame = frameOf(colourfulScreen());
+  SixelWriter picture(moveTo);
+  picture.setLayout({12, 20, 45, 120, 1000, 1000});
+  EXPECT_EQ(picture.placement(), (SixelPlacement{400, 255, 640, 350}));
+  std::string bytes;
+  picture.draw(frame, bytes);
+  for (std::size_t at = bytes.find("\"1;1;"); at != std::string::npos;
+       at = bytes.find("\"1;1;", at + 1)) {
+    std::size_t i = at + 5;
+    const int width = number(bytes, i);
+    ++i;
+    EXPECT_LE(width, 1000);
+    EXPECT_LE(number(bytes, i), 1000);
+  }
+  Canvas canvas;
+  decode(bytes, canvas, 12, 20);
+  expectShown(canvas, frame, picture.placement());
 }
 
 TEST(SixelWriter, OnlyTheChangedCellsAreSentAgain) {
   ScreenBuffer screen = colourfulScreen();
   SixelWriter picture(moveTo);
-  picture.setLayout({kCellW, kCellH, 0, 0, kRows});
+  picture.setLayout({kCellW, kCellH, 27, 80});
   std::string first;
   picture.draw(frameOf(screen), first);
   Canvas canvas;
@@ -285,9 +305,8 @@ TEST(SixelWriter, OnlyTheChangedCellsAreSentAgain) {
 // from the new picture sent whole, at 1:1, enlarged and scaled down.
 TEST(SixelWriter, ChangesScaledAloneShowAsTheWholePictureDoes) {
   // Cells of 8x17 are Konsole's with its default font.
-  for (const SixelLayout layout :
-       {SixelLayout{12, 24, 0, 0, kRows}, SixelLayout{20, 36, 0, 0, kRows},
-        SixelLayout{6, 12, 0, 0, kRows}, SixelLayout{8, 17, 0, 0, kRows}}) {
+  for (const SixelLayout layout : {SixelLayout{12, 24, 26, 80}, SixelLayout{20, 36, 26, 80},
+                                   SixelLayout{6, 12, 26, 80}, SixelLayout{8, 17, 26, 80}}) {
     SCOPED_TRACE(layout.cellWidth);
     ScreenBuffer screen = colourfulScreen();
     SixelWriter picture(moveTo);
@@ -320,7 +339,7 @@ TEST(SixelWriter, ScaledDownPictureKeepsOnePixelLines) {
   screen.line(333, 0, 333, 349, 14);
   SixelWriter picture(moveTo);
   // Cells of 6x12 hold 480x300 pixels.
-  picture.setLayout({6, 12, 0, 0, kRows});
+  picture.setLayout({6, 12, 27, 80});
   const SixelPlacement& place = picture.placement();
   EXPECT_EQ(place, (SixelPlacement{0, 19, 480, 262}));
   std::string bytes;
@@ -338,31 +357,6 @@ TEST(SixelWriter, ScaledDownPictureKeepsOnePixelLines) {
   EXPECT_EQ(canvas.at(lineX + 5, lineY + 5), 1);
 }
 
-TEST(SixelLayout, ConsoleCellsInTheTerminalWithThePictureOffItsLastRow) {
-  const struct {
-    int rows, cols, cellHeight;
-    int originRow, originCol, shownRows;
-  } cases[] = {
-      {40, 100, 24, 7, 10, 25},  // in the middle of a larger terminal
-      {25, 80, 24, 0, 0, 25},    // the centred picture ends in row 20 of 25
-      {24, 80, 24, 0, 0, 24},    // one row short
-      // 25 rows of 14 pixels hold 350 exactly, but a picture on the last row would scroll
-      // the screen: 24 rows, scaled down.
-      {25, 80, 14, 0, 0, 24},
-      {26, 80, 14, 0, 0, 25},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols) + " of height " +
-                 std::to_string(c.cellHeight));
-    const SixelLayout layout = layoutIn(c.rows, c.cols, 8, c.cellHeight);
-    EXPECT_EQ(layout.originRow, c.originRow);
-    EXPECT_EQ(layout.originCol, c.originCol);
-    EXPECT_EQ(layout.rows, c.shownRows);
-    EXPECT_EQ(layout.cellWidth, 8);
-    EXPECT_EQ(layout.cellHeight, c.cellHeight);
-  }
-}
-
 struct PlaceCase {
   const char* name;
   SixelLayout layout;
@@ -373,21 +367,26 @@ void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
 class SixelPlacing : public ::testing::TestWithParam<PlaceCase> {};
 
-TEST_P(SixelPlacing, FitsTheConsoleCells) {
+TEST_P(SixelPlacing, FitsTheWindow) {
   EXPECT_EQ(placePicture(GetParam().layout), GetParam().place);
 }
 
 const PlaceCase kPlaces[] = {
-    {"ExactCells", {8, 14, 0, 0, kRows, 0, 0}, {0, 0, 640, 350}},
-    {"LargerCellsCentre", {12, 24, 0, 0, kRows, 0, 0}, {160, 125, 640, 350}},
-    {"ConsoleCentredInALargeTerminal", {12, 24, 3, 20, kRows, 0, 0}, {400, 197, 640, 350}},
-    {"TwiceWhereItFits", {16, 28, 0, 0, kRows, 0, 0}, {0, 0, 1280, 700}},
-    {"WidthDecidesTheScale", {17, 60, 0, 0, kRows, 0, 0}, {40, 400, 1280, 700}},
-    {"ShortTerminalShowsTwentyFourRows", {8, 15, 0, 0, kRows - 1, 0, 0}, {0, 5, 640, 350}},
-    {"NarrowCellsScaleDown", {6, 14, 0, 0, kRows, 0, 0}, {0, 44, 480, 262}},
-    {"LowCellsScaleDown", {8, 10, 0, 0, kRows, 0, 0}, {91, 0, 457, 250}},
-
-    {"LargestPictureLimitsTheScale", {16, 28, 0, 0, kRows, 1000, 1000}, {320, 175, 640, 350}},
+    // Cells and window: width, height, rows, columns, and the largest picture.
+    {"ExactCells", {8, 14, 27, 80, 0, 0}, {0, 0, 640, 350}},
+    // 25 rows of 14 pixels hold 350 exactly, but a picture on the last two rows would scroll
+    // the screen: 24 rows of 26, scaled down.
+    {"OffTheLastTwoRows", {8, 14, 26, 80, 0, 0}, {13, 0, 614, 336}},
+    {"CentredInTheWindow", {12, 24, 25, 80, 0, 0}, {160, 101, 640, 350}},
+    {"FootAtItsDefaultSize", {7, 14, 33, 99, 0, 0}, {26, 42, 640, 350}},
+    {"KonsoleAtItsDefaultSize", {8, 17, 28, 110, 0, 0}, {120, 46, 640, 350}},
+    {"TwiceWhereItFits", {16, 28, 27, 80, 0, 0}, {0, 0, 1280, 700}},
+    {"LargeWindowTwice", {12, 24, 40, 120, 0, 0}, {80, 106, 1280, 700}},
+    {"WidthDecidesTheScale", {17, 60, 26, 80, 0, 0}, {40, 370, 1280, 700}},
+    {"ShortWindowScalesDown", {8, 15, 24, 80, 0, 0}, {18, 0, 603, 330}},
+    {"NarrowCellsScaleDown", {6, 14, 26, 80, 0, 0}, {0, 37, 480, 262}},
+    {"LowCellsScaleDown", {8, 10, 26, 80, 0, 0}, {101, 0, 438, 240}},
+    {"LargestPictureLimitsTheScale", {16, 28, 26, 80, 1000, 1000}, {320, 161, 640, 350}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, SixelPlacing, ::testing::ValuesIn(kPlaces),
