@@ -4,11 +4,11 @@
 # would: lintian --pedantic --display-info --display-experimental on the .changes with nothing to
 # report, the files each package installs, a terminal package that needs nothing of SDL, X,
 # Wayland or sound, hardened and stripped binaries, a valid desktop entry and software-centre
-# listing, and copyright files that agree with LICENSE. Then, as root with debootstrap at hand, proves them on a fresh system:
-# a minimal Debian 12 in build-chroot/, where the terminal package is installed alone (without
-# its recommendations, so without SDL) and answers the adapter question and rings the terminal's
-# bell for a buzz in a pseudo-terminal, and then the window package beside it; there autopkgtest
-# runs debian/tests.
+# listing, and copyright files that agree with LICENSE. Then, as root with debootstrap at hand,
+# proves them on a fresh system: a minimal Debian 12 in build-chroot/ (made while the packages
+# build), where the terminal package is installed alone (without its recommendations, so without
+# SDL) and answers the adapter question and rings the terminal's bell for a buzz in a
+# pseudo-terminal, and then the window package beside it; there autopkgtest runs debian/tests.
 #   packaging/check-package.sh                 all of it (the fresh system only where it can run)
 #   packaging/check-package.sh --no-chroot     the package checks only
 #   packaging/check-package.sh --chroot-build  all of it, and the source package built once more
@@ -47,6 +47,57 @@ started=$SECONDS
 
 "$here/scripts/deps.sh" "${BUILD_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}"
 (cd "$here" && dpkg-checkbuilddeps) || fail "scripts/packages.sh lacks what debian/control needs"
+if [ "$chroot_wanted" = 1 ] && [ "$(id -u)" -eq 0 ]; then
+  command -v debootstrap >/dev/null || "$here/scripts/deps.sh" debootstrap || true
+fi
+
+# ---- The fresh Debian 12, made (or taken back from an earlier run) while the packages build ----
+root="$here/build-chroot"
+fresh="$root/var/lib/fresh-packages"
+in_root() { DEBIAN_FRONTEND=noninteractive chroot "$root" "$@"; }
+installed() { in_root dpkg-query -W -f '${Package}\n' | sort; }
+mounts=(proc dev/pts dev/shm)
+unmount_all() {
+  for m in "${mounts[@]}"; do umount "$root/$m" 2>/dev/null || true; done
+}
+prepare_root() {
+  if [ ! -x "$root/usr/bin/apt-get" ] || [ ! -s "$fresh" ]; then
+    unmount_all
+    rm -rf --one-file-system "$root"
+    debootstrap --variant=minbase bookworm "$root" >/dev/null ||
+      fail "debootstrap could not make a Debian 12 in $root"
+    installed >"$fresh"
+  fi
+  cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+  # What apt, the programs and Chromium need of a running system: processes, pseudo-terminals
+  # (apt writes its log through one) and shared memory.
+  unmount_all
+  mount -t proc proc "$root/proc"
+  mount --bind /dev/pts "$root/dev/pts"
+  mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
+  in_root apt-get update -qq
+  if [ "$page_tests" = 1 ]; then
+    # Certificate authorities this machine added to its own (a network that reaches the registry
+    # through a proxy of its own needs them) are trusted there too.
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    find /usr/local/share/ca-certificates -maxdepth 1 -name '*.crt' \
+      -exec cp -t "$root/usr/local/share/ca-certificates" {} + 2>/dev/null || true
+    # Fetched now, installed once the packages' own checks are done.
+    in_root apt-get install -y -qq --download-only --no-install-recommends "${PAGE_TEST_TOOLS[@]}"
+  fi
+}
+PAGE_TEST_TOOLS=(nodejs npm chromium python3 ca-certificates)
+prepare_pid=
+unpacked=
+cleanup() {
+  if [ -n "$prepare_pid" ]; then
+    kill "$prepare_pid" 2>/dev/null || true
+    wait "$prepare_pid" 2>/dev/null || true
+  fi
+  unmount_all
+  [ -z "$unpacked" ] || rm -rf "$unpacked"
+}
+trap cleanup EXIT
 
 # ---- The source package and both binary packages ----
 version="$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$here/debian/changelog")"
@@ -54,6 +105,10 @@ out="$here/build-deb"
 src="$out/quarvelin-algebra-$version"
 rm -rf "$out"
 mkdir -p "$src"
+if [ "$chroot_wanted" = 1 ] && [ "$(id -u)" -eq 0 ] && command -v debootstrap >/dev/null; then
+  prepare_root >"$out/chroot.log" 2>&1 &
+  prepare_pid=$!
+fi
 # The tree as it is checked in: its tracked files only, so nothing a build or a test run left
 # behind (build folders, a settings file, Python's caches) goes into the source package.
 if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -122,7 +177,6 @@ echo "files: each program in its own package with its manual; the window's with 
 echo "  icon and listing"
 
 unpacked="$(mktemp -d)"
-trap 'rm -rf "$unpacked"' EXIT
 for deb in "$terminal_deb" "$window_deb"; do dpkg-deb -x "$deb" "$unpacked"; done
 
 # ---- The copyright: debian/copyright in both packages, its Expat text the one in LICENSE ----
@@ -200,32 +254,14 @@ if ! command -v debootstrap >/dev/null; then
   exit 0
 fi
 chroot_started=$SECONDS
-root="$here/build-chroot"
-fresh="$root/var/lib/fresh-packages"
-in_root() { DEBIAN_FRONTEND=noninteractive chroot "$root" "$@"; }
-installed() { in_root dpkg-query -W -f '${Package}\n' | sort; }
-mounts=(proc dev/pts dev/shm)
-unmount_all() {
-  for m in "${mounts[@]}"; do umount "$root/$m" 2>/dev/null || true; done
+pid=$prepare_pid
+prepare_pid=
+wait "$pid" || {
+  tail -n 20 "$out/chroot.log"
+  fail "the fresh Debian 12 could not be made (all of it in $out/chroot.log)"
 }
-if [ ! -x "$root/usr/bin/apt-get" ] || [ ! -s "$fresh" ]; then
-  unmount_all
-  rm -rf --one-file-system "$root"
-  debootstrap --variant=minbase bookworm "$root" >/dev/null ||
-    fail "debootstrap could not make a Debian 12 in $root"
-  installed >"$fresh"
-fi
-cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-# What apt, the programs and Chromium need of a running system: processes, pseudo-terminals
-# (apt writes its log through one) and shared memory.
-unmount_all
-mount -t proc proc "$root/proc"
-mount --bind /dev/pts "$root/dev/pts"
-mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
-trap 'unmount_all; rm -rf "$unpacked"' EXIT
 rm -rf "$root/tmp/debs" && mkdir -p "$root/tmp/debs"
 cp "$terminal_deb" "$window_deb" "$root/tmp/debs/"
-in_root apt-get update -qq
 # A chroot kept from an earlier run goes back to the fresh system first.
 extra="$(comm -13 "$fresh" <(installed) | tr '\n' ' ')"
 if [ -n "$extra" ]; then
@@ -287,13 +323,7 @@ fi
 if [ "$page_tests" = 1 ]; then
   page_started=$SECONDS
   [ -f "$here/build-web/page/index.html" ] || "$here/frontends/web/page_tools/build.sh"
-  # Certificate authorities this machine added to its own (a network that reaches the registry
-  # through a proxy of its own needs them) are trusted there too.
-  mkdir -p "$root/usr/local/share/ca-certificates"
-  find /usr/local/share/ca-certificates -maxdepth 1 -name '*.crt' \
-    -exec cp -t "$root/usr/local/share/ca-certificates" {} + 2>/dev/null || true
-  in_root apt-get install -y -qq --no-install-recommends nodejs npm chromium python3 \
-    ca-certificates >/dev/null
+  in_root apt-get install -y -qq --no-install-recommends "${PAGE_TEST_TOOLS[@]}" >/dev/null
   in_root update-ca-certificates >/dev/null
   # The tests read the page's sources beside them as well as the built page.
   rm -rf "$root/tmp/web" && mkdir -p "$root/tmp/web/frontends" "$root/tmp/web/build-web"
