@@ -75,6 +75,8 @@ prepare_root() {
   mount -t proc proc "$root/proc"
   mount --bind /dev/pts "$root/dev/pts"
   mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
+  # A kept system whose last run was stopped half way through an install finishes it first.
+  in_root dpkg --configure -a >/dev/null
   in_root apt-get update -qq
   if [ "$page_tests" = 1 ]; then
     # Certificate authorities this machine added to its own (a network that reaches the registry
