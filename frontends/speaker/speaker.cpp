@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "frontends/speaker/square_wave.h"
+#include "frontends/loaded_library.h"
+#include "frontends/thread_signals.h"
 
 namespace qa {
 
@@ -36,28 +38,6 @@ class QuietStandardError {
   int saved_;
 };
 
-// The program's signals are for its own thread, which waits for keys. While one of these lives,
-// the calling thread blocks them, so every thread it starts (the speaker's own and the sound
-// libraries') blocks them from its first instruction on. A fault (SIGSEGV and its kind) is left
-// open, so the crash handler still puts the terminal back.
-class SignalsKeptFromNewThreads {
- public:
-  SignalsKeptFromNewThreads() {
-    sigset_t all;
-    sigfillset(&all);
-    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
-      sigdelset(&all, fault);
-    }
-    pthread_sigmask(SIG_BLOCK, &all, &previous_);
-  }
-  ~SignalsKeptFromNewThreads() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsKeptFromNewThreads(const SignalsKeptFromNewThreads&) = delete;
-  SignalsKeptFromNewThreads& operator=(const SignalsKeptFromNewThreads&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 // SDL's audio functions, looked up when the first speaker opens: the terminal program then
 // loads the sound libraries only when it has a tune to play, and starts small and fast.
 struct SdlAudio {
@@ -70,12 +50,6 @@ struct SdlAudio {
   decltype(&SDL_ClearQueuedAudio) clearQueuedAudio = nullptr;
   decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
 };
-
-template <typename F>
-bool lookUp(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
-}
 
 // Nothing where the SDL library is not installed: the speaker stays silent.
 const SdlAudio* sdlAudio() {

@@ -2,18 +2,31 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "console/console.h"
 #include "console/file_layer.h"
 #include "console/random_source.h"
 #include "flow/flow.h"
 #include "frontends/command_line.h"
+#include "frontends/speech/screen_reader.h"
+#include "frontends/speech/speech.h"
 #include "frontends/window/window_device.h"
 
 namespace {
 
-int runInWindow() {
+int runInWindow(bool speak) {
+  // Speaks when asked, or while the desktop's screen reader is on: its reader sees nothing in
+  // the window.
+  qa::speech::Speech speech("algebra-window");
+  std::optional<qa::speech::ScreenReaderWatch> screenReader;
+  if (speak) {
+    speech.setOn(true);
+  } else {
+    screenReader.emplace([&speech](bool on) { speech.setOn(on); });
+  }
   qa::window::WindowDevice device;
+  device.setSpeech(&speech);
   qa::DiskFiles files;
   qa::MersenneRandom random;
   qa::Console console(device, files, random);
@@ -38,14 +51,19 @@ int runInWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool speak = false;
   if (const auto status = qa::answerCommandLine(
-          argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.")) {
+          argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.",
+          {{"--speak",
+            "say each screen aloud through speech-dispatcher, also without a screen\n"
+            "                  reader (with one on, it always does); F2 says the screen again",
+            &speak}})) {
     return *status;
   }
   // A file size limit makes saving the settings fail with its code, not end the program.
   signal(SIGXFSZ, SIG_IGN);
   try {
-    return runInWindow();
+    return runInWindow(speak);
   } catch (const qa::window::WindowUnavailable& e) {
     std::fprintf(stderr,
                  "algebra-window: %s.\nStart it from a desktop session, or use the terminal "
