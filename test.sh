@@ -18,5 +18,5 @@ cmake --preset "$preset" -DALGEBRA_WERROR="${ALGEBRA_WERROR:-OFF}" >/dev/null
 cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" -j"$(nproc)"
 if [ "${1:-}" != "--sanitize" ]; then
-  "$here/frontends/web/test.sh"
+  "$here/frontends/web/page_tools/test.sh"
 fi

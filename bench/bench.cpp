@@ -10,8 +10,8 @@
 #include "drills/drill.h"
 #include "frontends/terminal/cell_choice.h"
 #ifdef ALGEBRA_BENCH_WINDOW
-#include "frontends/window/picture.h"
 #include "frontends/window/picture_scaler.h"
+#include "frontends/window/window_pixels.h"
 #endif
 #include "screens/screens.h"
 #include "state/program_state.h"
@@ -93,7 +93,7 @@ void TerminalChangedCells(benchmark::State& state) {
   b.con.cls();
   fillShade(b.con);
   Presenter presenter;
-  term::Frame frame{};
+  term::ShownCells frame{};
   presenter.present(b.con.screen(), {});
   int n = 0;
   for (auto _ : state) {
@@ -128,8 +128,8 @@ void WindowPaint(benchmark::State& state) {
   Bench b;
   b.con.selectGraphicsScreen(0);
   fillShade(b.con);
-  window::Picture picture;
-  window::drawPicture(b.con.screen(), CursorView{}, picture);
+  window::WindowPixels picture;
+  window::drawWindowPixels(b.con.screen(), CursorView{}, picture);
   const window::PictureScaler scaler(static_cast<int>(state.range(0)),
                                      static_cast<int>(state.range(1)));
   std::vector<std::uint32_t> out(static_cast<std::size_t>(scaler.width()) * scaler.height());

@@ -132,7 +132,9 @@ void Console::play(const Tune& tune) {
 
 void Console::pause(int steps) {
   present();
-  if (steps > 0) device_.sleepMicros(static_cast<std::int64_t>(steps) * kPauseStepMicros);
+  if (steps > 0) {
+    device_.sleepMicros(static_cast<std::int64_t>(steps) * kPauseStepMicros / pauseSpeedup_);
+  }
 }
 
 void Console::seedRandomFromTime() {

@@ -1,7 +1,9 @@
 // The PC console services that every screen uses: cursor, colours, printing, numbers, keys,
 // line entry, pauses, tones, random fractions and the settings file's sequential I/O.
-// Cursor, colours, printing and keys are in console.cpp; the number rules in number_text.cpp,
-// line entry in line_editor.cpp and the sequential file in sequential_file.cpp.
+// Console is one class whose member functions stand in three files: cursor, colours, printing,
+// keys, pauses and tones in console.cpp, line entry in line_editor.cpp and the settings file's
+// sequential I/O in sequential_file.cpp. The number rules it prints and reads by are functions
+// of their own, in number_text.h.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +81,9 @@ class Console {
   void play(const Tune& tune);
   // `steps` steps of kPauseStepMicros; keys typed meanwhile stay queued.
   void pause(int steps);
+  // Has every pause last 1/`factor` of its time (1, as on the PC, unless set): for the
+  // end-to-end tests that do not measure time.
+  void setPauseSpeedup(int factor) { pauseSpeedup_ = factor > 1 ? factor : 1; }
   void seedRandomFromTime();
   // Uniform in [0, 1).
   float random() { return random_.next(); }
@@ -137,6 +142,7 @@ class Console {
   Device& device_;
   FileLayer& files_;
   RandomSource& random_;
+  int pauseSpeedup_ = 1;
   ScreenBuffer screen_;
   int row_ = 1;
   // Column 81 means the last print ended at column 80; the next character starts a new row.

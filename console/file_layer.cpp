@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace qa {
 
@@ -66,6 +68,23 @@ bool isNewFileOf(const std::string& entry, const std::string& base) {
   const std::size_t dash = numbers.find('-');
   return dash != std::string::npos && allDigits(numbers.substr(0, dash)) &&
          allDigits(numbers.substr(dash + 1));
+}
+
+// The time the file system in `dir` gives a file written there now, from a file of its own
+// that is gone again at once. Its name is no save's.
+bool fileSystemNow(int dir, const std::string& base, std::time_t& now) {
+  const std::string probe = base + ".clock-" + std::to_string(::getpid());
+  Fd f{::openat(dir, probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+  if (f.fd < 0) return false;
+  // Written to, so a network file system dates it on its server; read as the leftovers are, by
+  // name in the folder, so both dates come the same way.
+  struct stat st {};
+  const bool dated = writeAll(f.fd, " ") == 0 &&
+                     ::fstatat(dir, probe.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     S_ISREG(st.st_mode);
+  ::unlinkat(dir, probe.c_str(), 0);
+  now = st.st_mtime;
+  return dated;
 }
 
 }  // namespace
@@ -148,15 +167,23 @@ void DiskFiles::removeSaveLeftovers(const std::string& name) {
   DIR* dir = ::opendir(directoryOf(name).c_str());
   if (dir == nullptr) return;
   const std::string base = baseNameOf(name);
-  const std::time_t now = std::time(nullptr);
+  std::vector<std::pair<std::string, std::time_t>> leftovers;
   while (const dirent* entry = ::readdir(dir)) {
     if (!isNewFileOf(entry->d_name, base)) continue;
     struct stat st {};
     if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    // Only what a save makes: a regular file, written at least a minute ago. One dated in
-    // the future (a clock that differs) is not known to be old.
-    if (!S_ISREG(st.st_mode) || now - st.st_mtime < kSaveLeftoverSeconds) continue;
-    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    // Only what a save makes: a regular file.
+    if (S_ISREG(st.st_mode)) leftovers.emplace_back(entry->d_name, st.st_mtime);
+  }
+  // A file's age is told by the clock that dated it, the file system's (a shared folder's is
+  // its server's), not this computer's, which may run far ahead or behind: a file written here
+  // now carries that clock's time. Where none can be written, none can be removed either.
+  std::time_t now = 0;
+  if (!leftovers.empty() && fileSystemNow(::dirfd(dir), base, now)) {
+    for (const auto& [entry, written] : leftovers) {
+      // One dated after the file just written is not known to be old.
+      if (now - written >= kSaveLeftoverSeconds) ::unlinkat(::dirfd(dir), entry.c_str(), 0);
+    }
   }
   ::closedir(dir);
 }

@@ -34,9 +34,9 @@ class DiskFiles : public FileLayer {
   int readRecord(const std::string& name, std::string& contents) override;
   int checkWritable(const std::string& name) override;
   int replace(const std::string& name, const std::string& bytes) override;
-  // The new files of saves killed before their rename, once they are a minute old: a save
-  // takes milliseconds, so none of them is a running save's, even one on another machine
-  // that shares the folder.
+  // The new files of saves killed before their rename, once they are a minute older than a
+  // file written in their folder now: a save takes milliseconds, so none of them is a running
+  // save's, even one on another machine that shares the folder, whatever its clock says.
   void removeSaveLeftovers(const std::string& name) override;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace qa {
 
@@ -50,6 +51,21 @@ constexpr std::uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
 constexpr std::uint8_t kInsert = 82, kDelete = 83;
 constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
 constexpr std::uint8_t kF11 = 133, kF12 = 134;
+// The keys without a character that the keyboards' toolkits name alike, by those names, with
+// their scan codes: each front-end finds a key here by the name its toolkit gives it (a
+// browser calls the arrows "ArrowUp" to "ArrowRight").
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t scan;
+};
+inline constexpr NamedKey kNamedKeys[] = {
+    {"Up", kUp},         {"Down", kDown},     {"Left", kLeft},     {"Right", kRight},
+    {"Home", kHome},     {"End", kEnd},       {"PageUp", kPageUp}, {"PageDown", kPageDown},
+    {"Insert", kInsert}, {"Delete", kDelete}, {"F1", kF1},         {"F2", kF1 + 1},
+    {"F3", kF1 + 2},     {"F4", kF1 + 3},     {"F5", kF1 + 4},     {"F6", kF1 + 5},
+    {"F7", kF1 + 6},     {"F8", kF1 + 7},     {"F9", kF1 + 8},     {"F10", kF1 + 9},
+    {"F11", kF11},       {"F12", kF12},
+};
 // The key that has a speaking front-end say the current screen again. Every screen ignores it
 // (no line entry or menu takes a function key), so pressing it changes nothing on the screen.
 constexpr std::uint8_t kSayAgain = kF1 + 1;  // F2

@@ -23,7 +23,23 @@ std::pair<int, int> changedSpan(const std::uint8_t* now, const std::uint8_t* sho
 
 }  // namespace
 
-Presenter::Presenter() : picture_(std::make_unique<ColorFrame>()) {}
+// Left unwritten: the first picture, all damage, paints every pixel before anyone reads one.
+Presenter::Presenter() : screenPixels_(new ScreenPixels) {}
+
+const ScreenPixels& Presenter::screenPixels() const {
+  paintText();
+  return *screenPixels_;
+}
+
+void Presenter::paintText() const {
+  if (!anyUnpainted_) return;
+  for (int i = 0; i < kCells; ++i) {
+    if (!unpainted_[i]) continue;
+    paintGlyph(cells_[i], i / kColumns + 1, i % kColumns + 1, *screenPixels_);
+    unpainted_[i] = false;
+  }
+  anyUnpainted_ = false;
+}
 
 const Damage& Presenter::present(const ScreenBuffer& screen, const CursorView& cursor) {
   damage_ = Damage{};
@@ -37,7 +53,7 @@ const Damage& Presenter::present(const ScreenBuffer& screen, const CursorView& c
   mode_ = screen.mode();
   cells_ = screen.cells();
 
-  const CursorMark mark = markCursor(screen, cursor, *picture_);
+  const CursorMark mark = markCursor(screen, cursor, *screenPixels_);
   if (all || !(mark == cursor_)) {
     damage_.cursorChanged = true;
     if (known_ && cursor_.visible) damage_.cursorArea = cursor_.area;
@@ -53,20 +69,23 @@ void Presenter::takeText(const ScreenBuffer& screen, bool all) {
   for (int i = 0; i < kCells; ++i) {
     if (!all && cells[i] == cells_[i]) continue;
     const int row = i / kColumns + 1, col = i % kColumns + 1;
-    rasterizeCell(screen, row, col, *picture_);
+    unpainted_[i] = true;
+    anyUnpainted_ = true;
     damage_.cells.push_back(i);
     damage_.area = unite(damage_.area, cellArea(row, col));
   }
 }
 
 void Presenter::takeGraphics(const ScreenBuffer& screen, bool all) {
+  // The pixels are told apart from the picture as it was shown.
+  paintText();
   const auto& cells = screen.cells();
   std::array<bool, kCells> changed{};
   for (int i = 0; i < kCells; ++i) changed[i] = all || cells[i] != cells_[i];
   int left = kPixelWidth, right = -1, top = -1, bottom = -1;
   for (int y = 0; y < kPixelHeight; ++y) {
     const std::uint8_t* now = &screen.pixels()[y * kPixelWidth];
-    std::uint8_t* shown = &(*picture_)[y * kPixelWidth];
+    std::uint8_t* shown = &(*screenPixels_)[y * kPixelWidth];
     if (!all && std::memcmp(now, shown, kPixelWidth) == 0) continue;
     const auto [first, last] = changedSpan(now, shown, all);
     if (top < 0) top = y;

@@ -37,14 +37,20 @@ class Presenter {
   void forget() { known_ = false; }
 
   // The picture as the monitor shows it, without the cursor.
-  const ColorFrame& picture() const { return *picture_; }
+  const ScreenPixels& screenPixels() const;
   const CursorMark& cursor() const { return cursor_; }
 
  private:
   void takeText(const ScreenBuffer& screen, bool all);
   void takeGraphics(const ScreenBuffer& screen, bool all);
+  // Paints the text cells that changed since the pixels were last asked for.
+  void paintText() const;
 
-  std::unique_ptr<ColorFrame> picture_;
+  std::unique_ptr<ScreenPixels> screenPixels_;
+  // Text cells whose glyphs the pixels do not hold yet: they are painted when the pixels are
+  // asked for, which a terminal showing text as characters never does.
+  mutable std::array<bool, kColumns * kRows> unpainted_{};
+  mutable bool anyUnpainted_ = false;
   std::array<Cell, kColumns * kRows> cells_{};
   ScreenMode mode_ = ScreenMode::Text;
   CursorMark cursor_;

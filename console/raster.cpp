@@ -2,11 +2,11 @@
 
 namespace qa {
 
-void rasterizeCell(const ScreenBuffer& screen, int row, int col, ColorFrame& out) {
+void rasterizeCell(const ScreenBuffer& screen, int row, int col, ScreenPixels& out) {
   paintGlyph(screen.cell(row, col), row, col, out);
 }
 
-void rasterize(const ScreenBuffer& screen, ColorFrame& out) {
+void rasterize(const ScreenBuffer& screen, ScreenPixels& out) {
   if (screen.mode() == ScreenMode::Graphics) {
     out = screen.pixels();
     return;
@@ -17,7 +17,7 @@ void rasterize(const ScreenBuffer& screen, ColorFrame& out) {
 }
 
 CursorMark markCursor(const ScreenBuffer& screen, const CursorView& cursor,
-                      const ColorFrame& picture) {
+                      const ScreenPixels& picture) {
   CursorMark mark;
   if (!cursor.visible || cursor.row < 1 || cursor.row > kRows || cursor.col < 1 ||
       cursor.col > kColumns) {

@@ -40,14 +40,14 @@ struct CursorMark {
 
 // Text screens are drawn cell by cell with the 8x14 glyphs; the graphics screen is its
 // framebuffer.
-void rasterize(const ScreenBuffer& screen, ColorFrame& out);
+void rasterize(const ScreenBuffer& screen, ScreenPixels& out);
 // One text cell with its glyph.
-void rasterizeCell(const ScreenBuffer& screen, int row, int col, ColorFrame& out);
+void rasterizeCell(const ScreenBuffer& screen, int row, int col, ScreenPixels& out);
 
 // The cursor takes the colour of its cell's text; on the graphics screen, where that may be
 // the colour already under it in `picture`, the opposite colour, so the learner always sees
 // where typing goes. Not visible when the cursor is hidden or off the screen.
 CursorMark markCursor(const ScreenBuffer& screen, const CursorView& cursor,
-                      const ColorFrame& picture);
+                      const ScreenPixels& picture);
 
 }  // namespace qa

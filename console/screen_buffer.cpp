@@ -34,7 +34,7 @@ void pushOpenRuns(int y, int left, int right, const Open& open,
 
 }  // namespace
 
-void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
+void paintGlyph(const Cell& cell, int row, int col, ScreenPixels& frame) {
   const Glyph& g = glyph(cell.code);
   std::uint8_t* top = &frame[(row - 1) * kCellHeight * kPixelWidth + (col - 1) * kCellWidth];
   if constexpr (std::endian::native == std::endian::little && kCellWidth == 8) {
@@ -57,10 +57,19 @@ void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame) {
 }
 
 // Black pixels and blank cells in colour 7 on 0, as clear(0) leaves them.
-ScreenBuffer::ScreenBuffer() : pixels_(std::make_shared<ColorFrame>()) {}
+ScreenBuffer::ScreenBuffer() = default;
 
-ColorFrame& ScreenBuffer::ownPixels() {
-  if (pixels_.use_count() > 1) pixels_ = std::make_shared<ColorFrame>(*pixels_);
+const ScreenPixels& ScreenBuffer::pixels() const {
+  if (!pixels_) {
+    pixels_ = std::make_shared<ScreenPixels>();
+    if (blank_ != 0) pixels_->fill(blank_);
+  }
+  return *pixels_;
+}
+
+ScreenPixels& ScreenBuffer::ownPixels() {
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<ScreenPixels>(*pixels_);
+  pixels();
   return *pixels_;
 }
 
@@ -87,17 +96,17 @@ void ScreenBuffer::setPixel(int x, int y, std::uint8_t color) {
   ++version_;
 }
 
-void ScreenBuffer::paint(ColorFrame& pixels, int x, int y, std::uint8_t color) {
+void ScreenBuffer::paint(ScreenPixels& pixels, int x, int y, std::uint8_t color) {
   pixels[y * kPixelWidth + x] = color & 15;
   Cell& c = cells_[index(y / kCellHeight + 1, x / kCellWidth + 1)];
   if (c.hasText) c.covered = true;
 }
 
 void ScreenBuffer::clear(std::uint8_t bg, std::uint8_t fg) {
-  // A copy that shares the pixels keeps them; this buffer takes new ones rather than copying
-  // pixels it is about to paint over.
-  if (pixels_.use_count() > 1) pixels_ = std::make_shared<ColorFrame>();
-  std::memset(pixels_->data(), bg & 15, pixels_->size());
+  // A copy that shares the pixels keeps them; this buffer's are all the background now, and
+  // made again when something draws.
+  pixels_.reset();
+  blank_ = bg & 15;
   cells_.fill(Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15),
                    false, false});
   ++version_;
@@ -108,11 +117,13 @@ void ScreenBuffer::scrollUp(std::uint8_t bg, std::uint8_t fg) {
   std::fill(cells_.end() - kColumns, cells_.end(),
             Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 15), false,
                  false});
+  ++version_;
+  // Blank pixels moved up and a row of the same blank under them stay as they are.
+  if (!pixels_ && (bg & 15) == blank_) return;
   const int rowPixels = kCellHeight * kPixelWidth;
-  ColorFrame& pixels = ownPixels();
+  ScreenPixels& pixels = ownPixels();
   std::copy(pixels.begin() + rowPixels, pixels.end(), pixels.begin());
   std::fill(pixels.end() - rowPixels, pixels.end(), bg & 15);
-  ++version_;
 }
 
 void ScreenBuffer::line(int x1, int y1, int x2, int y2, std::uint8_t color) {
@@ -153,14 +164,16 @@ void ScreenBuffer::fill(int x, int y, std::uint8_t fillColor, std::uint8_t borde
   // Scanline fill with an explicit stack, so a full-screen region cannot exhaust the call
   // stack; `seen` keeps a fill colour that equals what is already there from looping.
   std::vector<bool> seen(kPixelWidth * kPixelHeight, false);
+  // The pixels as the fill found them: where it paints a copy of its own, it has seen.
+  const ScreenPixels& found = pixels();
   auto open = [&](int px, int py) {
     const int i = py * kPixelWidth + px;
-    return !seen[i] && (*pixels_)[i] != border;
+    return !seen[i] && found[i] != border;
   };
   std::vector<std::pair<int, int>> stack(64);
   std::size_t top = 0;
   stack[top++] = {x, y};
-  ColorFrame* pixels = nullptr;
+  ScreenPixels* pixels = nullptr;
   while (top > 0) {
     const auto [sx, sy] = stack[--top];
     if (!open(sx, sy)) continue;

@@ -18,7 +18,7 @@ enum class ScreenMode { Text, Graphics };
 
 // One attribute colour per pixel, row by row from the top left: the graphics screen's
 // framebuffer, and the picture a monitor shows of either screen.
-using ColorFrame = std::array<std::uint8_t, kPixelWidth * kPixelHeight>;
+using ScreenPixels = std::array<std::uint8_t, kPixelWidth * kPixelHeight>;
 
 // One text cell. On the graphics screen `code`, `fg` and `bg` remember the character printed
 // there last; `hasText` says whether anything was printed since the last clear, and `covered`
@@ -33,7 +33,7 @@ struct Cell {
 };
 
 // Paints the 8x14 glyph of `cell` in its colours over the cell at `row`, `col` of `frame`.
-void paintGlyph(const Cell& cell, int row, int col, ColorFrame& frame);
+void paintGlyph(const Cell& cell, int row, int col, ScreenPixels& frame);
 
 class ScreenBuffer {
  public:
@@ -48,7 +48,9 @@ class ScreenBuffer {
   // Writes one character; on the graphics screen it also paints the whole 8x14 cell.
   void putChar(int row, int col, std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
 
-  std::uint8_t pixel(int x, int y) const { return (*pixels_)[y * kPixelWidth + x]; }
+  std::uint8_t pixel(int x, int y) const {
+    return pixels_ ? (*pixels_)[y * kPixelWidth + x] : blank_;
+  }
   // Points outside the screen are clipped.
   void setPixel(int x, int y, std::uint8_t color);
 
@@ -62,7 +64,7 @@ class ScreenBuffer {
   // Paints the region connected to (x, y) that is bounded by pixels of `border`.
   void fill(int x, int y, std::uint8_t fillColor, std::uint8_t border);
 
-  const ColorFrame& pixels() const { return *pixels_; }
+  const ScreenPixels& pixels() const;
   const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
 
   // Grows with every change, so a front-end can tell that nothing changed since it last looked.
@@ -74,14 +76,17 @@ class ScreenBuffer {
   ScreenMode mode_ = ScreenMode::Text;
   std::array<Cell, kColumns * kRows> cells_{};
   // The pixels to change, first made this buffer's own if a copy still shares them.
-  ColorFrame& ownPixels();
+  ScreenPixels& ownPixels();
   // Sets a pixel of `pixels` (this buffer's own) that lies on the screen, and marks a cell
   // with text that it covers.
-  void paint(ColorFrame& pixels, int x, int y, std::uint8_t color);
+  void paint(ScreenPixels& pixels, int x, int y, std::uint8_t color);
 
   // Copies of a buffer share its pixels until one of them draws, so keeping a picture of a
-  // text screen, whose pixels rarely change, costs its cells only.
-  std::shared_ptr<ColorFrame> pixels_;
+  // text screen, whose pixels rarely change, costs its cells only. None at all while every
+  // pixel is `blank_`, as a clear leaves them, until something draws or asks for them: a text
+  // screen shown as characters never pays for its pixels, nor a start for the first picture's.
+  mutable std::shared_ptr<ScreenPixels> pixels_;
+  std::uint8_t blank_ = 0;
   std::uint64_t version_ = 0;
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drills/variant.h"
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 
 namespace qa {
 
@@ -70,32 +70,32 @@ std::vector<std::string> writeProblemScreen(Program& program, const DrillVariant
   con.cls();
   if (colour || v.header.inPlainLook) {
     const std::string number = Console::formatNumber(problemNumber);
-    const frame::Piece header[] = {{kLabelColor, v.header.label}, {kNumberColor, number}};
+    const boxkit::Piece header[] = {{kLabelColor, v.header.label}, {kNumberColor, number}};
     con.locate(v.header.place.row, v.header.place.col);
-    frame::printPieces(con, header, colour ? frame::kColourLook : frame::kPlainLook);
+    boxkit::printPieces(con, header, colour ? boxkit::kColourLook : boxkit::kPlainLook);
     con.printLine();
-    lines.push_back(frame::words(header));
+    lines.push_back(boxkit::words(header));
   }
   if (v.heading.text) {
-    if (colour && v.heading.color != frame::kKeep) con.color(v.heading.color);
+    if (colour && v.heading.color != boxkit::kKeep) con.color(v.heading.color);
     locateAt(con, colour ? v.heading.colourPlace : v.heading.plainPlace);
     con.printLine(v.heading.text);
     locateAt(con, v.heading.underline);
-    con.printLine(Console::repeat(static_cast<int>(std::strlen(v.heading.text)), frame::kRule));
-    lines.push_back(frame::words(v.heading.text));
+    con.printLine(Console::repeat(static_cast<int>(std::strlen(v.heading.text)), boxkit::kRule));
+    lines.push_back(boxkit::words(v.heading.text));
   }
   if (v.beforeTry) v.beforeTry(problem);
   const ProblemLine& line = colour ? v.lines.colourLine : v.lines.plainLine;
   locateAt(con, v.lines.place);
-  if (colour && v.lines.color != frame::kKeep) con.color(v.lines.color);
+  if (colour && v.lines.color != boxkit::kKeep) con.color(v.lines.color);
   const std::string problemLine = line.beforeA + Console::formatNumber(problem.a) + line.beforeC +
                                   Console::formatNumber(problem.c) + line.after;
   con.printLine(problemLine);
-  lines.push_back(frame::words(problemLine));
+  lines.push_back(boxkit::words(problemLine));
   if (v.lines.extraLine) {
     locateAt(con, v.lines.extraPlace);
     con.printLine(v.lines.extraLine);
-    lines.push_back(frame::words(v.lines.extraLine));
+    lines.push_back(boxkit::words(v.lines.extraLine));
   }
   locateAt(con, v.lines.promptPlace);
   return lines;
@@ -120,7 +120,7 @@ void poseProblem(Program& program, const DrillVariant& v, float problemNumber) {
   Problem problem = v.draw(con);
   for (int tryNumber = 1; tryNumber <= kTries; ++tryNumber) {
     con.say(SpokenProblem{tryNumber, writeProblemScreen(program, v, problemNumber, problem)});
-    con.say(SpokenQuestion{frame::words(v.lines.prompt), Awaits::Number});
+    con.say(SpokenQuestion{boxkit::words(v.lines.prompt), Awaits::Number});
     const float answer = con.inputNumber(v.lines.prompt, false);
     const float right = v.rightValue(problem);
     if (answer == right) {
@@ -132,8 +132,8 @@ void poseProblem(Program& program, const DrillVariant& v, float problemNumber) {
     if (tryNumber == kTries) {
       con.print(v.missedText);
       con.printNumberLine(right);
-      con.say(SpokenRightAnswer{frame::words(v.missedText),
-                                frame::words(Console::formatNumber(right))});
+      con.say(SpokenRightAnswer{boxkit::words(v.missedText),
+                                boxkit::words(Console::formatNumber(right))});
       program.tally.add(v.kind, ResultTally::kMissed);
       con.pause(kFeedbackPause);
       return;
@@ -147,7 +147,8 @@ bool askPracticeAgain(Program& program, const DrillVariant& v) {
   Console& con = program.con;
   if (colourLook(program) && v.colourCallBeforeAgain) con.color(kAgainFg, kAgainBg);
   con.printLine();
-  con.say(SpokenQuestion{kAgainPrompt, Awaits::Line});
+  // Any answer but Y ends the practice; Y and N are the two the learner means.
+  con.say(SpokenQuestion{kAgainPrompt, Awaits::Line, {"Y", "N"}});
   const std::string answer = con.inputText(kAgainPrompt);
   return answer == "Y" || answer == "y";
 }

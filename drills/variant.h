@@ -6,7 +6,7 @@
 #include <span>
 
 #include "console/console.h"
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 #include "state/program_state.h"
 
 namespace qa {
@@ -51,7 +51,7 @@ struct ProblemHeader {
 // The title line and its double underline, as wide as the title.
 struct Heading {
   const char* text = nullptr;  // nullptr: the drill has no heading
-  int color = frame::kKeep;    // colour look only
+  int color = boxkit::kKeep;   // colour look only
   Place colourPlace = {};
   Place plainPlace = {};
   Place underline = {};
@@ -66,7 +66,7 @@ struct ProblemLine {
 
 struct ProblemLines {
   Place place;
-  int color = frame::kKeep;  // colour look only
+  int color = boxkit::kKeep;  // colour look only
   ProblemLine colourLine;
   ProblemLine plainLine;
   const char* extraLine = nullptr;

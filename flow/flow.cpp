@@ -1,5 +1,8 @@
 #include "flow/flow.h"
 
+#include <utility>
+
+#include "console/screen_text.h"
 #include "drills/drill.h"
 #include "flow/failure_trap.h"
 #include "flow/settings.h"
@@ -72,13 +75,16 @@ ProgramResult runProgram(Program& program) {
     practise(program);
     showResults(program);
     showFarewell(program);
-    return {0, {}};
+    return {0, {}, {}};
   } catch (const ConsoleFailure& failure) {
-    return {1, reportFailure(program, failure)};
+    std::string report = reportFailure(program, failure);
+    // The trap's line end left the cursor on the row below it.
+    const int trapRow = console.row() - 1;
+    return {1, std::move(report), screenText(console.screen(), trapRow, trapRow)};
   } catch (const UntrappedFailure& failure) {
     console.printLine(failure.what());
     console.present();
-    return {1, failure.what()};
+    return {1, failure.what(), {}};
   }
 }
 

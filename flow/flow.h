@@ -12,6 +12,10 @@ struct ProgramResult {
   // For an end through the failure trap: the report, which the front-end also writes to
   // standard error once it has restored the terminal or closed the window.
   std::string report;
+  // The line the trap printed (its code and location), which the screen keeps: a front-end
+  // whose screen goes when the program ends (the terminal's alternate screen) shows it again
+  // before the report.
+  std::string trapLine;
 };
 
 struct Program;

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   qa::ScriptedDevice dev;
-  dev.setKeepSnapshots(false);
+  dev.setKeepHistory(false);
   qa::MemoryFiles files;
   qa::MersenneRandom rnd;
   qa::Console con(dev, files, rnd);

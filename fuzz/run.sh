@@ -8,9 +8,10 @@ seconds="${1:-20}"
 dir="$here/build-fuzz"
 cd "$here"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)" --target number_input_fuzz line_entry_fuzz \
-  settings_reader_fuzz key_decoder_fuzz
-for target in number_input line_entry settings_reader key_decoder; do
+targets=(number_input line_entry settings_reader key_decoder terminal_replies graphics_decisions
+  picture_layout)
+cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]/%/_fuzz}"
+for target in "${targets[@]}"; do
   work="$dir/corpus-$target"
   mkdir -p "$work"
   echo "== $target ($seconds s)"

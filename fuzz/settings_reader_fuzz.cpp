@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string stored(reinterpret_cast<const char*>(data), size);
   qa::ScriptedRun run;
-  run.dev.setKeepSnapshots(false);
+  run.dev.setKeepHistory(false);
   qa::MemoryFiles& files = run.files;
   files.files[qa::kSettingsFile] = stored;
   qa::Program& program = run.program;

@@ -37,9 +37,10 @@ out="$here/build-deb"
 src="$out/quarvelin-algebra-$version"
 rm -rf "$out"
 mkdir -p "$src"
-# The tree as it would be checked in: no build folders, no settings file of a test run.
+# The tree as it is checked in: its tracked files only, so nothing a build or a test run left
+# behind (build folders, a settings file, Python's caches) goes into the source package.
 if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$here" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -P -t "$src")
+  (cd "$here" && git ls-files -z | xargs -0 cp --parents -P -t "$src")
 else
   tar -C "$here" --exclude='./build*' --exclude=./ALGEBRA.CFG -cf - . | tar -C "$src" -xf -
 fi
@@ -82,7 +83,7 @@ expect_files "$window_deb" /usr/games/algebra-window /usr/share/man/man6/algebra
   /usr/share/doc/quarvelin-algebra-window/copyright \
   /usr/share/doc/quarvelin-algebra-window/changelog.gz \
   /usr/share/applications/quarvelin-algebra.desktop \
-  /usr/share/metainfo/quarvelin-algebra.metainfo.xml \
+  /usr/share/metainfo/org.quarvelin.algebra.metainfo.xml \
   /usr/share/icons/hicolor/scalable/apps/quarvelin-algebra.svg
 if files_of "$terminal_deb" | grep -E 'algebra-window|/applications/|/metainfo/|/icons/'; then
   fail "the terminal package holds the window program's files above"
@@ -133,7 +134,10 @@ for pair in "algebra:$terminal_deb" "algebra-window:$window_deb"; do
   grep -qE '__[a-z]+_chk\b' <<<"$symbols" || fail "$program has no fortified calls"
   if grep -qE '\.(symtab|debug_info)' <<<"$sections"; then fail "$program is not stripped"; fi
   for library in $(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic"); do
-    path="$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3}' <<<"$loads")"
+    # ldd names the dynamic loader by its path alone, without "=>".
+    path="$(awk -v lib="$library" '$1 == lib && $2 == "=>" {print $3} $1 ~ ("/" lib "$") {print $1}' \
+      <<<"$loads")"
+    [ -n "$path" ] || fail "$program loads $library, which ldd does not find"
     owner=
     for candidate in "$path" "${path#/usr}" "/usr$path"; do
       owner="$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)" && [ -n "$owner" ] && break
@@ -149,9 +153,15 @@ echo "  Recommends (algebra): $(dpkg-deb -f "$terminal_deb" Recommends)"
 
 desktop-file-validate "$unpacked/usr/share/applications/quarvelin-algebra.desktop" ||
   fail "desktop-file-validate rejects the desktop entry"
-# Network allowed: the listing names no address, so this passes offline as well.
-appstreamcli validate --pedantic "$unpacked/usr/share/metainfo/quarvelin-algebra.metainfo.xml" ||
+# Network allowed: the listing names no address, so this passes offline as well. The tree of the
+# window package alone, as a software centre reads it: the listing, its file's name, its desktop
+# entry and icon.
+appstreamcli validate --pedantic "$unpacked/usr/share/metainfo/org.quarvelin.algebra.metainfo.xml" ||
   fail "appstreamcli rejects the listing"
+window_tree="$unpacked/window-package"
+dpkg-deb -x "$window_deb" "$window_tree"
+appstreamcli validate-tree --pedantic --no-net "$window_tree" ||
+  fail "appstreamcli rejects the window package's tree"
 echo "package checks took $((SECONDS - started)) s"
 
 # ---- A fresh Debian 12: the terminal package alone, then both ----

@@ -14,7 +14,7 @@ check() {  # check WHERE GOT
 }
 check debian/changelog "$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$src/debian/changelog")"
 check "the listing's newest release" \
-  "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$src/packaging/quarvelin-algebra.metainfo.xml" | head -n 1)"
+  "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$src/packaging/org.quarvelin.algebra.metainfo.xml" | head -n 1)"
 for page in algebra.6 algebra-window.6; do
   check "$page" "$(sed -n '1s/^\.TH .*"Quarvelin Algebra \([^"]*\)".*/\1/p' "$src/packaging/$page")"
 done

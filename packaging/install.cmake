@@ -38,18 +38,22 @@ install(FILES ${ALGEBRA_PACKAGING_OUT}/algebra.6.gz ${ALGEBRA_PACKAGING_OUT}/alg
 install(FILES ${ALGEBRA_PACKAGING_OUT}/changelog.gz debian/copyright
         DESTINATION ${ALGEBRA_DOCDIR})
 install(FILES packaging/quarvelin-algebra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES packaging/quarvelin-algebra.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES packaging/org.quarvelin.algebra.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/quarvelin-algebra.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 if(BUILD_TESTING)
-  # The desktop entry and the software-centre listing as the desktop's own validators read them.
+  # The desktop entry and the software-centre listing as the desktop's own validators read them,
+  # the listing in the tree an install makes (its file's name must follow its component's id).
   add_test(NAME packaging_files
            COMMAND sh -c "command -v desktop-file-validate >/dev/null && command -v appstreamcli \
 >/dev/null || { echo 'SKIP: install desktop-file-utils and appstream'; exit 77; }
-desktop-file-validate \"$1\" && appstreamcli validate --no-net --pedantic \"$2\""
+rm -rf \"$3\" && DESTDIR=\"$3\" \"$4\" --install \"$5\" --prefix /usr >/dev/null &&
+desktop-file-validate \"$1\" && appstreamcli validate --no-net --pedantic \"$2\" &&
+appstreamcli validate-tree --no-net --pedantic \"$3\""
                    sh ${CMAKE_SOURCE_DIR}/packaging/quarvelin-algebra.desktop
-                   ${CMAKE_SOURCE_DIR}/packaging/quarvelin-algebra.metainfo.xml)
+                   ${CMAKE_SOURCE_DIR}/packaging/org.quarvelin.algebra.metainfo.xml
+                   ${CMAKE_BINARY_DIR}/installed-tree ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
   set_tests_properties(packaging_files PROPERTIES SKIP_RETURN_CODE 77)
   add_test(NAME package_version COMMAND sh ${CMAKE_SOURCE_DIR}/packaging/check-version.sh
                                         ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR})

@@ -1,6 +1,6 @@
 // The results grid of the EGA/VGA screen, drawn with pixel lines around the same text cells.
 #include "results/results.h"
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 
 namespace qa {
 
@@ -12,7 +12,7 @@ constexpr int kBlue = 1;
 // In drawing order. The heading's underline, then the seven rules from y = 62 down in steps of
 // 28, then the verticals down to the bottom rule. Doubled: both edges, the separator after the
 // problem type and the rule under the column headings.
-constexpr frame::Corners kLines[] = {
+constexpr boxkit::Corners kLines[] = {
     {312, 42, 366, 42},                        // under "RESULTS"
     {50, 62, 580, 62},                         // top edge
     {191, 90, 490, 90},                        // under "CORRECT ANSWERS"
@@ -35,7 +35,7 @@ void drawGraphicResultGrid(Program& program) {
   // Column 40, not the text table's 36: the heading covers x 312 to 367.
   con.locate(3, 40);
   con.printLine("RESULTS");
-  frame::drawLines(con, kLines);
+  boxkit::drawLines(con, kLines);
 }
 
 }  // namespace qa

@@ -2,19 +2,19 @@
 #include <span>
 
 #include "results/results.h"
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 
 namespace qa {
 
 namespace {
 
 // Single lines, double lines, and where the two meet.
-using frame::kRule, frame::kWall, frame::kCross;
-using frame::kThinRule, frame::kThinWall, frame::kThinTopLeft, frame::kThinTopRight,
-    frame::kThinBottomLeft, frame::kThinBottomRight, frame::kThinTeeDown, frame::kThinTeeUp,
-    frame::kThinTeeLeft, frame::kThinTeeRight, frame::kThinCross;
-using frame::kWallTeeDown, frame::kWallTeeUp, frame::kWallTeeRight, frame::kWallCross,
-    frame::kRuleTeeRight, frame::kRuleTeeLeft, frame::kRuleCross;
+using boxkit::kRule, boxkit::kWall, boxkit::kCross;
+using boxkit::kThinRule, boxkit::kThinWall, boxkit::kThinTopLeft, boxkit::kThinTopRight,
+    boxkit::kThinBottomLeft, boxkit::kThinBottomRight, boxkit::kThinTeeDown, boxkit::kThinTeeUp,
+    boxkit::kThinTeeLeft, boxkit::kThinTeeRight, boxkit::kThinCross;
+using boxkit::kWallTeeDown, boxkit::kWallTeeUp, boxkit::kWallTeeRight, boxkit::kWallCross,
+    boxkit::kRuleTeeRight, boxkit::kRuleTeeLeft, boxkit::kRuleCross;
 
 // At column `col` the character `code`, then `runLength` copies of `runCode`: a corner or a
 // joint, and the rule that leads from it to the next one.

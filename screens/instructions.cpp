@@ -1,15 +1,15 @@
 #include <string>
 #include <string_view>
 
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 #include "screens/screens.h"
 
 namespace qa {
 
 namespace {
 
-using frame::kKeep;
-using frame::Piece;
+using boxkit::kKeep;
+using boxkit::Piece;
 
 // The three steps of a session. The colour look numbers them "<1>" in its own colours; the
 // plain texts carry their own numbers, and their odd spellings (two full stops, "Main Menu")
@@ -46,18 +46,18 @@ constexpr Piece kClosing[] = {{13, kClosingText}};
 
 // What sets the two looks apart besides the colours: the question's text and the closing's row.
 struct InstructionsLook {
-  frame::Look look;
-  frame::Pieces question;
+  boxkit::Look look;
+  boxkit::Pieces question;
   int closingRow;
 };
-constexpr InstructionsLook kColourInstructions = {frame::kColourLook, kColourQuestion, 10};
-constexpr InstructionsLook kPlainInstructions = {frame::kPlainLook, kPlainQuestion, 15};
+constexpr InstructionsLook kColourInstructions = {boxkit::kColourLook, kColourQuestion, 10};
+constexpr InstructionsLook kPlainInstructions = {boxkit::kPlainLook, kPlainQuestion, 15};
 
 bool wantsInstructions(Console& con, const InstructionsLook& look) {
   con.cls();
   con.locate(12, 4);
-  frame::printPieces(con, look.question, look.look);
-  con.say(SpokenQuestion{frame::words(look.question), Awaits::Line, {"Y", "N"}});
+  boxkit::printPieces(con, look.question, look.look);
+  con.say(SpokenQuestion{boxkit::words(look.question), Awaits::Line, {"Y", "N"}});
   const std::string answer = con.inputText("");
   return answer != "N" && answer != "n";
 }
@@ -65,14 +65,14 @@ bool wantsInstructions(Console& con, const InstructionsLook& look) {
 void drawInstructions(Console& con, const InstructionsLook& look) {
   con.cls();
   con.locate(1, 25);
-  frame::printPieces(con, kHeading, look.look);
+  boxkit::printPieces(con, kHeading, look.look);
   con.printLine();
-  SpokenText spoken{{frame::words(kHeadingText)}};
+  SpokenText spoken{{boxkit::words(kHeadingText)}};
   for (const Item& item : kItems) {
     con.locate(item.row, 1);
     const Piece colourItem[] = {{5, "<"}, {11, item.digit}, {5, ">"}, {15, item.colourText}};
     const Piece plainItem[] = {{kKeep, item.plainText}};
-    frame::printPieces(con, look.look.colour ? frame::Pieces(colourItem) : plainItem, look.look);
+    boxkit::printPieces(con, look.look.colour ? boxkit::Pieces(colourItem) : plainItem, look.look);
     con.printLine();
     // The colour look's "<1>" is heard as the number it stands for.
     spoken.lines.push_back(look.look.colour
@@ -80,7 +80,7 @@ void drawInstructions(Console& con, const InstructionsLook& look) {
                                : std::string(item.plainText));
   }
   con.locate(look.closingRow, 1);
-  frame::printPieces(con, kClosing, look.look);
+  boxkit::printPieces(con, kClosing, look.look);
   con.printLine();
   con.say(spoken);
   con.say(SpokenQuestion{std::string(kClosingText), Awaits::Enter});

@@ -1,15 +1,15 @@
 #include <cmath>
 #include <string_view>
 
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 #include "screens/screens.h"
 
 namespace qa {
 
 namespace {
 
-using frame::kKeep;
-using frame::Piece;
+using boxkit::kKeep;
+using boxkit::Piece;
 
 // The six entries, key 1 on row 9 to key 6 on row 14. The plain labels are two columns wider
 // than the colour ones, so the plain look's right walls stand out past its corners.
@@ -39,15 +39,15 @@ constexpr Piece kPlainHeader[] = {{kKeep, ">>>> Quarvelene Algebra <<<<    "}};
 // What sets the two looks apart besides the colours: the header's text and the title it spells
 // between its chevrons, and where the shadow under the menu box starts.
 struct MenuLook {
-  frame::Look look;
-  frame::Pieces header;
+  boxkit::Look look;
+  boxkit::Pieces header;
   std::string_view title;
   int shadowCol;
   int shadowWidth;
 };
-constexpr MenuLook kColourMenu = {frame::colourLook(15), kColourHeader, kColourHeader[4].text, 28,
+constexpr MenuLook kColourMenu = {boxkit::colourLook(15), kColourHeader, kColourHeader[4].text, 28,
                                   27};
-constexpr MenuLook kPlainMenu = {frame::kPlainLook, kPlainHeader, "Quarvelene Algebra", 29, 26};
+constexpr MenuLook kPlainMenu = {boxkit::kPlainLook, kPlainHeader, "Quarvelene Algebra", 29, 26};
 
 // The plain look sets no colour at all: it is drawn in whatever colours the screen before left.
 void drawMenu(Console& con, const MenuLook& menu) {
@@ -57,25 +57,27 @@ void drawMenu(Console& con, const MenuLook& menu) {
   fillShade(con);
 
   // Header box: rows 3 to 5 from column 24, 30 wide inside, its shadow from column 25.
-  const frame::Box header(con, 24, 30, menu.look);
-  header.edge(3, frame::kTop);
+  const boxkit::Box header(con, 24, 30, menu.look);
+  header.edge(3, boxkit::kTop);
   header.row(4, menu.header, 2);
-  header.edge(5, frame::kBottom, 2);
-  frame::shadowRow(con, 6, 25, 33);
+  header.edge(5, boxkit::kBottom, 2);
+  boxkit::shadowRow(con, 6, 25, 33);
 
   // Menu box: rows 8 to 15 from column 28, 23 wide inside.
-  const frame::Box box(con, 28, 23, menu.look);
-  box.edge(8, frame::kTop);
+  const boxkit::Box box(con, 28, 23, menu.look);
+  box.edge(8, boxkit::kTop);
   SpokenMenu spoken{std::string(menu.title), {}};
   for (const Entry& entry : kEntries) {
     const std::string_view label = colour ? entry.colourLabel : entry.plainLabel;
     const Piece item[] = {{5, "  <"}, {15, entry.key}, {5, "> "}, {15, label}};
     box.row(entry.row, item, 2);
-    spoken.choices.push_back(frame::choiceOf(entry.key, label));
+    spoken.choices.push_back(boxkit::choiceOf(entry.key, label));
   }
-  box.edge(15, frame::kBottom, 2);
-  frame::shadowRow(con, 16, menu.shadowCol, menu.shadowWidth);
+  box.edge(15, boxkit::kBottom, 2);
+  boxkit::shadowRow(con, 16, menu.shadowCol, menu.shadowWidth);
   con.say(spoken);
+  // The screen shows no question: the keys that answer it are said all the same.
+  con.say(SpokenQuestion{"", Awaits::Choice, {"1", "2", "3", "4", "5", "6"}});
 }
 
 // Any key that is not a digit 1 to 6 (letters, Enter, arrows, function keys) is taken and

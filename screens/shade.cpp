@@ -1,4 +1,4 @@
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 #include "screens/screens.h"
 
 namespace qa {
@@ -14,7 +14,7 @@ constexpr int kShadeWidth = 79;
 
 void fillShade(Console& con) {
   for (int row = 1; row <= kShadeRows; ++row)
-    con.printLine(Console::repeat(kShadeWidth, frame::kShade));
+    con.printLine(Console::repeat(kShadeWidth, boxkit::kShade));
 }
 
 }  // namespace qa

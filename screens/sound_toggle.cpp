@@ -1,14 +1,14 @@
 #include <string_view>
 
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 #include "screens/screens.h"
 
 namespace qa {
 
 namespace {
 
-using frame::kKeep;
-using frame::Piece;
+using boxkit::kKeep;
+using boxkit::Piece;
 
 // The two choices on rows 11 and 12. The plain look puts one blank before the digit and four
 // after it, 22 wide in all, one short of the rules, so its walls stand one column inside its
@@ -32,13 +32,13 @@ constexpr Piece kChooseOne[] = {{kKeep, " Choose One:           "}};
 // What sets the two looks apart besides the colours. The plain look has no line of its own on
 // row 14: the entry stands on the shade.
 struct ToggleLook {
-  frame::Look look;
-  frame::Pieces heading;
+  boxkit::Look look;
+  boxkit::Pieces heading;
   std::string_view choiceLead;
   bool chooseOneRow;
 };
-constexpr ToggleLook kColourToggle = {frame::colourLook(15), kColourHeading, "", true};
-constexpr ToggleLook kPlainToggle = {frame::kPlainLook, kPlainHeading, " ", false};
+constexpr ToggleLook kColourToggle = {boxkit::colourLook(15), kColourHeading, "", true};
+constexpr ToggleLook kPlainToggle = {boxkit::kPlainLook, kPlainHeading, " ", false};
 
 // The box stands where the main menu's item box stands: corners in columns 28 and 52, rows 8
 // to 15, 23 wide inside, its shadow on row 16. The colour look clears in the colours the screen
@@ -49,11 +49,11 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
   if (colour) con.color(15, 1);
   fillShade(con);
 
-  const frame::Box box(con, 28, 23, toggle.look);
-  box.edge(8, frame::kTop);
+  const boxkit::Box box(con, 28, 23, toggle.look);
+  box.edge(8, boxkit::kTop);
   box.row(9, toggle.heading, 2);
-  box.edge(10, frame::kDivider, 2);
-  SpokenMenu spoken{frame::words(toggle.heading), {}};
+  box.edge(10, boxkit::kDivider, 2);
+  SpokenMenu spoken{boxkit::words(toggle.heading), {}};
   for (const Choice& choice : kChoices) {
     const Piece item[] = {{kKeep, toggle.choiceLead},
                           {5, "<"},
@@ -62,15 +62,16 @@ void drawToggle(Console& con, const ToggleLook& toggle) {
                           {15, colour ? choice.colourLabel : choice.plainLabel}};
     box.row(choice.row, item, 2);
     spoken.choices.push_back(
-        frame::choiceOf(choice.digit, colour ? choice.colourLabel : choice.plainLabel));
+        boxkit::choiceOf(choice.digit, colour ? choice.colourLabel : choice.plainLabel));
   }
-  box.edge(13, frame::kDivider, 2);
+  box.edge(13, boxkit::kDivider, 2);
   if (toggle.chooseOneRow) box.row(14, kChooseOne, 2);
-  box.edge(15, frame::kBottom, 2);
-  frame::shadowRow(con, 16, 29, 26);
+  box.edge(15, boxkit::kBottom, 2);
+  boxkit::shadowRow(con, 16, 29, 26);
   con.say(spoken);
   // The plain look asks with its question mark alone, on the shade.
-  con.say(SpokenQuestion{toggle.chooseOneRow ? frame::words(kChooseOne) : "", Awaits::Number});
+  con.say(SpokenQuestion{
+      toggle.chooseOneRow ? boxkit::words(kChooseOne) : "", Awaits::Number, {"1", "2"}});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "screens/frame.h"
+#include "screens/box_kit.h"
 #include "screens/screens.h"
 
 namespace qa {
@@ -26,11 +26,11 @@ void showTextTitle(Program& program) {
   Console& con = program.con;
   const bool cga = program.adapterType.colourText();
 
-  const frame::Box box(con, 22, kFrameInside);
-  box.edge(8, frame::kTop);
+  const boxkit::Box box(con, 22, kFrameInside);
+  box.edge(8, boxkit::kTop);
   box.blankRow(9);
   box.blankRow(10);
-  box.edge(11, frame::kBottom);
+  box.edge(11, boxkit::kBottom);
 
   // On CGA the texts stand out in light grey from the cyan frame; a monochrome screen keeps
   // its own colours throughout.
@@ -39,13 +39,13 @@ void showTextTitle(Program& program) {
   con.printLine(kTextTitle);
   con.locate(10, 25);
   con.printLine(kCredit);
-  con.say(SpokenText{{kProgramName, frame::words(kCredit)}});
+  con.say(SpokenText{{kProgramName, boxkit::words(kCredit)}});
   con.pause(kTitlePause);
   if (cga) con.color(3);
 }
 
 // The graphic look: three nested frames with a shadow, filled in bands.
-using frame::Corners;
+using boxkit::Corners;
 constexpr Corners kInnerBox{180, 80, 444, 160};
 constexpr Corners kMiddleBox{170, 70, 454, 170};
 constexpr Corners kOuterBox{160, 60, 464, 180};
@@ -70,7 +70,7 @@ constexpr Fill kFills[] = {
 
 // Row 7 from column 26: the chevrons in light green, yellow and red, outside in.
 constexpr std::string_view kPresentsText = " Tarnel-Soft Presents ";
-constexpr frame::Piece kPresents[] = {
+constexpr boxkit::Piece kPresents[] = {
     {10, ">"}, {14, ">"}, {4, ">"}, {13, kPresentsText}, {4, "<"}, {14, "<"}, {10, "<"},
 };
 
@@ -81,11 +81,11 @@ void showGraphicTitle(Program& program) {
   Console& con = program.con;
   con.cls();
   for (const Corners& r : {kInnerBox, kMiddleBox, kOuterBox}) con.box(r.x1, r.y1, r.x2, r.y2);
-  frame::drawLines(con, kShadowLines);
+  boxkit::drawLines(con, kShadowLines);
   for (const Fill& f : kFills) con.fill(f.x, f.y, f.color, kBorder);
 
   con.locate(7, 26);
-  frame::printPieces(con, kPresents, frame::kColourLook);
+  boxkit::printPieces(con, kPresents, boxkit::kColourLook);
   con.printLine();
   con.locate(9, 24);
   con.color(15);
@@ -94,7 +94,7 @@ void showGraphicTitle(Program& program) {
   con.color(11);
   con.printLine(kCredit);
   con.color(15);
-  con.say(SpokenText{{frame::words(kPresentsText), kProgramName, frame::words(kCredit)}});
+  con.say(SpokenText{{boxkit::words(kPresentsText), kProgramName, boxkit::words(kCredit)}});
   con.pause(kTitlePause);
 }
 

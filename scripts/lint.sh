@@ -4,8 +4,8 @@
 # clang-tidy reads the development build's compile_commands.json (configured here if build/ has
 # none), so it checks every file that build compiles, and the project's headers through them;
 # the web page's own files, which only emscripten compiles, through the web build's (once
-# frontends/web/build.sh has built build-web/, as test.sh does). The fuzzers and the benchmark
-# are held to the format alone.
+# frontends/web/page_tools/build.sh has built build-web/, as test.sh does). The fuzzers and the
+# benchmark are held to the format alone.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

@@ -5,27 +5,18 @@ program under Xvfb.
 
 Usage: scripts/measure.py [build dir] [seconds of waiting]"""
 
-import fcntl
 import mmap
 import os
-import pty
-import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
-TICK = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../testing"))
+from pty_program import PtyProgram, cpu_seconds  # noqa: E402
 
 
 def peak_rss_kb(pid):
@@ -36,50 +27,30 @@ def peak_rss_kb(pid):
     return 0
 
 
-def read_until(fd, needle, limit=10.0):
-    got = b""
-    end = time.time() + limit
-    while time.time() < end and needle not in got:
-        ready, _, _ = select.select([fd], [], [], 0.02)
-        if ready:
-            got += os.read(fd, 65536)
-    return needle in got
-
-
 def terminal(program, seconds):
     work = tempfile.mkdtemp(prefix="algebra-measure-")
     starts = []
     for _ in range(5):
         start = time.perf_counter()
-        pid, master = pty.fork()
-        if pid == 0:
-            os.chdir(work)
-            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-            os.execv(program, [program])
-        fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        read_until(master, b"Choose the type")
+        run = PtyProgram(program, workdir=work)
+        run.read_until(b"Choose the type")
         starts.append((time.perf_counter() - start) * 1000)
-        os.kill(pid, signal.SIGTERM)
-        os.waitpid(pid, 0)
-        os.close(master)
-    pid, master = pty.fork()
-    if pid == 0:
-        os.chdir(work)
-        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        os.execv(program, [program])
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    read_until(master, b"Choose the type")
-    before = cpu_seconds(pid)
+        os.kill(run.pid, signal.SIGTERM)
+        os.waitpid(run.pid, 0)
+        os.close(run.master)
+    run = PtyProgram(program, workdir=work)
+    run.read_until(b"Choose the type")
+    before = cpu_seconds(run.pid)
     time.sleep(seconds)
-    waited = cpu_seconds(pid) - before
+    waited = cpu_seconds(run.pid) - before
     # Through the graphic title to the main menu, then the peak memory.
-    os.write(master, b"3")
-    read_until(master, b"Instructions", 5)
-    os.write(master, b"n\r")
-    read_until(master, b"Toggle Sound", 5)
-    rss = peak_rss_kb(pid)
-    os.kill(pid, signal.SIGTERM)
-    os.waitpid(pid, 0)
+    run.send(b"3")
+    run.read_until(b"Instructions", 5)
+    run.send(b"n\r")
+    run.read_until(b"Toggle Sound", 5)
+    rss = peak_rss_kb(run.pid)
+    os.kill(run.pid, signal.SIGTERM)
+    os.waitpid(run.pid, 0)
     shutil.rmtree(work)
     starts.sort()
     print(f"algebra: start to first picture {starts[len(starts) // 2]:.1f} ms (median of 5, "

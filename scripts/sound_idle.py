@@ -6,25 +6,28 @@ and over the wait after it neither the program nor the server may use more than 
 core (CPU read to the nanosecond from /proc/PID/task/*/schedstat). An audio stream left open
 costs both of them CPU on every wait. In the terminal, the threads the sound system starts must
 leave the signals that end the program to the program's own thread, which holds them while it
-writes a picture. Both programs are measured at once, each with its own server.
+writes a picture. Once the buzz is over, nothing of the sound system may stay: none of its
+threads, and in the terminal, which has no other use for SDL, not its library either. The terminal
+is also measured without a sound server, where SDL's audio starts, finds no sound card and the
+buzz rings the terminal's bell instead. The runs go at once, each with a server of its own.
 
 Usage: scripts/sound_idle.py [--check] BUILD_DIR [SECONDS]
   --check: exit 1 when a check fails; 77 when no PulseAudio, Xvfb or xdotool is installed
   (apt-get install pulseaudio pulseaudio-utils xvfb xdotool)."""
 
-import fcntl
 import json
 import os
-import pty
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../testing"))
+from pty_program import PtyProgram, cpu_seconds  # noqa: E402
 
 SKIP = 77
 # What a wait may cost, as a share of one core. An idle program costs nothing, the window's
@@ -39,18 +42,6 @@ STEP_LIMIT = 15.0
 # Signals that end the program, as bits of /proc's SigBlk: TERM, HUP, INT, QUIT, USR1, ALRM.
 ENDING = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1,
           signal.SIGALRM]
-
-
-def cpu_seconds(pid):
-    """CPU time of every thread of `pid` so far, to the nanosecond."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except OSError:
-            pass  # a thread that ended meanwhile
-    return total / 1e9
 
 
 class SoundServer:
@@ -89,6 +80,22 @@ class SoundServer:
         self.proc.wait(5)
 
 
+class NoSoundServer:
+    """No sound server, and ALSA without a sound card, as on a machine without sound: SDL's audio
+    starts (and with it the thread that watches for cards) but opens no device."""
+
+    def __init__(self, work):
+        config = os.path.join(work, "asound.conf")
+        open(config, "w").close()
+        self.client_env = {"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": config}
+
+    def pid(self):
+        return None
+
+    def close(self):
+        pass
+
+
 def wait_until(condition, idle):
     """Whether `condition` came true within STEP_LIMIT; `idle(span)` passes the time between
     looks (reading what the program writes, for the terminal)."""
@@ -100,8 +107,9 @@ def wait_until(condition, idle):
     return False
 
 
-def after_buzz(pid, server, seconds, idle, threads_check=None):
-    """The buzz reaches the server, its stream closes, then the wait is measured."""
+def after_buzz(pid, server, seconds, idle, threads_check=None, unloads=False):
+    """The buzz reaches the server, its stream closes, the sound system is gone, then the wait
+    is measured."""
     result = {}
     if not wait_until(server.streaming, idle):
         result["failure"] = "the buzz never reached the sound server"
@@ -113,19 +121,53 @@ def after_buzz(pid, server, seconds, idle, threads_check=None):
         result["failure"] = "the stream stayed open after the buzz"
         return result
     result["closed_after"] = time.time() - started
-    program, sound = cpu_seconds(pid), cpu_seconds(server.pid())
+    return quiet_wait(pid, server, seconds, idle, unloads, result)
+
+
+def quiet_wait(pid, server, seconds, idle, unloads, result):
+    if not wait_until(lambda: not sound_system_left(pid, unloads), idle):
+        result["failure"] = ("the sound system stayed after the buzz: " +
+                             ", ".join(sound_system_left(pid, unloads)))
+        return result
+    program = cpu_seconds(pid)
+    sound = cpu_seconds(server.pid()) if server.pid() else 0
     idle(seconds)
     result["program"] = cpu_seconds(pid) - program
-    result["server"] = cpu_seconds(server.pid()) - sound
+    result["server"] = cpu_seconds(server.pid()) - sound if server.pid() else 0
     return result
 
 
+def sound_system_left(pid, unloads):
+    """What of the sound system still runs in `pid`: threads that are neither the program's own
+    nor the speaker's (which bear the program's name), and where `unloads`, the SDL library."""
+    left = []
+    with open(f"/proc/{pid}/comm") as f:
+        program = f.read().strip()
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+        except OSError:
+            continue
+        if name != program:
+            left.append(f"thread {name}")
+    if unloads:
+        with open(f"/proc/{pid}/maps") as f:
+            maps = f.read()
+        # A build under AddressSanitizer keeps the library loaded, so that its leak check can
+        # still see what the sound libraries hold.
+        if "libSDL2" in maps and "libasan" not in maps:
+            left.append("the SDL library")
+    return left
+
+
 def ending_signals_held(pid):
-    """Every thread but the first (the program's own) blocks the signals that end the
-    program."""
-    threads = sorted(int(t) for t in os.listdir(f"/proc/{pid}/task"))
+    """Every thread but the program's own (the one whose number is the process's) blocks the
+    signals that end the program. Not the lowest number: once the kernel's numbers wrap round,
+    a thread started later can get a lower one."""
+    threads = [int(t) for t in os.listdir(f"/proc/{pid}/task") if int(t) != pid]
     open_to = []
-    for tid in threads[1:]:
+    for tid in threads:
         try:
             with open(f"/proc/{pid}/task/{tid}/status") as f:
                 status = f.read()
@@ -136,36 +178,38 @@ def ending_signals_held(pid):
         if missing:
             name = status.split("Name:")[1].split("\n")[0].strip()
             open_to.append(f"{name} takes {', '.join(missing)}")
-    result = {"sound_threads": len(threads) - 1}
+    result = {"sound_threads": len(threads)}
     if open_to:
         result["failure"] = "threads take signals meant for the program: " + "; ".join(open_to)
     return result
 
 
-def drain(fd, seconds):
-    end = time.time() + seconds
-    while True:
-        left = end - time.time()
-        if left <= 0:
-            return
-        ready, _, _ = select.select([fd], [], [], left)
-        if ready:
-            try:
-                os.read(fd, 65536)
-            except OSError:
+class Output:
+    """What the terminal program writes, read as time passes."""
+
+    def __init__(self, fd):
+        self.fd = fd
+        self.bytes = b""
+
+    def read(self, seconds):
+        end = time.time() + seconds
+        while True:
+            left = end - time.time()
+            if left <= 0:
                 return
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                try:
+                    self.bytes += os.read(self.fd, 65536)
+                except OSError:
+                    return
 
 
 def terminal(program, server, seconds, work):
     with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
         f.write(STORED)
-    pid, master = pty.fork()
-    if pid == 0:
-        os.chdir(work)
-        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
-                          **server.client_env)
-        os.execv(program, [program])
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    run = PtyProgram(program, workdir=work, env=server.client_env)
+    pid, master = run.pid, run.master
     try:
         # The first picture comes once the program has its modes: keys typed before then
         # would meet the shell's.
@@ -173,8 +217,14 @@ def terminal(program, server, seconds, work):
         if not ready:
             return {"failure": "the program drew nothing"}
         os.write(master, KEYS.encode())
-        return after_buzz(pid, server, seconds, lambda span: drain(master, span),
-                          lambda: ending_signals_held(pid))
+        output = Output(master)
+        if server.pid() is None:
+            # Heard nowhere: the buzz is the terminal's bell.
+            if not wait_until(lambda: b"\a" in output.bytes, output.read):
+                return {"failure": "the buzz rang no bell"}
+            return quiet_wait(pid, server, seconds, output.read, True, {})
+        return after_buzz(pid, server, seconds, output.read, lambda: ending_signals_held(pid),
+                          unloads=True)
     finally:
         os.kill(pid, signal.SIGTERM)
         os.waitpid(pid, 0)
@@ -235,18 +285,22 @@ def window(program, server, seconds, work):
         xvfb.wait(5)
 
 
-RUNS = {"algebra": terminal, "algebra-window": window}
+# Name, program, how it runs, and its sound server.
+RUNS = {"algebra": ("algebra", terminal, SoundServer),
+        "algebra-window": ("algebra-window", window, SoundServer),
+        "algebra without a sound server": ("algebra", terminal, NoSoundServer)}
 
 
 def measure_one(name, build, seconds):
     """One program with a server of its own; prints its result as one line of JSON."""
     work = tempfile.mkdtemp(prefix="algebra-sound-")
+    program, run, make_server = RUNS[name]
     try:
-        server = SoundServer(work)
+        server = make_server(work)
         try:
-            run_dir = os.path.join(work, name + ".run")
+            run_dir = os.path.join(work, program + ".run")
             os.makedirs(run_dir)
-            result = RUNS[name](os.path.join(build, name), server, seconds, run_dir)
+            result = run(os.path.join(build, program), server, seconds, run_dir)
         finally:
             server.close()
     except RuntimeError as error:
@@ -271,8 +325,8 @@ def main():
               "xvfb xdotool)")
         return SKIP
     runs = {}
-    for name in RUNS:
-        if not os.path.exists(os.path.join(build, name)):
+    for name, (program, _, _) in RUNS.items():
+        if not os.path.exists(os.path.join(build, program)):
             print(f"{name}: not built, not measured")
             continue
         runs[name] = subprocess.Popen(
@@ -291,9 +345,10 @@ def main():
             print(f"FAIL: {name}: {result['failure']}")
             failed = True
             continue
-        print(f"{name}: stream closed {result['closed_after']:.2f} s after the buzz was seen; "
-              f"CPU over {seconds:g} s of waiting after it: program {result['program'] * 1000:.1f} "
-              f"ms, sound server {result['server'] * 1000:.1f} ms")
+        closed = (f"stream closed {result['closed_after']:.2f} s after the buzz was seen"
+                  if "closed_after" in result else "the bell rang for the buzz")
+        print(f"{name}: {closed}; CPU over {seconds:g} s of waiting after it: program "
+              f"{result['program'] * 1000:.1f} ms, sound server {result['server'] * 1000:.1f} ms")
         if result["program"] > MAX_SHARE * seconds or result["server"] > MAX_SHARE * seconds:
             print(f"FAIL: {name}'s wait costs more than {MAX_SHARE:.1%} of a core")
             failed = True

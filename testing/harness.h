@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/picture.h"
 #include "console/random_source.h"
+#include "console/screen_text.h"
 #include "state/program_state.h"
 #include "testing/fixed_random.h"
 #include "testing/memory_files.h"

@@ -1,5 +1,7 @@
 #include "testing/scripted_device.h"
 
+#include <stdexcept>
+
 namespace qa {
 
 void ScriptedDevice::type(const std::string& text) {
@@ -22,7 +24,7 @@ void ScriptedDevice::present(const ScreenBuffer& screen, const CursorView& curso
     lastSource_ = &screen;
     lastVersion_ = screen.version();
   }
-  if (!keepSnapshots_ && !snapshots_.empty()) {
+  if (!keepHistory_ && !snapshots_.empty()) {
     snapshots_.back() = Snapshot{std::move(picture), cursor, clock_};
   } else {
     snapshots_.push_back(Snapshot{std::move(picture), cursor, clock_});
@@ -50,13 +52,48 @@ std::optional<Key> ScriptedDevice::readKey(int timeoutMs) {
 }
 
 void ScriptedDevice::sleepMicros(std::int64_t micros) {
-  sleeps_.push_back(micros);
+  if (keepHistory_) sleeps_.push_back(micros);
   clock_ += micros;
 }
 
-void ScriptedDevice::play(const Tune& tune) { tunes_.push_back({tune, clock_}); }
+void ScriptedDevice::play(const Tune& tune) {
+  if (keepHistory_) tunes_.push_back({tune, clock_});
+}
+
+void ScriptedDevice::say(const Spoken& spoken) {
+  if (keepHistory_) said_.push_back(spoken);
+}
+
+void ScriptedDevice::echo(const SpokenKey& key) {
+  if (keepHistory_) echoes_.push_back(key);
+}
+
+void ScriptedDevice::requireHistory() const {
+  if (!keepHistory_) throw std::logic_error("the scripted device was told to keep no history");
+}
+
+const std::vector<ScriptedDevice::PlayedTune>& ScriptedDevice::tunes() const {
+  requireHistory();
+  return tunes_;
+}
+
+const std::vector<std::int64_t>& ScriptedDevice::sleeps() const {
+  requireHistory();
+  return sleeps_;
+}
+
+const std::vector<Spoken>& ScriptedDevice::said() const {
+  requireHistory();
+  return said_;
+}
+
+const std::vector<SpokenKey>& ScriptedDevice::echoes() const {
+  requireHistory();
+  return echoes_;
+}
 
 std::vector<ScriptedDevice::PlayedTone> ScriptedDevice::tones() const {
+  requireHistory();
   std::vector<PlayedTone> tones;
   for (const PlayedTune& played : tunes_) {
     for (const Tone& t : played.tune) tones.push_back({t.hz, t.micros, played.atMicros});

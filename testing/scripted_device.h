@@ -51,21 +51,23 @@ class ScriptedDevice : public Device {
   void play(const Tune& tune) override;
   bool canShowGraphics() const override { return graphics_; }
   std::int64_t nowMicros() override { return clock_; }
-  void say(const Spoken& spoken) override { said_.push_back(spoken); }
-  void echo(const SpokenKey& key) override { echoes_.push_back(key); }
+  void say(const Spoken& spoken) override;
+  void echo(const SpokenKey& key) override;
 
   void setCanShowGraphics(bool value) { graphics_ = value; }
-  // Keeping every picture costs memory; long runs keep only the last one.
-  void setKeepSnapshots(bool value) { keepSnapshots_ = value; }
+  // Keeping every picture, tune, pause and thing said costs memory with every problem: a long
+  // run, which reads the screen where it ends, keeps only the last picture and no list of the
+  // rest (asking for one then is a fault of the test, and throws).
+  void setKeepHistory(bool value) { keepHistory_ = value; }
 
-  const std::vector<PlayedTune>& tunes() const { return tunes_; }
+  const std::vector<PlayedTune>& tunes() const;
   // Every tone of every tune, in the order they sound.
   std::vector<PlayedTone> tones() const;
-  const std::vector<std::int64_t>& sleeps() const { return sleeps_; }
+  const std::vector<std::int64_t>& sleeps() const;
   // Everything said, in the order it was said.
-  const std::vector<Spoken>& said() const { return said_; }
+  const std::vector<Spoken>& said() const;
   // Every key echoed while a line was typed, in order.
-  const std::vector<SpokenKey>& echoes() const { return echoes_; }
+  const std::vector<SpokenKey>& echoes() const;
   void clearEchoes() { echoes_.clear(); }
   const std::vector<Snapshot>& snapshots() const { return snapshots_; }
   const Snapshot& last() const { return snapshots_.back(); }
@@ -73,6 +75,8 @@ class ScriptedDevice : public Device {
   std::size_t presents() const { return presents_; }
 
  private:
+  void requireHistory() const;
+
   struct Pending {
     std::int64_t at;
     Key key;
@@ -88,7 +92,7 @@ class ScriptedDevice : public Device {
   std::int64_t clock_ = 0;
   std::size_t presents_ = 0;
   bool graphics_ = true;
-  bool keepSnapshots_ = true;
+  bool keepHistory_ = true;
 };
 
 }  // namespace qa

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "console/tune.h"
 #include "testing/harness.h"
 #include "testing/memory_files.h"

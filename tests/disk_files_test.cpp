@@ -179,8 +179,15 @@ TEST_F(DiskFilesTest, RemovesOnlyTheOldNewFilesOfKilledSaves) {
       {"ALGEBRA.CFG.new-13-0", 86400, Kind::Directory, false},
       {"ALGEBRA.CFG.new-14-0", 86400, Kind::Link, false},
   };
+  // Ages count back from the file system's clock, which dates the file written first, and not
+  // from the test's clock, which may be far from it (the test also runs with it a year ahead and
+  // a year behind).
   const fs::path target = dir_ / "target";
   write(target, "kept");
+  struct stat targetStat {};
+  // Read as the program reads a folder's dates (a library that fakes the clock for stat leaves
+  // fstatat alone).
+  ASSERT_EQ(::fstatat(AT_FDCWD, target.c_str(), &targetStat, 0), 0);
   for (const Case& c : cases) {
     const fs::path path = dir_ / c.name;
     switch (c.kind) {
@@ -194,7 +201,7 @@ TEST_F(DiskFilesTest, RemovesOnlyTheOldNewFilesOfKilledSaves) {
         fs::create_symlink(target, path);
         break;
     }
-    const timespec when{std::time(nullptr) - c.ageSeconds, 0};
+    const timespec when{targetStat.st_mtime - c.ageSeconds, 0};
     const timespec times[2] = {when, when};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
   }

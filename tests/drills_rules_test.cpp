@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "drills/drill.h"
 #include "state/program_state.h"
 #include "testing/fixed_random.h"

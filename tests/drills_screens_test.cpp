@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "drills/drill.h"
 #include "flow/settings.h"
 #include "state/program_state.h"
@@ -422,7 +422,7 @@ TEST(DrillScreens, EgaVgaShowsWhatCgaShows) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
       EXPECT_EQ(screenText(a[i]), screenText(b[i]));
-      EXPECT_EQ(colorMap(a[i], 1, kRows), colorMap(b[i], 1, kRows));
+      EXPECT_EQ(colorText(a[i], 1, kRows), colorText(b[i], 1, kRows));
     }
   }
 }
@@ -444,8 +444,9 @@ TEST(DrillScreens, SubtractionNumberShowsBeyondTheUnderlineFromProblem1000) {
   };
   for (const Case& c : cases) {
     DrillRig rig(c.adapter, {fractionFor(12, 10, 10), fractionFor(16, 7, 10)});
-    // The pictures of a thousand problems are not kept; the screen is read where the keys end.
-    rig.dev.setKeepSnapshots(false);
+    // What a thousand problems showed, played and said is not kept; the screen is read where the
+    // keys end.
+    rig.dev.setKeepHistory(false);
     rig.dev.type("1000\r");
     for (int answered = 1; answered < c.problem; ++answered) rig.dev.type("16\r");
     EXPECT_THROW(runDrill(rig.program, DrillKind::Subtraction), ScriptExhausted);

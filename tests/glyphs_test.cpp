@@ -9,8 +9,8 @@
 
 #include "console/box_arms.h"
 #include "console/cp437.h"
-#include "console/picture.h"
 #include "console/screen_buffer.h"
+#include "console/screen_text.h"
 
 namespace qa {
 namespace {
@@ -86,7 +86,7 @@ TEST(Glyph, OnlyTheBlanksAreBlankAndNoTwoCodesShareAGlyph) {
 // the cells changes.
 TEST(Glyph, PaintedCellsShowEachBitInTheirColoursAndNothingElse) {
   constexpr std::uint8_t kUntouched = 0xEE;
-  auto frame = std::make_unique<ColorFrame>();
+  auto frame = std::make_unique<ScreenPixels>();
   frame->fill(kUntouched);
   const auto cellOf = [](int code) {
     return Cell{static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code % 16),
@@ -240,7 +240,7 @@ TEST(Glyph, FramePiecesLookLikeThePc) {
 )");
 }
 
-class Picture : public ::testing::Test {
+class ScreenText : public ::testing::Test {
  protected:
   void put(int row, int col, const std::string& text, std::uint8_t fg = 7, std::uint8_t bg = 0) {
     for (unsigned char c : text) screen.putChar(row, col++, c, fg, bg);
@@ -248,11 +248,11 @@ class Picture : public ::testing::Test {
   ScreenBuffer screen;
 };
 
-TEST_F(Picture, BlankScreenIsOnlyLineEnds) {
+TEST_F(ScreenText, BlankScreenIsOnlyLineEnds) {
   EXPECT_EQ(screenText(screen), std::string(kRows - 1, '\n'));
 }
 
-TEST_F(Picture, RowsLoseTheirTrailingBlanksOnly) {
+TEST_F(ScreenText, RowsLoseTheirTrailingBlanksOnly) {
   put(1, 1, "Hi  there   ");
   put(2, 3, "\xC9\xCD\xBB");
   put(3, 80, "x");
@@ -264,7 +264,7 @@ TEST_F(Picture, RowsLoseTheirTrailingBlanksOnly) {
   EXPECT_EQ(screenText(screen, 3, 2), "");
 }
 
-TEST_F(Picture, ColourMapsOfForegroundAndBackground) {
+TEST_F(ScreenText, ColourMapsOfForegroundAndBackground) {
   put(1, 1, "ab", 14, 1);
   put(1, 80, "z", 15, 4);
   put(2, 40, " ", 0, 12);
@@ -272,9 +272,9 @@ TEST_F(Picture, ColourMapsOfForegroundAndBackground) {
   const std::string row1bg = "11" + std::string(77, '0') + "4";
   const std::string row2fg = std::string(39, '7') + "0" + std::string(40, '7');
   const std::string row2bg = std::string(39, '0') + "c" + std::string(40, '0');
-  EXPECT_EQ(colorMap(screen, 1, 2), row1fg + "\n" + row2fg);
-  EXPECT_EQ(colorMap(screen, 1, 2, true), row1bg + "\n" + row2bg);
-  EXPECT_EQ(colorMap(screen, 25, 25), std::string(80, '7'));
+  EXPECT_EQ(colorText(screen, 1, 2), row1fg + "\n" + row2fg);
+  EXPECT_EQ(colorText(screen, 1, 2, true), row1bg + "\n" + row2bg);
+  EXPECT_EQ(colorText(screen, 25, 25), std::string(80, '7'));
 }
 
 TEST(PictureText, Utf8OfCp437Bytes) {

@@ -38,13 +38,13 @@ TEST(Presenter, PictureIsTheScreenAsTheMonitorShowsIt) {
   presenter.present(screen, {});
   screen.putChar(12, 40, 178, 9, 4);
   presenter.present(screen, {});
-  ColorFrame whole;
+  ScreenPixels whole;
   rasterize(screen, whole);
-  EXPECT_EQ(presenter.picture(), whole);
+  EXPECT_EQ(presenter.screenPixels(), whole);
   screen.setMode(ScreenMode::Graphics);
   screen.box(10, 10, 200, 100, 12);
   EXPECT_EQ(presenter.present(screen, {}).area, kWholePicture);
-  EXPECT_EQ(presenter.picture(), screen.pixels());
+  EXPECT_EQ(presenter.screenPixels(), screen.pixels());
 }
 
 TEST(Presenter, GraphicsDamageBoundsEveryDifferingPixel) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "results/results.h"
 #include "state/program_state.h"
 #include "testing/harness.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "testing/harness.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "screens/screens.h"
 #include "state/program_state.h"
 #include "testing/harness.h"
@@ -102,7 +102,7 @@ TEST(FarewellScreen, CgaClearsInLightGreyAndDrawsInWhite) {
   Farewell f(kCga, 13, 1);
   showFarewell(f.program);
   const ScreenBuffer& screen = f.dev.snapshots().front().screen();
-  EXPECT_EQ(colorMap(screen, 1, 25), kCgaFarewellMap);
+  EXPECT_EQ(colorText(screen, 1, 25), kCgaFarewellMap);
   for (const Cell& cell : screen.cells()) ASSERT_EQ(cell.bg, 1) << "the background is kept";
 }
 
@@ -113,7 +113,7 @@ TEST(FarewellScreen, EgaVgaDrawsInWhiteOnTheBlueTheResultsLeft) {
   const ScreenBuffer& screen = f.dev.snapshots().front().screen();
   std::string expected = kCgaFarewellMap;
   std::replace(expected.begin(), expected.end(), '7', 'e');
-  EXPECT_EQ(colorMap(screen, 1, 25), expected);
+  EXPECT_EQ(colorText(screen, 1, 25), expected);
   for (const Cell& cell : screen.cells()) ASSERT_EQ(cell.bg, 1);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "flow/flow.h"
 #include "state/program_state.h"
 #include "testing/harness.h"

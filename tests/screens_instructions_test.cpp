@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "flow/settings.h"
 #include "screens/screens.h"
 #include "state/program_state.h"
@@ -38,7 +38,7 @@ TEST_F(Instructions, ColourQuestionWaitsBehindTheBracket) {
     EXPECT_EQ(wait.cursor.row, 12);
     EXPECT_EQ(wait.cursor.col, 38);
     const char rest = adapter == kCga ? '3' : 'f';
-    EXPECT_EQ(colorMap(wait.screen(), 12, 12),
+    EXPECT_EQ(colorText(wait.screen(), 12, 12),
               run(3, rest) + run(27, 'a') + "b757b" + "bb" + run(43, rest));
   }
 }
@@ -112,7 +112,7 @@ PRESS THE ENTER KEY FOR THE MAIN MENU.
 
 )");
   // Stars, digits and texts in their colours; the rest was cleared in the question's light cyan.
-  EXPECT_EQ(colorMap(shown->screen(), 1, 10),
+  EXPECT_EQ(colorText(shown->screen(), 1, 10),
             R"(bbbbbbbbbbbbbbbbbbbbbbbba537777777777777735abbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 5b5fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffbbbbbbbbbbbbbb

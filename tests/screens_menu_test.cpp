@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "screens/screens.h"
 #include "state/program_state.h"
 #include "testing/harness.h"
@@ -196,10 +196,10 @@ TEST(MainMenu, ColourLookOnTheGraphicsScreen) {
   const auto& wait = hub.dev.last();
   EXPECT_EQ(wait.screen().mode(), ScreenMode::Graphics);
   EXPECT_EQ(screenText(wait.screen()), kColourMenu);
-  EXPECT_EQ(colorMap(wait.screen(), 3, 16), kColourMenuMap);
+  EXPECT_EQ(colorText(wait.screen(), 3, 16), kColourMenuMap);
   const std::string white(80, 'f');
-  EXPECT_EQ(colorMap(wait.screen(), 1, 2), white + "\n" + white);
-  EXPECT_EQ(colorMap(wait.screen(), 24, 25), white + "\n" + white) << "cleared in white on blue";
+  EXPECT_EQ(colorText(wait.screen(), 1, 2), white + "\n" + white);
+  EXPECT_EQ(colorText(wait.screen(), 24, 25), white + "\n" + white) << "cleared in white on blue";
   for (const Cell& cell : wait.screen().cells()) ASSERT_EQ(cell.bg, 1);
   EXPECT_EQ(wait.cursor.row, 17);
   EXPECT_EQ(wait.cursor.col, 1);
@@ -284,7 +284,7 @@ TEST(SoundToggle, ColourLookForEveryOtherAdapter) {
     showSoundToggle(hub.program);
     const auto& wait = hub.dev.snapshots().front();
     EXPECT_EQ(screenText(wait.screen()), kColourSound) << adapter;
-    EXPECT_EQ(colorMap(wait.screen(), 8, 16), kColourSoundMap) << adapter;
+    EXPECT_EQ(colorText(wait.screen(), 8, 16), kColourSoundMap) << adapter;
     EXPECT_EQ(wait.screen().cell(1, 1).bg, 1);
     EXPECT_EQ(wait.screen().cell(25, 80).bg, adapter == kNotSettled ? 0 : 1)
         << "the clear came first";

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "flow/settings.h"
 #include "screens/screens.h"
 #include "state/program_state.h"
@@ -60,7 +60,7 @@ TEST_F(TitleScreen, CgaFrameInCyanTextsInLightGreyThenCyanAgain) {
   startAs(kCga);
   showTitle(program);
   const std::string cyan(80, '3');
-  EXPECT_EQ(colorMap(dev.last().screen(), 8, 11),
+  EXPECT_EQ(colorText(dev.last().screen(), 8, 11),
             cyan + "\n" +  //
                 std::string(26, '3') + std::string(29, '7') + std::string(25, '3') + "\n" +
                 std::string(24, '3') + std::string(29, '7') + std::string(27, '3') + "\n" + cyan);

@@ -46,6 +46,7 @@ TEST(Spoken, AWholeRunSaysEveryScreenInOrder) {
           "question, Enter: PRESS THE ENTER KEY FOR THE MAIN MENU.",
           "menu: Quarvelene Algebra | 1 Addition | 2 Subtraction | 3 Multiplication | 4 Division"
           " | 5 Toggle Sound | 6 End Program",
+          "question, choice:  [1 2 3 4 5 6]",
           "question, number: How many problems do you want to do",
           problem,
           "question, number: what does B Equal:",
@@ -53,7 +54,7 @@ TEST(Spoken, AWholeRunSaysEveryScreenInOrder) {
           "problem, try 2" + problem.substr(problem.find(':')),
           "question, number: what does B Equal:",
           "message: You are Correct!",
-          "question, line: Do you want to practice again",
+          "question, line: Do you want to practice again [Y N]",
           "table: RESULTS | PROBLEM TYPE | 1st TRY, 2nd TRY, 3rd TRY, WRONG ANSWERS"
           " | ADDITION: 0, 0, 0, 0 | SUBTRACTION: 0, 1, 0, 0 | MULTIPLICATION: 0, 0, 0, 0"
           " | DIVISON: 0, 0, 0, 0",
@@ -82,7 +83,7 @@ TEST(Spoken, AMissedProblemIsSaidOnEveryTryThenItsRightValue) {
                                "problem, try 3: " + header + "If A= 10  and C = 7  then,",
                                question,
                                "right answer: The correct answer is:[17]",
-                               "question, line: Do you want to practice again",
+                               "question, line: Do you want to practice again [Y N]",
                            }));
 }
 
@@ -142,7 +143,8 @@ TEST(Spoken, SoundToggleOffersItsChoicesThenWaitsForANumber) {
   const struct {
     AdapterType adapter;
     const char* question;
-  } cases[] = {{kCga, "question, number: Choose One:"}, {kMonochrome, "question, number: "}};
+  } cases[] = {{kCga, "question, number: Choose One: [1 2]"},
+               {kMonochrome, "question, number:  [1 2]"}};
   for (const auto& c : cases) {
     ScriptedRun run;
     run.startAs(c.adapter);

@@ -21,7 +21,7 @@
 namespace {
 
 struct FirstPicture {
-  qa::ColorFrame colors;
+  qa::ScreenPixels colors;
   // The settings file the program left, when it wrote one.
   std::optional<std::string> record;
 };
@@ -72,7 +72,7 @@ int run(const std::filesystem::path& dir) {
   // A first visit: the adapter question, whichever answer follows.
   const FirstPicture question = firstPicture(std::nullopt, "");
   std::vector<std::pair<std::string, std::string>> table;
-  const auto write = [&](const qa::ColorFrame& colors, const std::string& name) {
+  const auto write = [&](const qa::ScreenPixels& colors, const std::string& name) {
     if (!qa::tools::writePalettePng(dir / name, colors)) {
       throw std::runtime_error("cannot write " + (dir / name).string());
     }

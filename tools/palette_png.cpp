@@ -36,7 +36,7 @@ std::string deflated(const std::string& raw) {
 
 }  // namespace
 
-std::string palettePng(const ColorFrame& colors) {
+std::string palettePng(const ScreenPixels& colors) {
   std::array<bool, kPalette.size()> used{};
   for (const std::uint8_t c : colors) used[c & 0x0F] = true;
   std::array<int, kPalette.size()> index{};
@@ -100,7 +100,7 @@ bool writeWhole(const std::filesystem::path& path, const std::string& bytes) {
   return !error;
 }
 
-bool writePalettePng(const std::filesystem::path& path, const ColorFrame& colors) {
+bool writePalettePng(const std::filesystem::path& path, const ScreenPixels& colors) {
   const std::string png = palettePng(colors);
   return !png.empty() && writeWhole(path, png);
 }

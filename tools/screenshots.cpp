@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/picture.h"
 #include "console/raster.h"
+#include "console/screen_text.h"
 #include "flow/flow.h"
 #include "flow/settings.h"
 #include "palette_png.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     for (const Shot& shot : kShots) {
       for (const auto& snap : dev.snapshots()) {
         if (qa::screenText(snap.screen()).find(shot.marker) == std::string::npos) continue;
-        qa::ColorFrame colors;
+        qa::ScreenPixels colors;
         qa::rasterize(snap.screen(), colors);
         const auto path =
             dir / (std::string(adapters[adapter.number()]) + "-" + shot.name + ".png");

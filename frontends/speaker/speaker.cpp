@@ -3,14 +3,14 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
-#include "frontends/speaker/square_wave.h"
 #include "frontends/loaded_library.h"
-#include "frontends/thread_signals.h"
+#include "frontends/speaker/square_wave.h"
 
 namespace qa {
 
@@ -38,11 +38,18 @@ class QuietStandardError {
   int saved_;
 };
 
-// SDL's audio functions, looked up when the first speaker opens: the terminal program then
-// loads the sound libraries only when it has a tune to play, and starts small and fast.
+}  // namespace
+
+namespace speaker {
+
+// SDL's audio functions, from the library opened when a tune is to sound: the terminal program
+// loads the sound libraries only while it has tones to play, and starts small and fast.
 struct SdlAudio {
+  void* library = nullptr;
   decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
   decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+  decltype(&SDL_WasInit) wasInit = nullptr;
+  decltype(&SDL_Quit) quit = nullptr;
   decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
   decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
   decltype(&SDL_QueueAudio) queueAudio = nullptr;
@@ -51,23 +58,44 @@ struct SdlAudio {
   decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
 };
 
+}  // namespace speaker
+
+namespace {
+
+using speaker::SdlAudio;
+
+// The library is unloaded once the tones have sounded, which gives its memory back. Under
+// AddressSanitizer it stays loaded: what the sound libraries still hold when the process ends
+// would be reported as lost, allocated by code that is no longer there to name.
+void unload(void* library) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)library;
+#else
+  dlclose(library);
+#endif
+}
+
 // Nothing where the SDL library is not installed: the speaker stays silent.
-const SdlAudio* sdlAudio() {
-  static const SdlAudio* const loaded = []() -> const SdlAudio* {
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return nullptr;
-    static SdlAudio audio;
-    const bool complete = lookUp(library, "SDL_InitSubSystem", audio.initSubSystem) &&
-                          lookUp(library, "SDL_QuitSubSystem", audio.quitSubSystem) &&
-                          lookUp(library, "SDL_OpenAudioDevice", audio.openAudioDevice) &&
-                          lookUp(library, "SDL_PauseAudioDevice", audio.pauseAudioDevice) &&
-                          lookUp(library, "SDL_QueueAudio", audio.queueAudio) &&
-                          lookUp(library, "SDL_GetQueuedAudioSize", audio.queuedAudioSize) &&
-                          lookUp(library, "SDL_ClearQueuedAudio", audio.clearQueuedAudio) &&
-                          lookUp(library, "SDL_CloseAudioDevice", audio.closeAudioDevice);
-    return complete ? &audio : nullptr;
-  }();
-  return loaded;
+std::unique_ptr<SdlAudio> loadSdlAudio() {
+  void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return nullptr;
+  auto audio = std::make_unique<SdlAudio>();
+  audio->library = library;
+  const bool complete = lookUp(library, "SDL_InitSubSystem", audio->initSubSystem) &&
+                        lookUp(library, "SDL_QuitSubSystem", audio->quitSubSystem) &&
+                        lookUp(library, "SDL_WasInit", audio->wasInit) &&
+                        lookUp(library, "SDL_Quit", audio->quit) &&
+                        lookUp(library, "SDL_OpenAudioDevice", audio->openAudioDevice) &&
+                        lookUp(library, "SDL_PauseAudioDevice", audio->pauseAudioDevice) &&
+                        lookUp(library, "SDL_QueueAudio", audio->queueAudio) &&
+                        lookUp(library, "SDL_GetQueuedAudioSize", audio->queuedAudioSize) &&
+                        lookUp(library, "SDL_ClearQueuedAudio", audio->clearQueuedAudio) &&
+                        lookUp(library, "SDL_CloseAudioDevice", audio->closeAudioDevice);
+  if (!complete) {
+    unload(library);
+    return nullptr;
+  }
+  return audio;
 }
 
 // An open audio stream costs CPU time here and in the sound server even while it plays
@@ -77,11 +105,24 @@ constexpr auto kCloseAfterQuiet = std::chrono::milliseconds(500);
 
 }  // namespace
 
+Speaker::Speaker() = default;
+
 Speaker::~Speaker() {
   stopCloser();
   if (cutOff_) return;
-  if (device_ != 0) sdlAudio()->closeAudioDevice(device_);
-  if (audioStarted_) sdlAudio()->quitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) audio_->closeAudioDevice(device_);
+  stopAudio();
+}
+
+void Speaker::stopAudio() {
+  if (!audio_) return;
+  audio_->quitSubSystem(SDL_INIT_AUDIO);
+  // The window program's video keeps SDL; the terminal program has nothing else of it.
+  if (audio_->wasInit(0) == 0) audio_->quit();
+  unload(audio_->library);
+  audio_.reset();
+  // What the sound libraries freed goes back to the system rather than waiting in the heap.
+  malloc_trim(0);
 }
 
 void Speaker::stopCloser() {
@@ -97,8 +138,8 @@ void Speaker::cutOff() {
   stopCloser();
   const std::lock_guard<std::mutex> lock(mutex_);
   if (device_ != 0) {
-    sdlAudio()->pauseAudioDevice(device_, 1);
-    sdlAudio()->clearQueuedAudio(device_);
+    audio_->pauseAudioDevice(device_, 1);
+    audio_->clearQueuedAudio(device_);
   }
   device_ = 0;
   unavailable_ = true;
@@ -110,23 +151,17 @@ bool Speaker::play(const Tune& tune) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (samples.empty()) return !unavailable_;
-    if (device_ == 0) {
-      const SignalsKeptFromNewThreads held;
-      open();
-    }
+    if (device_ == 0) open();
     if (device_ == 0) return false;
-    if (sdlAudio()->queueAudio(device_, samples.data(),
-                               static_cast<Uint32>(samples.size() * sizeof(std::int16_t))) != 0) {
+    if (audio_->queueAudio(device_, samples.data(),
+                           static_cast<Uint32>(samples.size() * sizeof(std::int16_t))) != 0) {
       return false;  // not heard: the terminal rings its bell instead
     }
     const auto length = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(samples.size()) / speaker::kSampleRate));
     const Clock::time_point now = Clock::now();
     quietAt_ = (quietAt_ > now ? quietAt_ : now) + length;
-    if (!closer_.joinable()) {
-      const SignalsKeptFromNewThreads held;
-      closer_ = std::thread([this] { closeWhenQuiet(); });
-    }
+    if (!closer_.joinable()) closer_ = std::thread([this] { closeWhenQuiet(); });
   }
   queued_.notify_all();
   return true;
@@ -135,13 +170,16 @@ bool Speaker::play(const Tune& tune) {
 void Speaker::open() {
   if (unavailable_) return;
   QuietStandardError quiet;
-  const SdlAudio* sdl = sdlAudio();
-  if (!audioStarted_) {
-    if (sdl == nullptr || sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
-      unavailable_ = true;
-      return;
-    }
-    audioStarted_ = true;
+  audio_ = loadSdlAudio();
+  if (!audio_) {
+    unavailable_ = true;
+    return;
+  }
+  if (audio_->initSubSystem(SDL_INIT_AUDIO) != 0) {
+    unload(audio_->library);
+    audio_.reset();
+    unavailable_ = true;
+    return;
   }
   SDL_AudioSpec want{};
   want.freq = speaker::kSampleRate;
@@ -150,12 +188,14 @@ void Speaker::open() {
   want.samples = 1024;
   // No callback: tones are queued whole, and the device plays silence once the queue is empty.
   // No allowed changes: SDL converts if the hardware differs, so the samples keep their format.
-  device_ = sdl->openAudioDevice(nullptr, 0, &want, nullptr, 0);
+  device_ = audio_->openAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
+    // SDL's audio left started would go on looking for sound cards to the end of the run.
+    stopAudio();
     unavailable_ = true;
     return;
   }
-  sdl->pauseAudioDevice(device_, 0);
+  audio_->pauseAudioDevice(device_, 0);
 }
 
 void Speaker::closeWhenQuiet() {
@@ -171,7 +211,7 @@ void Speaker::closeWhenQuiet() {
       continue;
     }
     // The device may run a little behind the clock: what it still holds is waited for.
-    const Uint32 left = sdlAudio()->queuedAudioSize(device_);
+    const Uint32 left = audio_->queuedAudioSize(device_);
     if (left > 0) {
       const std::size_t samples = left / sizeof(std::int16_t);
       quietAt_ =
@@ -179,8 +219,11 @@ void Speaker::closeWhenQuiet() {
                              static_cast<double>(samples) / speaker::kSampleRate));
       continue;
     }
-    sdlAudio()->closeAudioDevice(device_);
+    audio_->closeAudioDevice(device_);
     device_ = 0;
+    // Started, SDL's audio watches for sound cards coming and going, waking ten times a second
+    // where no sound server does it; the next tune starts it afresh.
+    stopAudio();
   }
 }
 

@@ -90,6 +90,62 @@ BoxArms oneStylePerDirection(const BoxArms& a) {
           styled(a.right, horizontal)};
 }
 
+// How many of the cell's pixels, from (x0, y0), have each colour.
+std::array<int, 16> colorCounts(const ScreenBuffer& screen, int x0, int y0) {
+  std::array<int, 16> counts{};
+  for (int y = y0; y < y0 + kCellHeight; ++y) {
+    for (int x = x0; x < x0 + kCellWidth; ++x) ++counts[screen.pixel(x, y) & 15];
+  }
+  return counts;
+}
+
+// The colour most pixels have; of equal counts, the lowest colour.
+std::uint8_t commonestColor(const std::array<int, 16>& counts) {
+  std::uint8_t main = 0;
+  for (std::uint8_t c = 1; c < 16; ++c) {
+    if (counts[c] > counts[main]) main = c;
+  }
+  return main;
+}
+
+// The lines of `color` that leave the cell at (x0, y0) through each of its edges; none through
+// the screen's own edges.
+BoxArms armsOf(const Pixels& px, std::uint8_t color, int x0, int y0) {
+  BoxArms arms;
+  if (y0 > 0) arms.up = crossings(px, color, y0, x0, kCellWidth, true);
+  if (y0 + kCellHeight < kPixelHeight) {
+    arms.down = crossings(px, color, y0 + kCellHeight, x0, kCellWidth, true);
+  }
+  if (x0 > 0) arms.left = crossings(px, color, x0, y0, kCellHeight, false);
+  if (x0 + kCellWidth < kPixelWidth) {
+    arms.right = crossings(px, color, x0 + kCellWidth, y0, kCellHeight, false);
+  }
+  return arms;
+}
+
+int strengthOf(const BoxArms& arms) { return arms.up + arms.down + arms.left + arms.right; }
+
+// A cell of pixels from (x0, y0): its commonest colour as background, and the colour whose
+// lines cross most of its edges (of equal ones, the commoner) as a box-drawing character.
+ShownCell choosePixelCell(const ScreenBuffer& screen, int x0, int y0) {
+  const std::array<int, 16> counts = colorCounts(screen, x0, y0);
+  const std::uint8_t main = commonestColor(counts);
+  const Pixels px(screen);
+  ShownCell best{' ', main, main};
+  int bestStrength = 0;
+  for (std::uint8_t c = 0; c < 16; ++c) {
+    if (c == main || counts[c] == 0) continue;
+    const BoxArms arms = armsOf(px, c, x0, y0);
+    const int strength = strengthOf(arms);
+    const bool stronger = strength > bestStrength ||
+                          (strength == bestStrength && strength > 0 && counts[c] > counts[best.fg]);
+    if (!stronger) continue;
+    bestStrength = strength;
+    best = {boxCode(arms.up, arms.down, arms.left, arms.right), c, main};
+  }
+  return best;
+}
+
 }  // namespace
 
 std::uint8_t boxCode(int up, int down, int left, int right) {
@@ -104,48 +160,17 @@ ShownCell chooseCell(const ScreenBuffer& screen, int row, int col) {
   if (screen.mode() == ScreenMode::Text || (cell.hasText && !cell.covered)) {
     return {cell.code, cell.fg, cell.bg};
   }
-  const int x0 = (col - 1) * kCellWidth;
-  const int y0 = (row - 1) * kCellHeight;
-  std::array<int, 16> counts{};
-  for (int y = y0; y < y0 + kCellHeight; ++y) {
-    for (int x = x0; x < x0 + kCellWidth; ++x) ++counts[screen.pixel(x, y) & 15];
-  }
-  std::uint8_t main = 0;
-  for (std::uint8_t c = 1; c < 16; ++c) {
-    if (counts[c] > counts[main]) main = c;
-  }
-
-  const Pixels px(screen);
-  ShownCell best{' ', main, main};
-  int bestStrength = 0;
-  for (std::uint8_t c = 0; c < 16; ++c) {
-    if (c == main || counts[c] == 0) continue;
-    const int up = y0 > 0 ? crossings(px, c, y0, x0, kCellWidth, true) : 0;
-    const int down = y0 + kCellHeight < kPixelHeight
-                         ? crossings(px, c, y0 + kCellHeight, x0, kCellWidth, true)
-                         : 0;
-    const int left = x0 > 0 ? crossings(px, c, x0, y0, kCellHeight, false) : 0;
-    const int right = x0 + kCellWidth < kPixelWidth
-                          ? crossings(px, c, x0 + kCellWidth, y0, kCellHeight, false)
-                          : 0;
-    const int strength = up + down + left + right;
-    if (strength > bestStrength ||
-        (strength == bestStrength && strength > 0 && counts[c] > counts[best.fg])) {
-      bestStrength = strength;
-      best = {boxCode(up, down, left, right), c, main};
-    }
-  }
-  return best;
+  return choosePixelCell(screen, (col - 1) * kCellWidth, (row - 1) * kCellHeight);
 }
 
-Frame composeFrame(const ScreenBuffer& screen) {
-  Frame frame;
+ShownCells composeShownCells(const ScreenBuffer& screen) {
+  ShownCells shown;
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kColumns; ++col) {
-      frame[(row - 1) * kColumns + (col - 1)] = chooseCell(screen, row, col);
+      shown[(row - 1) * kColumns + (col - 1)] = chooseCell(screen, row, col);
     }
   }
-  return frame;
+  return shown;
 }
 
 std::vector<int> cellsToChoose(const ScreenBuffer& screen, const std::vector<int>& changed) {

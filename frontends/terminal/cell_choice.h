@@ -17,7 +17,7 @@ struct ShownCell {
   bool operator==(const ShownCell&) const = default;
 };
 
-using Frame = std::array<ShownCell, kColumns * kRows>;
+using ShownCells = std::array<ShownCell, kColumns * kRows>;
 
 // The cell at `row`, `col` (counted from 1). On the text screen and where text was printed
 // last on the graphics screen, the printed character. A cell of pixels only shows its most
@@ -26,7 +26,7 @@ using Frame = std::array<ShownCell, kColumns * kRows>;
 ShownCell chooseCell(const ScreenBuffer& screen, int row, int col);
 
 // Every cell of the screen.
-Frame composeFrame(const ScreenBuffer& screen);
+ShownCells composeShownCells(const ScreenBuffer& screen);
 
 // The cells to choose anew after `changed` (indexes, row by row) changed. A cell of pixels
 // shows lines that run on across its edges, so on the graphics screen its neighbours are

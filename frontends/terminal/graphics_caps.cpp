@@ -1,7 +1,10 @@
 #include "frontends/terminal/graphics_caps.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+
+#include "frontends/terminal/csi_parameters.h"
 
 namespace qa::term {
 
@@ -9,21 +12,6 @@ namespace {
 
 constexpr int kSixelFeature = 4;
 constexpr int kConsoleColors = 16;
-constexpr int kLargestNumber = 1'000'000;
-
-// The numbers of a control sequence's parameters, without its private marker; an empty
-// parameter is 0.
-std::vector<int> numbers(std::string_view parameters) {
-  std::vector<int> out(1, 0);
-  for (char c : parameters) {
-    if (c == ';') {
-      out.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      out.back() = std::min(out.back() * 10 + (c - '0'), kLargestNumber);
-    }
-  }
-  return out;
-}
 
 // An XTSMGRAPHICS reply: item, status 0 for success, then the values.
 void readGraphicsAttribute(const std::vector<int>& n, GraphicsCaps& caps) {
@@ -57,20 +45,17 @@ void readWindowReport(const std::vector<int>& n, GraphicsCaps& caps) {
 
 }  // namespace
 
-std::string attributesQuery() { return "\x1b[c"; }
-
-std::string sixelQuery(bool askPixels) {
-  // XTSMGRAPHICS wants its third parameter even to read a value.
-  std::string out = "\x1b[?1;1;0S\x1b[?2;4;0S\x1b[?80$p\x1b[?1070$p";
-  if (askPixels) out += "\x1b[14t\x1b[16t";
-  return out + attributesQuery();
-}
-
 bool readReply(std::string_view reply, GraphicsCaps& caps) {
   if (reply.size() < 3 || reply[0] != '\x1b' || reply[1] != '[') return false;
   const char final = reply.back();
-  const bool isPrivate = reply[2] == '?';
-  const std::vector<int> n = numbers(reply.substr(2, reply.size() - 3));
+  std::size_t parametersEnd = 2;
+  while (parametersEnd + 1 < reply.size() && reply[parametersEnd] >= 0x30 &&
+         reply[parametersEnd] <= 0x3F) {
+    ++parametersEnd;
+  }
+  const CsiParameters parameters = readCsiParameters(reply.substr(2, parametersEnd - 2));
+  const bool isPrivate = parameters.marker == '?';
+  const std::vector<int>& n = parameters.numbers;
   if (isPrivate && final == 'c') {
     caps.answered = true;
     // The first number is the terminal's class; the features follow.
@@ -86,6 +71,48 @@ bool readReply(std::string_view reply, GraphicsCaps& caps) {
 bool canDrawSixel(const GraphicsCaps& caps) {
   return caps.sixel && (caps.colorRegisters == 0 || caps.colorRegisters >= kConsoleColors) &&
          caps.cellWidth > 0 && caps.cellHeight > 0;
+}
+
+bool windowOnAScreen(int rows, int cols, int cellWidth, int cellHeight) {
+  const auto side = [](int cells, int pixels) {
+    return cells > 0 && pixels > 0 &&
+           static_cast<std::int64_t>(cells) * pixels <= kLargestWindowSide;
+  };
+  return side(cols, cellWidth) && side(rows, cellHeight);
+}
+
+bool readablePicture(int width, int height) {
+  return width >= kSmallestPictureWidth && height >= kSmallestPictureHeight;
+}
+
+GraphicsCaps withCellFromWindow(const GraphicsCaps& caps, const WindowSize& window) {
+  GraphicsCaps out = caps;
+  if (!window.knowsPixels() && caps.cellWidth == 0 && caps.windowWidth > 0 &&
+      caps.windowHeight > 0 && window.cols > 0 && window.rows > 0) {
+    out.cellWidth = caps.windowWidth / window.cols;
+    out.cellHeight = caps.windowHeight / window.rows;
+  }
+  return out;
+}
+
+GraphicsCaps inWindow(const GraphicsCaps& caps, const WindowSize& window) {
+  GraphicsCaps out = caps;
+  if (window.knowsPixels() && window.cols > 0 && window.rows > 0) {
+    out.cellWidth = window.pixelWidth / window.cols;
+    out.cellHeight = window.pixelHeight / window.rows;
+  }
+  return out;
+}
+
+std::optional<SixelLayout> sixelLayoutFor(const GraphicsCaps& caps, const WindowSize& window) {
+  if (!windowOnAScreen(window.rows, window.cols, caps.cellWidth, caps.cellHeight)) {
+    return std::nullopt;
+  }
+  const SixelLayout layout{caps.cellWidth, caps.cellHeight, window.rows,
+                           window.cols,    caps.maxWidth,   caps.maxHeight};
+  const SixelPlacement place = placePicture(layout);
+  if (!readablePicture(place.width, place.height)) return std::nullopt;
+  return layout;
 }
 
 }  // namespace qa::term

@@ -1,12 +1,14 @@
 #include "frontends/terminal/key_decoder.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
 #include "console/alt_keys.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "frontends/terminal/csi_parameters.h"
 
 namespace qa::term {
 
@@ -18,8 +20,24 @@ constexpr unsigned char kCtrlZ = 26;
 constexpr unsigned char kDelByte = 127;
 constexpr unsigned char kBell = 7;
 constexpr unsigned char kCancel = 24;
+// The 8-bit controls, 0x80 to 0x9f, are Esc and a byte 0x40 lower; 0x9c ends a string.
+constexpr unsigned char kFirstC1 = 0x80;
+constexpr unsigned char kLastC1 = 0x9f;
+constexpr unsigned char kC1Offset = 0x40;
+constexpr unsigned char kStringTerminator = 0x9c;
+// U+0080 to U+009F in UTF-8: 0xc2, then the control's own byte.
+constexpr unsigned char kUtf8C1Lead = 0xc2;
 // Shift+Tab has no character on a PC; its scan code is the Tab key's.
 constexpr std::uint8_t kBackTab = 15;
+
+// How many UTF-8 continuation bytes are due after `c`, of which `due` were due before it.
+int continuationsAfter(unsigned char c, int due) {
+  if (due > 0 && (c & 0xC0) == 0x80) return due - 1;
+  if (c >= 0xF0) return 3;
+  if (c >= 0xE0) return 2;
+  if (c >= 0xC0) return 1;
+  return 0;
+}
 
 KeyEvent charKey(unsigned char code) { return {KeyEvent::Kind::Key, Key::character(code)}; }
 KeyEvent scanKey(int scan) {
@@ -180,21 +198,12 @@ struct Csi {
   // Bytes up to and with the final byte; for a broken one, up to the byte that broke it.
   std::size_t length = 0;
   unsigned char finalByte = 0;
-  // The first number among the parameters, -1 for none.
-  int first = -1;
+  // The first number among the parameters, 0 for none.
+  int first = 0;
   bool hasParameters = false;
   // Answers to queries ("ESC [ ? ...") and mouse reports carry a private marker.
   bool privateMarker = false;
 };
-
-int firstNumber(std::string_view parameters) {
-  int first = -1;
-  for (char c : parameters) {
-    if (c < '0' || c > '9') break;
-    first = first < 0 ? c - '0' : std::min(first * 10 + (c - '0'), 10000);
-  }
-  return first;
-}
 
 // `final`: no more bytes will come, so a '$' at the end is rxvt's.
 Csi scanCsi(std::string_view in, bool final) {
@@ -203,8 +212,9 @@ Csi scanCsi(std::string_view in, bool final) {
   std::size_t i = 2;
   while (i < limit && isParameterByte(in[i])) ++i;
   csi.hasParameters = i > 2;
-  csi.privateMarker = csi.hasParameters && inRange(in[2], '<', '?');
-  csi.first = firstNumber(in.substr(2, i - 2));
+  const CsiParameters parameters = readCsiParameters(in.substr(2, i - 2));
+  csi.privateMarker = parameters.marker != 0;
+  csi.first = parameters.at(0);
   // rxvt ends its shifted keys in '$', which elsewhere comes before a final byte.
   if (i < limit && in[i] == '$' && !csi.privateMarker &&
       (i + 1 < in.size() ? !isFinalByte(in[i + 1]) : final)) {
@@ -364,6 +374,14 @@ std::vector<KeyEvent> KeyDecoder::feed(std::string_view bytes, std::int64_t nowM
   return out;
 }
 
+std::int64_t KeyDecoder::heldUntil() const {
+  if (awaiting_ && mode_ == Mode::Keys && !held_.empty() &&
+      static_cast<unsigned char>(held_[0]) == kEscByte) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return heldSince_ + kEscapeDelayMicros;
+}
+
 std::vector<KeyEvent> KeyDecoder::expire(std::int64_t nowMicros) {
   if (!pending() || nowMicros < heldUntil()) return {};
   return flush();
@@ -388,7 +406,7 @@ std::vector<KeyEvent> KeyDecoder::run(bool final) {
         used = decodeKeyAt(pos, final, out);
         break;
       case Mode::String:
-        used = readString(pos, final);
+        used = readString(pos, final, out);
         break;
       case Mode::SkipCsi:
         used = skipCsi(pos);
@@ -408,7 +426,32 @@ std::vector<KeyEvent> KeyDecoder::run(bool final) {
   return out;
 }
 
+bool KeyDecoder::widenC1At(std::size_t pos) {
+  if (!awaiting_) return false;
+  const std::string_view in = std::string_view(held_).substr(pos);
+  const auto first = static_cast<unsigned char>(in[0]);
+  std::size_t length = 0;
+  unsigned char control = 0;
+  if (first >= kFirstC1 && first <= kLastC1) {
+    // In UTF-8 such a byte never begins a character; in Latin-1 it is no character.
+    length = 1;
+    control = first;
+  } else if (utf8_ && first == kUtf8C1Lead && in.size() >= 2 &&
+             static_cast<unsigned char>(in[1]) >= kFirstC1 &&
+             static_cast<unsigned char>(in[1]) <= kLastC1) {
+    length = 2;
+    control = static_cast<unsigned char>(in[1]);
+  } else {
+    return false;
+  }
+  const char widened[] = {static_cast<char>(kEscByte), static_cast<char>(control - kC1Offset)};
+  held_.replace(pos, length, widened, 2);
+  if (freshFrom_ > pos) freshFrom_ += 2 - length;
+  return true;
+}
+
 std::size_t KeyDecoder::decodeKeyAt(std::size_t pos, bool final, std::vector<KeyEvent>& out) {
+  widenC1At(pos);
   const std::string_view in = std::string_view(held_).substr(pos);
   const auto c = static_cast<unsigned char>(in[0]);
   const bool afterCr = afterCarriageReturn_;
@@ -438,6 +481,8 @@ std::size_t KeyDecoder::decodeKeyAt(std::size_t pos, bool final, std::vector<Key
     case Then::String:
       mode_ = Mode::String;
       string_.assign(in.substr(0, step.used));
+      stringLength_ = step.used;
+      continuationsDue_ = 0;
       break;
     case Then::SkipCsi:
       mode_ = Mode::SkipCsi;
@@ -446,23 +491,54 @@ std::size_t KeyDecoder::decodeKeyAt(std::size_t pos, bool final, std::vector<Key
   return step.used;
 }
 
-std::size_t KeyDecoder::readString(std::size_t pos, bool final) {
+std::size_t KeyDecoder::readString(std::size_t pos, bool final, std::vector<KeyEvent>& out) {
   const std::string_view in = std::string_view(held_).substr(pos);
   for (std::size_t i = 0; i < in.size(); ++i) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    if (c == kEscByte) return stringEscape(in, i, final);
-    if (c == kBell) {
-      endString("\a");
-      return i + 1;
-    }
-    if (c == kCancel || c == kCtrlZ) {
+    if (const std::optional<std::size_t> used = stringControlAt(in, i, final, out)) return *used;
+    if (++stringLength_ > kLongestString) {
       mode_ = Mode::Keys;
       string_.clear();
-      return i + 1;
+      return i;
     }
+    const auto c = static_cast<unsigned char>(in[i]);
     if (string_.size() <= kMaxReply) string_.push_back(static_cast<char>(c));
+    continuationsDue_ = continuationsAfter(c, continuationsDue_);
   }
   return in.size();
+}
+
+std::optional<std::size_t> KeyDecoder::stringControlAt(std::string_view in, std::size_t i,
+                                                       bool final, std::vector<KeyEvent>& out) {
+  const auto c = static_cast<unsigned char>(in[i]);
+  if (c == kEscByte) return stringEscape(in, i, final);
+  if (c == kBell) {
+    endString("\a");
+    return i + 1;
+  }
+  if (const std::size_t terminator = stringTerminatorAt(in, i, final); terminator > 0) {
+    if (i + terminator > in.size()) return i;  // the rest of it is still to come
+    endString("\x1b\\");
+    return i + terminator;
+  }
+  // No reply holds a Ctrl+C: the learner typed it, maybe into a string that never ends.
+  if (c == kCtrlC) out.push_back({KeyEvent::Kind::Interrupt, {}});
+  if (c == kCancel || c == kCtrlZ || c == kCtrlC) {
+    mode_ = Mode::Keys;
+    string_.clear();
+    return i + 1;
+  }
+  return std::nullopt;
+}
+
+std::size_t KeyDecoder::stringTerminatorAt(std::string_view in, std::size_t i, bool final) const {
+  if (!awaiting_) return 0;
+  const auto c = static_cast<unsigned char>(in[i]);
+  if (utf8_ && c == kUtf8C1Lead) {
+    if (i + 1 == in.size()) return final ? 0 : 2;
+    return static_cast<unsigned char>(in[i + 1]) == kStringTerminator ? 2 : 0;
+  }
+  // In UTF-8 the byte may be the last of a character of the string's text.
+  return c == kStringTerminator && (!utf8_ || continuationsDue_ == 0) ? 1 : 0;
 }
 
 std::size_t KeyDecoder::stringEscape(std::string_view in, std::size_t i, bool final) {

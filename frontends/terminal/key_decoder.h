@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ constexpr std::size_t kMaxSequence = 256;
 // Of a longer string (a reply between ESC P, ESC ], ESC X, ESC ^ or ESC _ and its end) only
 // this much is kept; the rest is consumed all the same.
 constexpr std::size_t kMaxReply = 1024;
+// No reply comes near this long: a string that goes on past it ends there, and what follows is
+// read as keys again (a terminal that streams a string without end keeps no key from the
+// program).
+constexpr std::size_t kLongestString = 65'536;
 // Replies kept until taken; later ones are dropped.
 constexpr std::size_t kMaxReplies = 16;
 
@@ -52,8 +57,10 @@ class KeyDecoder {
 
   // True while the last bytes may be the start of a longer sequence, or are inside a string.
   bool pending() const { return !held_.empty() || mode_ != Mode::Keys; }
-  // When the held bytes stop waiting; meaningful only while `pending`.
-  std::int64_t heldUntil() const { return heldSince_ + kEscapeDelayMicros; }
+  // When the held bytes stop waiting; meaningful only while `pending`. While a reply is
+  // awaited, the start of an escape sequence waits for the rest of the reply as long as the
+  // program waits for it (a terminal may send its reply's Esc in a read of its own).
+  std::int64_t heldUntil() const;
   // Once the held bytes have waited long enough, gives them up as `flush` does; before that,
   // nothing.
   std::vector<KeyEvent> expire(std::int64_t nowMicros);
@@ -63,7 +70,8 @@ class KeyDecoder {
   // While the program waits for the answer to its own query, ESC P, ESC X, ESC ^ and ESC _
   // begin a string even when nothing follows them yet; otherwise they are Alt+P, Alt+X and
   // Esc with the key, unless more of a string arrives with them in the same read (a terminal
-  // writes its reply at once, a person types keys apart).
+  // writes its reply at once, a person types keys apart). While it waits, the 8-bit controls
+  // (CSI 0x9b, DCS 0x90, ST 0x9c and the others, raw or as UTF-8) count as their 7-bit forms.
   void awaitReply(bool awaiting) { awaiting_ = awaiting; }
   bool awaitingReply() const { return awaiting_; }
   // The sequences that were neither keys nor dropped while a reply was awaited, whole, from
@@ -76,7 +84,18 @@ class KeyDecoder {
   // Each takes the bytes from `pos` of `held_` and returns how many it used (0: the rest may
   // go on in bytes still to come).
   std::size_t decodeKeyAt(std::size_t pos, bool final, std::vector<KeyEvent>& out);
-  std::size_t readString(std::size_t pos, bool final);
+  std::size_t readString(std::size_t pos, bool final, std::vector<KeyEvent>& out);
+  // The byte at `i` of a string's `in` where it ends the string, gives it up or begins a
+  // sequence: how many bytes of `in` were used up to it (and with it); nothing for a byte of
+  // the string's text.
+  std::optional<std::size_t> stringControlAt(std::string_view in, std::size_t i, bool final,
+                                             std::vector<KeyEvent>& out);
+  // The 8-bit control at `pos` of `held_`, while a reply is awaited, rewritten there as its
+  // 7-bit form; false where none begins there.
+  bool widenC1At(std::size_t pos);
+  // How many bytes of `in` from `i` on are the 8-bit string terminator while a reply is
+  // awaited (more than are left: it may be, once the rest comes), 0 for none.
+  std::size_t stringTerminatorAt(std::string_view in, std::size_t i, bool final) const;
   // The Esc at `i` of `in`, inside a string.
   std::size_t stringEscape(std::string_view in, std::size_t i, bool final);
   void endString(std::string_view end);
@@ -94,8 +113,12 @@ class KeyDecoder {
   std::size_t freshFrom_ = 0;
   bool awaiting_ = false;
   Mode mode_ = Mode::Keys;
-  // The string read so far (up to kMaxReply bytes), while `mode_` is String.
+  // The string read so far (up to kMaxReply bytes), while `mode_` is String, and how long it
+  // is in all.
   std::string string_;
+  std::size_t stringLength_ = 0;
+  // UTF-8 continuation bytes still due in the string's text.
+  int continuationsDue_ = 0;
   std::vector<std::string> replies_;
 };
 

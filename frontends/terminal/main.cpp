@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,11 +15,12 @@
 #include "console/random_source.h"
 #include "flow/flow.h"
 #include "frontends/command_line.h"
-#include "frontends/speaker/speaker.h"
 #include "frontends/speech/speech.h"
 #include "frontends/terminal/signal_watch.h"
 #include "frontends/terminal/terminal_device.h"
 #include "frontends/terminal/terminal_screen.h"
+#include "frontends/terminal/terminal_sound.h"
+#include "frontends/test_pauses.h"
 
 namespace {
 
@@ -60,7 +60,10 @@ int main(int argc, char** argv) {
     std::fputs("algebra: standard input and output must be a terminal\n", stderr);
     return 1;
   }
-  std::setlocale(LC_ALL, "");
+  // The character set alone, which says whether the terminal takes UTF-8: numbers are typed
+  // and shown with a decimal point whatever the locale's decimal sign, and the rest of the
+  // locale would only cost the start its files.
+  std::setlocale(LC_CTYPE, "");
   std::set_terminate(onTerminate);
 
   qa::ProgramResult result;
@@ -72,34 +75,25 @@ int main(int argc, char** argv) {
     // Set up in this order and undone in the reverse one: the signal watch outlives the
     // terminal so that a signal during the hand-back still finds its handler.
     qa::term::SignalWatch signals;
-    // Opened at the first tune, so a run without sound never starts the sound system.
-    std::unique_ptr<qa::Speaker> speaker;
+    // Declared before the screen, so the terminal is handed back before the speaker closes,
+    // which can wait for the sound server to play out what it holds.
+    qa::term::TerminalSound sound;
     qa::term::TerminalScreen screen(!noGraphics);
-    qa::term::TerminalDevice device(screen, signals);
+    qa::term::TerminalDevice device(screen, signals, sound);
     if (speech) {
       device.setSpeech(&*speech);
       speech->setOn(true);
     }
-    // In a remote session the sound device is the far machine's, not the learner's.
-    const bool remote =
-        std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr;
-    device.setTuneSink([&speaker, remote](const qa::Tune& tune) {
-      if (remote) return false;
-      // The sound system's threads start here and inherit the hold: the signals that end the
-      // program reach this thread, which holds them while it writes a picture.
-      const qa::term::EndingSignalsHeld held;
-      if (!speaker) speaker = std::make_unique<qa::Speaker>();
-      return speaker->play(tune);
-    });
     qa::DiskFiles files;
     qa::MersenneRandom random;
     qa::Console console(device, files, random);
+    console.setPauseSpeedup(qa::pauseSpeedupForTests());
     try {
       result = qa::runProgram(console);
     } catch (const qa::ProgramQuit& quit) {
       // Ends at once, also in the middle of a tune.
-      if (speaker) speaker->cutOff();
-      result = {quit.status, {}};
+      sound.cutOff();
+      result = {quit.status, {}, {}};
       quitSignal = device.quitSignal();
     }
   } catch (const std::exception& error) {
@@ -107,6 +101,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The trap's line stays on the screen, as the console keeps it, before the report.
+  if (!result.trapLine.empty()) {
+    std::printf("%s\n", result.trapLine.c_str());
+    std::fflush(stdout);
+  }
   if (!result.report.empty()) std::fprintf(stderr, "%s\n", result.report.c_str());
   // Said once, where the learner reads it with the terminal back in order.
   if (speech) {

@@ -1,6 +1,7 @@
 // Sixel pictures of the console's graphics screen: the 640x350 picture enlarged by the largest
-// whole number that fits the console's 80x25 cells (scaled down by area sampling where they
-// hold less) and centred in them, sent as the bands of six pixel rows that changed.
+// whole number that fits the terminal's window (scaled down by area sampling only where even
+// 1:1 does not fit) and centred in it, the black around the screen painted around it, sent as
+// the bands of six pixel rows that changed.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +14,12 @@
 
 namespace qa::term {
 
-// The terminal's cells in pixels and where the console's 80x25 cells stand among them.
+// The terminal's window: its cells, and their size in pixels.
 struct SixelLayout {
   int cellWidth = 0;
   int cellHeight = 0;
-  // The console's first cell, counted from 0, and how many of its rows the terminal shows (all
-  // 25, or 24 on a terminal one row short).
-  int originRow = 0;
-  int originCol = 0;
-  int rows = kRows;
+  int rows = 0;
+  int cols = 0;
   // The largest picture the terminal takes; 0 where it did not say.
   int maxWidth = 0;
   int maxHeight = 0;
@@ -37,36 +35,24 @@ struct SixelPlacement {
   bool operator==(const SixelPlacement&) const = default;
 };
 
-// The console's cells on a terminal of `rows` x `cols` cells of `cellWidth` x `cellHeight`
-// pixels, taking pictures of at most `maxWidth` x `maxHeight` (0: no limit): in its middle, 24
-// rows on a terminal one row short. A picture that would reach the terminal's last row is
-// placed in one row fewer: a picture there scrolls the screen.
-SixelLayout layoutIn(int rows, int cols, int cellWidth, int cellHeight, int maxWidth = 0,
-                     int maxHeight = 0);
-
+// Where the picture stands in the window, in all but its last two rows (a picture there
+// scrolls the screen) and in no more than the largest picture the terminal takes: 640x350 enlarged by the
+// largest whole number that fits, or scaled down to fit where even 1:1 does not, centred.
 SixelPlacement placePicture(const SixelLayout& layout);
 
-// `picture` at `width` x `height`: every pixel a square block of one colour where the size is a
-// whole multiple of 640x350; otherwise each pixel the colour nearest to the average over the
-// picture's pixels it covers, so that lines one pixel wide stay visible.
-void scalePicture(const ColorFrame& picture, int width, int height, std::vector<std::uint8_t>& out);
-
 // Paints the line-entry cursor's underline, where it is visible, into `picture`.
-void drawCursorInto(const CursorMark& cursor, ColorFrame& picture);
-
-// The console's 16 colours as the terminal's colour registers 0 to 15 (in percent, as sixel
-// sets them).
-std::string paletteDefinitions();
+void drawCursorInto(const CursorMark& cursor, ScreenPixels& picture);
 
 // The picture the terminal shows, sent as images of whole terminal cells, each from the
 // cursor placed at its top-left cell. Terminals differ in what an image does to what stands
 // under it (xterm paints its pixels over it, mlterm puts the image's cells in place of the
-// old ones, with the background where the image paints nothing), so each image paints every
-// pixel of the picture in its cells.
-class SixelPicture {
+// old ones), and in the colour registers an image starts from (Konsole starts each from its
+// own), so each image paints every pixel of its cells, the parts of cells beside the picture
+// in the black around the screen, and defines every colour it uses.
+class SixelWriter {
  public:
   // `moveTo`: the terminal's sequence that puts the cursor at a cell (rows, columns from 0).
-  explicit SixelPicture(std::function<std::string(int row, int col)> moveTo)
+  explicit SixelWriter(std::function<std::string(int row, int col)> moveTo)
       : moveTo_(std::move(moveTo)) {}
 
   // A new layout draws everything anew.
@@ -76,16 +62,14 @@ class SixelPicture {
   // Appends, for each run of terminal rows in which `picture` differs from what was sent
   // last (every row after `forget`), the cursor's move and one image of those rows' cells
   // from the first changed column to the last: only the bands (six pixel rows) of the rows
-  // that changed go out again. Nothing where nothing changed. The first image sets the
-  // colour registers.
-  void draw(const ColorFrame& picture, std::string& out);
+  // that changed go out again. Nothing where nothing changed. Only the picture's rows that
+  // changed are scaled anew.
+  void draw(const ScreenPixels& picture, std::string& out);
   // What the terminal shows is unknown: the next picture is drawn whole.
   void forget() { known_ = false; }
-  // The terminal's colour registers were reset.
-  void forgetPalette() { paletteSent_ = false; }
 
  private:
-  // Columns of the picture, first and last; first > last for none.
+  // Columns of the cells' pixels, first and last; first > last for none.
   struct Span {
     int first = 0;
     int last = -1;
@@ -98,20 +82,57 @@ class SixelPicture {
     int left = 0;
     int right = 0;
   };
-  // The picture's columns that changed in the terminal's row `row`.
+  // One of the picture's pixels that a scaled pixel covers along one axis, weighed by how
+  // much of it the scaled pixel covers.
+  struct Tap {
+    int source = 0;
+    long weight = 0;
+  };
+  // One axis of the scaling, worked out once per layout.
+  struct Axis {
+    Axis() = default;
+    Axis(int source, int scaled);
+    // For each scaled pixel, the picture's pixels it covers.
+    std::vector<std::vector<Tap>> taps;
+    // For each of the picture's pixels, the first and last scaled pixel that covers it.
+    std::vector<int> firstReader;
+    std::vector<int> lastReader;
+    // Every scaled pixel covers one of the picture's: a whole-number enlargement (or 1:1).
+    bool whole = true;
+  };
+
+  // Scales the picture's rows that differ from the last picture into the cells' pixels, and
+  // marks the terminal rows whose pixels changed.
+  void scaleChanged(const ScreenPixels& picture);
+  // Scales the picture's row `y` of the scaled picture from `source_`.
+  void scaleRow(int y);
+  // The pixels of the cells' row `row` (from the first cell row) that changed.
   Span changedSpan(int row) const;
-  void encodeImage(const Cells& cells, std::string& out);
-  // One band of an image: `rows` pixel rows from the terminal's pixel `top`, `width` pixels
-  // from its pixel `left`.
+  void encodeImage(const Cells& cells, std::string& out) const;
+  // One band of an image: `rows` pixel rows from the cells' pixel row `top`, `width` pixels
+  // from pixel `left`.
   void encodeBand(int left, int top, int width, int rows, std::string& out) const;
 
   std::function<std::string(int row, int col)> moveTo_;
   SixelLayout layout_;
   SixelPlacement placement_;
-  std::vector<std::uint8_t> scaled_;
+  // The terminal cells the images cover (the window but its last two rows, no larger than the
+  // largest picture, around the picture), and their pixels: the scaled picture with the black
+  // around it, and as the terminal was last sent them.
+  Cells area_;
+  int areaWidth_ = 0;
+  int areaHeight_ = 0;
+  std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> sent_;
+  Axis across_;
+  Axis down_;
+  // The picture last scaled (`pixels_` shows it where `scaled_`), and which of the area's
+  // rows of cells changed since they were last sent.
+  ScreenPixels source_{};
+  bool scaled_ = false;
+  std::vector<bool> rowChanged_;
+  std::vector<bool> rowToScale_;
   bool known_ = false;
-  bool paletteSent_ = false;
 };
 
 }  // namespace qa::term

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/clock.h"
@@ -14,13 +15,11 @@ namespace {
 
 // Status of a program ended by Ctrl+C, as a shell reports a break.
 constexpr int kInterruptStatus = 128 + SIGINT;
-// A terminal that answers nothing at all is waited for this long, once.
-constexpr std::int64_t kAnswerWaitMicros = 200'000;
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(TerminalScreen& screen, SignalWatch& signals)
-    : screen_(screen), signals_(signals), decoder_(screen.unicode()) {}
+TerminalDevice::TerminalDevice(TerminalScreen& screen, SignalWatch& signals, TerminalSound& sound)
+    : screen_(screen), signals_(signals), sound_(sound), decoder_(screen.unicode()) {}
 
 void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   const bool graphics = screen.mode() == ScreenMode::Graphics;
@@ -28,12 +27,10 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
   if (graphics && !graphicsAsked_) askGraphics();
   const Damage& damage = presenter_.present(screen, cursor);
   if (damage.cells.empty() && !damage.cursorChanged) return;
-  if (graphics && screen_.drawsSixel()) {
-    screen_.showPicture(presenter_.picture(), presenter_.cursor());
-    return;
-  }
+  // The cells are chosen while a picture shows too: where the window stops holding a readable
+  // picture, they stand in for it at once.
   // A neighbour of a changed cell of pixels that still reads the same costs no bytes.
-  Frame& wanted = screen_.wanted();
+  ShownCells& wanted = screen_.wanted();
   std::vector<int> cells;
   auto changed = damage.cells.begin();
   for (int i : cellsToChoose(screen, damage.cells)) {
@@ -44,36 +41,40 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
     wanted[i] = chosen;
     cells.push_back(i);
   }
+  chooseCursorCell(screen, cells);
+  if (graphics && screen_.drawsSixel()) {
+    screen_.showPicture(presenter_.screenPixels(), presenter_.cursor(), cells, cursor);
+    return;
+  }
   screen_.show(cells, cursor);
+}
+
+void TerminalDevice::chooseCursorCell(const ScreenBuffer& screen, std::vector<int>& cells) {
+  ShownCells& wanted = screen_.wanted();
+  const CursorMark& mark = presenter_.cursor();
+  const int cursorCell = mark.visible ? (mark.row - 1) * kColumns + mark.col - 1 : -1;
+  for (const int i : {cursorCell_, cursorCell}) {
+    if (i < 0) continue;
+    ShownCell chosen = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
+    if (i == cursorCell && chosen.code == ' ') chosen.fg = mark.colors[0];
+    if (chosen == wanted[i]) continue;
+    wanted[i] = chosen;
+    const auto at = std::lower_bound(cells.begin(), cells.end(), i);
+    if (at == cells.end() || *at != i) cells.insert(at, i);
+  }
+  cursorCell_ = cursorCell;
 }
 
 void TerminalDevice::askGraphics() {
   graphicsAsked_ = true;
-  if (!screen_.mayAskGraphics()) return;
-  GraphicsCaps caps;
-  decoder_.awaitReply(true);
-  screen_.query(attributesQuery());
-  if (awaitAttributes(caps) && caps.sixel) {
-    screen_.query(sixelQuery(!screen_.knowsPixels()));
-    awaitAttributes(caps);
-  }
-  decoder_.awaitReply(false);
-  decoder_.takeReplies();
-  screen_.useGraphics(caps);
-}
-
-bool TerminalDevice::awaitAttributes(GraphicsCaps& caps) {
   // Keys typed meanwhile wait in the queue for the screen that asks for them.
-  const std::int64_t deadline = steadyMicros() + kAnswerWaitMicros;
-  for (;;) {
-    for (const std::string& reply : decoder_.takeReplies()) {
-      if (readReply(reply, caps)) return true;
-    }
-    const std::int64_t left = deadline - steadyMicros();
-    if (left <= 0) return false;
-    takeSignals();
-    wait(left);
-  }
+  const std::optional<GraphicsCaps> caps =
+      screen_.handshake().askGraphics(decoder_, screen_.knowsPixels(), [this](std::int64_t micros) {
+        takeSignals();
+        wait(micros);
+        return true;
+      });
+  if (caps) screen_.useGraphics(*caps);
 }
 
 void TerminalDevice::setMonochromeMonitor(bool monochrome) {
@@ -115,10 +116,7 @@ void TerminalDevice::sleepMicros(std::int64_t micros) {
   }
 }
 
-void TerminalDevice::play(const Tune& tune) {
-  if (tuneSink_ && tuneSink_(tune)) return;
-  screen_.ringBell();
-}
+void TerminalDevice::play(const Tune& tune) { sound_.play(tune, screen_); }
 
 std::int64_t TerminalDevice::nowMicros() { return wallClockMicros(); }
 

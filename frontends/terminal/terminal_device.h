@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 
 #include "console/device.h"
@@ -14,15 +13,13 @@
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/signal_watch.h"
 #include "frontends/terminal/terminal_screen.h"
+#include "frontends/terminal/terminal_sound.h"
 
 namespace qa::term {
 
 class TerminalDevice : public Device {
  public:
-  // Plays a tune; false when it cannot be heard where the learner sits.
-  using TuneSink = std::function<bool(const Tune& tune)>;
-
-  TerminalDevice(TerminalScreen& screen, SignalWatch& signals);
+  TerminalDevice(TerminalScreen& screen, SignalWatch& signals, TerminalSound& sound);
 
   void present(const ScreenBuffer& screen, const CursorView& cursor) override;
   std::optional<Key> readKey(int timeoutMs) override;
@@ -44,10 +41,6 @@ class TerminalDevice : public Device {
   // says the screen again at its key. It outlives the device.
   void setSpeech(speech::Speech* speech) { speech_ = speech; }
 
-  // Where the speaker plugs in. Without one, or where it cannot be heard, each tune and each
-  // buzz rings the terminal's bell once instead.
-  void setTuneSink(TuneSink sink) { tuneSink_ = std::move(sink); }
-
   // The signal that ended the program (SIGTERM, SIGHUP), 0 for any other end.
   int quitSignal() const { return quitSignal_; }
 
@@ -60,19 +53,23 @@ class TerminalDevice : public Device {
   void queue(const std::vector<KeyEvent>& events);
   // Asks the terminal whether it draws sixel pictures, and what it takes of them.
   void askGraphics();
-  // Waits for the device attributes that end the terminal's answer, at most a fifth of a
-  // second; false when they did not come.
-  bool awaitAttributes(GraphicsCaps& caps);
+  // VTE's terminals draw their cursor in the colour of its cell's text, which a blank cell of
+  // the graphics screen's background has as its background too: the blank under the cursor
+  // takes the colour the console's own cursor has, and the cell it left its own again; both
+  // join `cells` (indexes in order) where that changes them.
+  void chooseCursorCell(const ScreenBuffer& screen, std::vector<int>& cells);
 
   TerminalScreen& screen_;
   SignalWatch& signals_;
+  TerminalSound& sound_;
   KeyDecoder decoder_;
   std::deque<Key> keys_;
   Presenter presenter_;
-  TuneSink tuneSink_;
   speech::Speech* speech_ = nullptr;
   int quitSignal_ = 0;
   bool graphicsAsked_ = false;
+  // The cell (row by row from 0) whose colours the cursor took; -1 for none.
+  int cursorCell_ = -1;
 };
 
 }  // namespace qa::term

@@ -1,22 +1,23 @@
-// The terminal as the console's screen, through its terminfo entry: the console's 80x25 cells
-// in the middle of the terminal (rows 1 to 24 on a terminal of 24 rows while the bottom one is
-// blank), only the cells a picture changed sent, in one write per picture. Where the terminal
-// draws sixel pictures, the graphics screen goes out as one instead.
+// The terminal as the console's screen: the console's 80x25 cells in the middle of the
+// terminal (rows 1 to 24 on a terminal of 24 rows while the bottom one is blank), only the
+// cells a picture changed sent, in one write per picture, and a notice while the terminal is
+// too small. Where the terminal draws sixel pictures, the graphics screen goes out as one
+// instead.
 #pragma once
 
-#include <termios.h>
-
-#include <array>
 #include <memory>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "console/device.h"
 #include "console/raster.h"
 #include "frontends/terminal/cell_choice.h"
-#include "frontends/terminal/frame_writer.h"
+#include "frontends/terminal/cell_writer.h"
 #include "frontends/terminal/graphics_caps.h"
+#include "frontends/terminal/handshake.h"
 #include "frontends/terminal/sixel.h"
+#include "frontends/terminal/terminfo.h"
+#include "frontends/terminal/tty.h"
 
 namespace qa::term {
 
@@ -32,7 +33,7 @@ class TerminalScreen {
 
   // The cells the terminal is to show. The device chooses them where a picture changed; the
   // screen draws them, and draws them all again after a resize, a resume or a notice.
-  Frame& wanted() { return wanted_; }
+  ShownCells& wanted() { return wanted_; }
   // Shows the wanted cells, of which `changed` (indexes, row by row) differ from the last
   // picture, with the cursor.
   void show(const std::vector<int>& changed, const CursorView& cursor);
@@ -41,7 +42,7 @@ class TerminalScreen {
   void redrawAll();
   // The terminal's bell, at once.
   void ringBell();
-  // See FrameWriter::setMonochromeMonitor; true when that changed.
+  // See CellWriter::setMonochromeMonitor; true when that changed.
   bool setMonochromeMonitor(bool monochrome);
   // Hands the terminal back to the shell, stops the process, and takes it again on resume.
   void suspend();
@@ -49,71 +50,58 @@ class TerminalScreen {
   // modes meanwhile, so the program's are set again and everything is drawn anew.
   void resumed() { takeTerminal(); }
 
-  // Whether the terminal may be asked what it draws: not where the learner said no, nor inside
-  // tmux or screen, which pass no sixel pictures on.
-  bool mayAskGraphics() const { return graphicsWanted_; }
+  // The questions to the terminal.
+  Handshake& handshake() { return handshake_; }
   // Whether the kernel knows the window's size in pixels.
-  bool knowsPixels() const { return pixelWidth_ > 0 && pixelHeight_ > 0; }
-  // Writes a question to the terminal at once.
-  void query(const std::string& bytes) { send(bytes); }
+  bool knowsPixels() const { return size_.knowsPixels(); }
   // What the terminal answered; where it draws sixel pictures, `showPicture` may be used.
   void useGraphics(const GraphicsCaps& caps);
   bool drawsSixel() const { return sixel_ != nullptr; }
-  // Shows the graphics screen as a sixel picture: `picture` with `cursor` drawn into it,
-  // steady. The next `show` goes back to characters.
-  void showPicture(const ColorFrame& picture, const CursorMark& cursor);
+  // Shows the graphics screen as a sixel picture: `picture` with `mark` (the cursor) drawn
+  // into it, steady; the wanted cells, of which `changed` differ, with `cursor` while the
+  // window holds no readable picture. The next `show` goes back to characters.
+  void showPicture(const ScreenPixels& picture, const CursorMark& mark,
+                   const std::vector<int>& changed, const CursorView& cursor);
 
   // False while the terminal is smaller than the console; the program then waits.
-  bool fits() const { return fits_; }
-  bool unicode() const { return unicode_; }
+  bool fits() const;
+  bool unicode() const { return writer_->unicode(); }
 
  private:
+  // What the program last gave the terminal to show: nothing yet, cells or a sixel picture.
+  enum class Content { Nothing, Cells, Picture };
+  // What the terminal holds beyond what the cell writer knows of it: the notice, or the
+  // sixel picture as it was last sent.
+  enum class Held { Unknown, Notice, Picture };
+
   void takeTerminal();
   void giveBack();
   void flush(const std::vector<int>& changed);
   void drawNotice();
   // Whether the console's bottom row holds anything but blanks, or the cursor.
   bool bottomRowInUse() const;
-  void send(const std::string& picture);
-  static std::string restoreSequence();
+  void send(const std::string& bytes);
   void drawPicture();
   void updateSixelLayout();
-  // The modes and colour registers pictures changed, as they were; reading the registers'
-  // reset's answer, so that it never reaches the shell.
-  void restoreSixelModes();
-  std::string sixelModesBack() const;
 
-  termios shellModes_{};
-  termios programModes_{};
-  bool modesKnown_ = false;
-  bool unicode_ = false;
-  int rows_ = 24;
-  int cols_ = 80;
+  Terminfo terminfo_;
+  Tty tty_;
+  Handshake handshake_;
+  WindowSize size_{};
   int originRow_ = 0;
   int originCol_ = 0;
-  bool fits_ = true;
-  bool noticeShown_ = false;
-  bool pictured_ = false;
-  std::string enterSequence_;
-  std::string bell_;
-  // Bytes that go out with the next picture.
-  std::string unsent_;
-  Frame wanted_{};
+  Content content_ = Content::Nothing;
+  Held held_ = Held::Unknown;
+  ShownCells wanted_{};
   CursorView cursor_{};
-  std::unique_ptr<FrameWriter> writer_;
+  std::unique_ptr<CellWriter> writer_;
 
-  bool graphicsWanted_ = true;
-  // The window in pixels as the kernel knows it; 0 where it does not.
-  int pixelWidth_ = 0;
-  int pixelHeight_ = 0;
   GraphicsCaps graphics_;
-  std::unique_ptr<SixelPicture> sixel_;
-  std::unique_ptr<ColorFrame> picture_;
-  // The terminal shows the picture (not the cells), and what it shows of it is known.
-  bool pictureShown_ = false;
-  bool pictureKnown_ = false;
-  // Sixel display mode and shared colour registers are set.
-  bool sixelModesSet_ = false;
+  std::unique_ptr<SixelWriter> sixel_;
+  // Where the pictures stand; nothing while the window's size (as the kernel or the terminal
+  // gave it) is none a screen can have, or holds no readable picture.
+  std::optional<SixelLayout> sixelLayout_;
+  std::unique_ptr<ScreenPixels> picture_;
 };
 
 }  // namespace qa::term

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/device.h"
-#include "frontends/web/frame.h"
+#include "frontends/web/canvas_pixels.h"
 #include "frontends/web/spoken_words.h"
 
 namespace qa::web {
@@ -38,10 +38,10 @@ class Browser {
   virtual ~Browser() = default;
 
   // Pixel rows of the frame for the canvas.
-  virtual void show(const Frame& frame, RowSpan rows) = 0;
+  virtual void show(const CanvasPixels& frame, RowSpan rows) = 0;
   // Where the cursor stands and how it looks, or that it is hidden; the page blinks it by
   // itself while the program waits, changing every `blinkMillis`.
-  virtual void showCursor(const CursorView& cursor, const CursorPicture& picture,
+  virtual void showCursor(const CursorView& cursor, const CursorPixels& picture,
                           int blinkMillis) = 0;
   // What the program said, for the page's live region; a table also goes beside the picture
   // (see PageWords).

@@ -24,25 +24,6 @@ constexpr CharacterKey kCharacterKeys[] = {
     {"Escape", keys::kEsc},
 };
 
-struct ScanKey {
-  std::string_view name;
-  std::uint8_t scan;
-};
-
-constexpr ScanKey kScanKeys[] = {
-    {"ArrowUp", keys::kUp},     {"ArrowDown", keys::kDown},
-    {"ArrowLeft", keys::kLeft}, {"ArrowRight", keys::kRight},
-    {"Home", keys::kHome},      {"End", keys::kEnd},
-    {"PageUp", keys::kPageUp},  {"PageDown", keys::kPageDown},
-    {"Insert", keys::kInsert},  {"Delete", keys::kDelete},
-    {"F1", keys::kF1},          {"F2", keys::kF1 + 1},
-    {"F3", keys::kF1 + 2},      {"F4", keys::kF1 + 3},
-    {"F5", keys::kF1 + 4},      {"F6", keys::kF1 + 5},
-    {"F7", keys::kF1 + 6},      {"F8", keys::kF1 + 7},
-    {"F9", keys::kF1 + 8},      {"F10", keys::kF1 + 9},
-    {"F11", keys::kF11},        {"F12", keys::kF12},
-};
-
 // The digit or letter printed on the key at `code` ("Digit2", "KeyQ"), by its place on the
 // keyboard whatever the layout types there; 0 for any other key.
 char32_t placeOf(std::string_view code) {
@@ -67,8 +48,12 @@ KeyChoice keyFromBrowser(const BrowserKey& event) {
   for (const auto& k : kCharacterKeys) {
     if (k.name == event.key) return {true, Key::character(k.character)};
   }
-  for (const auto& k : kScanKeys) {
-    if (k.name == event.key) return {true, Key::extended(k.scan)};
+  // The browser's names of the keys without a character are the console's table's, but for
+  // the arrows' "Arrow" in front.
+  std::string_view name = event.key;
+  if (name.starts_with("Arrow")) name.remove_prefix(std::string_view("Arrow").size());
+  for (const auto& k : keys::kNamedKeys) {
+    if (k.name == name) return {true, Key::extended(k.scan)};
   }
   // Any other key with a name ("Shift", "Dead", "AudioVolumeUp") is none of the program's;
   // a key that types one character types it, if the PC has it.

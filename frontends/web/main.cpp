@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/page_run.h"
 #include "frontends/web/storage_files.h"

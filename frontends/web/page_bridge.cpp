@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "console/spoken_words.h"
 #include "frontends/web/browser_keys.h"
 
 // The JavaScript halves live in the page's scripts (page/*.js) as the parts of `algebraPage`;
@@ -67,9 +68,8 @@ EM_JS(void, algebra_show_cursor, (int visible, int row, int col, int x, int y,
   algebraPage.cursor.show(visible !== 0, row, col, x, y, new ImageData(pixels, width, height),
                           blinkMillis);
 });
-EM_JS(void, algebra_speak, (int list, const char* lines, int keepTable, const char* table), {
-  algebraPage.spoken.say(list !== 0, UTF8ToString(lines),
-                         keepTable !== 0 ? null : UTF8ToString(table));
+EM_JS(void, algebra_speak, (const char* message, int keepTable, const char* table), {
+  algebraPage.spoken.say(UTF8ToString(message), keepTable !== 0 ? null : UTF8ToString(table));
 });
 EM_JS(int, algebra_take_key, (char* code, char* key, int size, int* modifiers), {
   const event = algebraPage.keys.take();
@@ -130,19 +130,18 @@ namespace qa::web {
 
 PageBrowser::PageBrowser() { algebra_connect_keys(); }
 
-void PageBrowser::show(const Frame& frame, RowSpan rows) {
+void PageBrowser::show(const CanvasPixels& frame, RowSpan rows) {
   if (!rows.empty()) algebra_show(frame.rgba(), kPixelWidth, rows.first, rows.end);
 }
 
-void PageBrowser::showCursor(const CursorView& cursor, const CursorPicture& picture,
+void PageBrowser::showCursor(const CursorView& cursor, const CursorPixels& picture,
                              int blinkMillis) {
   algebra_show_cursor(cursor.visible ? 1 : 0, cursor.row, cursor.col, picture.x, picture.y,
                       picture.rgba.data(), kCellWidth, kCursorRows, blinkMillis);
 }
 
 void PageBrowser::speak(const PageWords& words) {
-  algebra_speak(words.form == PageWords::Form::List ? 1 : 0, joinLines(words.lines).c_str(),
-                words.keepsTable ? 1 : 0, words.table.c_str());
+  algebra_speak(spokenMessage(words.lines).c_str(), words.keepsTable ? 1 : 0, words.table.c_str());
 }
 
 std::optional<BrowserKey> PageBrowser::takeKey() {

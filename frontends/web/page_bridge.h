@@ -11,8 +11,8 @@ class PageBrowser : public Browser {
   // Tells the page which key events the program takes, so that it keeps them from the browser.
   PageBrowser();
 
-  void show(const Frame& frame, RowSpan rows) override;
-  void showCursor(const CursorView& cursor, const CursorPicture& picture, int blinkMillis) override;
+  void show(const CanvasPixels& frame, RowSpan rows) override;
+  void showCursor(const CursorView& cursor, const CursorPixels& picture, int blinkMillis) override;
   void speak(const PageWords& words) override;
   std::optional<BrowserKey> takeKey() override;
   bool waitForKey(int timeoutMs) override;

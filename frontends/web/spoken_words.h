@@ -1,5 +1,5 @@
-// What the page's screen reader hears of what the program says: lines for the live region, a
-// menu as a list of its choices, and the results as a table beside the picture. Texts in UTF-8.
+// What the page's screen reader hears of what the program says: the lines for the live region,
+// and the results as a table beside the picture. Texts in UTF-8.
 #pragma once
 
 #include <string>
@@ -10,11 +10,7 @@
 namespace qa::web {
 
 struct PageWords {
-  enum class Form {
-    Lines,  // each a line of the live region
-    List,   // a title line, then one item a choice
-  };
-  Form form = Form::Lines;
+  // As every front-end says it (heardLines).
   std::vector<std::string> lines;
   // The results table beside the picture, when this is one: a row a line, its cells apart by a
   // tab; the first row holds the caption, the corner header and the column headers, every
@@ -25,8 +21,5 @@ struct PageWords {
 };
 
 PageWords pageWords(const Spoken& spoken);
-
-// Lines joined by '\n', as the page takes them.
-std::string joinLines(const std::vector<std::string>& lines);
 
 }  // namespace qa::web

@@ -15,8 +15,8 @@ void WebDevice::present(const ScreenBuffer& screen, const CursorView& cursor) {
   if (!damage.cells.empty() || !damage.area.empty()) {
     shown_ = screen;
     const RowSpan rows = rowsOf(damage.area);
-    frame_.update(presenter_.picture(), rows);
-    browser_.show(frame_, rows);
+    canvas_.update(presenter_.screenPixels(), rows);
+    browser_.show(canvas_, rows);
   }
   if (damage.cursorChanged) {
     const CursorMark& mark = presenter_.cursor();

@@ -9,7 +9,7 @@
 #include "console/presenter.h"
 #include "console/screen_buffer.h"
 #include "frontends/web/browser.h"
-#include "frontends/web/frame.h"
+#include "frontends/web/canvas_pixels.h"
 
 namespace qa::web {
 
@@ -33,7 +33,7 @@ class WebDevice : public Device {
 
   Browser& browser_;
   Presenter presenter_;
-  Frame frame_;
+  CanvasPixels canvas_;
   ScreenBuffer shown_;
 };
 

@@ -1,5 +1,7 @@
 #include "frontends/window/key_map.h"
 
+#include <SDL_keyboard.h>
+
 #include "console/alt_keys.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
@@ -22,20 +24,6 @@ constexpr CharacterKey kCharacterKeys[] = {
 struct ScanKey {
   SDL_Keycode code;
   std::uint8_t scan;
-};
-
-constexpr ScanKey kScanKeys[] = {
-    {SDLK_UP, keys::kUp},         {SDLK_DOWN, keys::kDown},
-    {SDLK_LEFT, keys::kLeft},     {SDLK_RIGHT, keys::kRight},
-    {SDLK_HOME, keys::kHome},     {SDLK_END, keys::kEnd},
-    {SDLK_PAGEUP, keys::kPageUp}, {SDLK_PAGEDOWN, keys::kPageDown},
-    {SDLK_INSERT, keys::kInsert}, {SDLK_DELETE, keys::kDelete},
-    {SDLK_F1, keys::kF1},         {SDLK_F2, keys::kF1 + 1},
-    {SDLK_F3, keys::kF1 + 2},     {SDLK_F4, keys::kF1 + 3},
-    {SDLK_F5, keys::kF1 + 4},     {SDLK_F6, keys::kF1 + 5},
-    {SDLK_F7, keys::kF1 + 6},     {SDLK_F8, keys::kF1 + 7},
-    {SDLK_F9, keys::kF1 + 8},     {SDLK_F10, keys::kF1 + 9},
-    {SDLK_F11, keys::kF11},       {SDLK_F12, keys::kF12},
 };
 
 // With Num Lock off the keypad's digits and point move the cursor as on the PC; with it on
@@ -63,8 +51,10 @@ std::optional<Key> keyForPress(SDL_Keycode code, Uint16 mods) {
   for (const auto& k : kCharacterKeys) {
     if (k.code == code) return Key::character(k.character);
   }
-  for (const auto& k : kScanKeys) {
-    if (k.code == code) return Key::extended(k.scan);
+  // SDL names the keys without a character as the console's table does ("Up", "PageDown").
+  const std::string_view name = SDL_GetKeyName(code);
+  for (const auto& k : keys::kNamedKeys) {
+    if (k.name == name) return Key::extended(k.scan);
   }
   if (!(mods & KMOD_NUM)) {
     for (const auto& k : kKeypadKeys) {

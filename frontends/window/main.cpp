@@ -11,6 +11,7 @@
 #include "frontends/command_line.h"
 #include "frontends/speech/screen_reader.h"
 #include "frontends/speech/speech.h"
+#include "frontends/test_pauses.h"
 #include "frontends/window/window_device.h"
 
 namespace {
@@ -30,6 +31,7 @@ int runInWindow(bool speak) {
   qa::DiskFiles files;
   qa::MersenneRandom random;
   qa::Console console(device, files, random);
+  console.setPauseSpeedup(qa::pauseSpeedupForTests());
   qa::ProgramResult result;
   try {
     result = qa::runProgram(console);

@@ -82,7 +82,7 @@ PixelRect PictureScaler::cover(const PixelRect& area) const {
   return {placement_.x + x0, placement_.y + y0, x1 - x0, y1 - y0};
 }
 
-void PictureScaler::paint(const Picture& picture, const PixelRect& area, std::uint32_t* out,
+void PictureScaler::paint(const WindowPixels& picture, const PixelRect& area, std::uint32_t* out,
                           int pitch) const {
   const PixelRect target = cover(area);
   if (target.w <= 0) return;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontends/window/letterbox.h"
-#include "frontends/window/picture.h"
+#include "frontends/window/window_pixels.h"
 
 namespace qa::window {
 
@@ -32,7 +32,8 @@ class PictureScaler {
   PixelRect cover(const PixelRect& area) const;
   // Paints the drawable pixels of cover(area) from the picture; `out` is the drawable's top
   // left pixel and `pitch` its row length in pixels.
-  void paint(const Picture& picture, const PixelRect& area, std::uint32_t* out, int pitch) const;
+  void paint(const WindowPixels& picture, const PixelRect& area, std::uint32_t* out,
+             int pitch) const;
 
   // How one drawable column (or row) is made: the picture column `first` blended with `second`
   // at `weight` 256ths of the latter; `second` is `first` where the pixel lies inside a block.

@@ -41,7 +41,6 @@ VideoSession::VideoSession() {
   // SDL's default there goes through OpenGL, which repaints the whole window for every blink.
   if (driver == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    staleWindowMessages_.emplace();
   }
 }
 
@@ -212,7 +211,7 @@ void WindowDevice::redraw() {
   const bool on = cursor.visible && cursorOn(steadyMicros());
   if (cursor.visible && on != cursorShownOn_) stale_ = unite(stale_, cursor.area);
   cursorShownOn_ = on;
-  updatePicture(presenter_.picture(), on ? &cursor : nullptr, stale_, shown_);
+  updateWindowPixels(presenter_.screenPixels(), on ? &cursor : nullptr, stale_, shown_);
   PixelRect area = stale_;
   stale_ = {};
   // Resizing and full screen give the window new pixels; SDL hands them out here.

@@ -14,8 +14,8 @@
 #include "console/presenter.h"
 #include "frontends/speaker/speaker.h"
 #include "frontends/speech/speech.h"
-#include "frontends/window/picture.h"
 #include "frontends/window/picture_scaler.h"
+#include "frontends/window/window_pixels.h"
 #include "frontends/window/x11_errors.h"
 
 namespace qa::window {
@@ -34,8 +34,11 @@ class VideoSession {
   VideoSession& operator=(const VideoSession&) = delete;
 
  private:
-  // Set up once SDL draws through X11, and gone only after SDL has shut down.
-  std::optional<StaleWindowMessagesPass> staleWindowMessages_;
+  // Set up before SDL's video and gone only after it has shut down. SDL keeps the handler it
+  // finds at its start and puts it back before it closes its connections to the X server, so
+  // this one must be that handler: set up later, it was gone when the refusal of a last wake-up
+  // message arrived as SDL closed, and closing the window ended the program with status 1.
+  StaleWindowMessagesPass staleWindowMessages_;
 };
 
 class WindowDevice : public Device {
@@ -103,7 +106,7 @@ class WindowDevice : public Device {
   Presenter presenter_;
   // The picture the canvas holds, and the part of it that changed since the canvas took it;
   // for a blink that is the cursor's underline.
-  Picture shown_;
+  WindowPixels shown_;
   PixelRect stale_;
   bool anyPicture_ = false;
   bool cursorShownOn_ = false;

@@ -144,7 +144,7 @@ TEST(CellChoice, ComposeFrameHoldsEveryCellInRowOrder) {
   ScreenBuffer screen;
   screen.putChar(2, 3, 'x', 14, 1);
   screen.putChar(25, 80, 'z', 15, 4);
-  const Frame frame = composeFrame(screen);
+  const ShownCells frame = composeShownCells(screen);
   EXPECT_EQ(frame[1 * kColumns + 2], (ShownCell{'x', 14, 1}));
   EXPECT_EQ(frame.back(), (ShownCell{'z', 15, 4}));
 }
@@ -181,7 +181,7 @@ TEST(CellChoice, GraphicsChangesChooseTheNeighboursAnew) {
 TEST(CellChoice, ChangedCellsAndTheirNeighboursGiveTheWholeFrame) {
   ScreenBuffer screen = blueGraphics();
   Presenter presenter;
-  Frame frame{};
+  ShownCells frame{};
   for (int i : cellsToChoose(screen, presenter.present(screen, {}).cells)) {
     frame[i] = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
   }
@@ -190,7 +190,7 @@ TEST(CellChoice, ChangedCellsAndTheirNeighboursGiveTheWholeFrame) {
   for (int i : cellsToChoose(screen, presenter.present(screen, {}).cells)) {
     frame[i] = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
   }
-  EXPECT_EQ(frame, composeFrame(screen));
+  EXPECT_EQ(frame, composeShownCells(screen));
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ import sys
 import tempfile
 import time
 
+# The tests' own modules are read from the source tree, which stays as it was checked out.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
+from pty_program import waiting  # noqa: E402
+
 SKIP = 77
 
 QUESTION = [
@@ -29,6 +34,10 @@ COLOUR = re.compile(r"\x1b\[(?:[0-9;]*;)?(?:3[0-8]|4[0-8]|9[0-7]|10[0-7])(?:[;m]
 
 
 class Failure(Exception):
+    pass
+
+
+class Skipped(Exception):
     pass
 
 
@@ -90,17 +99,36 @@ class Pane:
             time.sleep(0.05)
         raise Failure(f"timed out waiting for {what}; the pane shows:\n{self.text()}")
 
-    def steady(self, what, still=0.3, timeout=10.0):
-        """The pane's picture, colours and all, once it has stayed the same for `still` seconds:
-        a picture reaches tmux in pieces, and a loaded machine leaves gaps between them."""
+    def steady(self, what, timeout=10.0):
+        """The pane's picture, colours and all, once the program has written its picture whole
+        and tmux has drawn it: the program writes each picture in one write, so a program that
+        waits with nothing more written while tmux shows the same three times over has been
+        drawn whole."""
         end = time.time() + timeout
+        program = self.program_pid()
+        if waiting(program) is None:
+            return self.still(what, end)
+        looks = []
+        while time.time() < end:
+            written = self.written()
+            now = self.colored() if waiting(program) else None
+            looks = looks[-2:] + [now] if now is not None and self.written() == written else []
+            if len(looks) == 3 and looks[0] == looks[1] == looks[2]:
+                return now
+            time.sleep(0.03)
+        raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
+
+    def still(self, what, end, quiet=0.3):
+        """Where the program's waits cannot be seen: the pane's picture once it has stayed the
+        same for `quiet` seconds (a picture reaches tmux in pieces, and a loaded machine leaves
+        gaps between them)."""
         last, since = self.colored(), time.time()
         while time.time() < end:
             time.sleep(0.05)
             now = self.colored()
             if now != last:
                 last, since = now, time.time()
-            elif time.time() - since >= still:
+            elif time.time() - since >= quiet:
                 return now
         raise Failure(f"{what} never stood still; the pane shows:\n{self.text()}")
 
@@ -316,40 +344,74 @@ def start_at_instructions(pane, cols=None, rows=None):
     pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
 
 
-def check_short_terminal_run(pane):
-    """A whole CGA run at 80x24: each screen shows the console's rows 1 to 24 as a terminal of
-    25 rows shows them, the picture moved by nothing. A screen that stands only for a pause
-    (the answer's verdict, the right answer) is looked at three times within that pause: no
-    time is lost to fixed waits."""
+def short_terminal_run(pane, steps):
+    """A CGA run at 80x24, through `steps` (a marker to wait for, whether to look at the screen
+    it stands on, the keys to type then): each screen looked at shows the console's rows 1 to
+    24 as a terminal of 25 rows shows them, the picture moved by nothing. A screen that stands
+    only for a pause (the answer's verdict, the right answer, the farewell) is looked at three
+    times within that pause, with the program's pauses in full: no time is lost to fixed
+    waits."""
     write_settings(pane, 2)
     pane.resize(80, 24)
     pane.start_program()
 
     def same_as_full(marker):
         pane.wait_for(lambda: marker in pane.text(), marker)
-        short = pane.steady(marker, still=0.2).split("\n")[:24]
+        short = pane.steady(marker).split("\n")[:24]
         pane.resize_answered(80, 25)
-        full = pane.steady(f"{marker!r} at 80x25", still=0.2).split("\n")
+        full = pane.steady(f"{marker!r} at 80x25").split("\n")
         expect(full[:24] == short, f"at {marker!r} the short terminal shows other rows:\n"
                + "\n".join(short) + "\n---\n" + "\n".join(full))
         pane.resize_answered(80, 24)
-        expect(pane.steady(f"{marker!r} at 80x24", still=0.2).split("\n")[:24] == short,
+        expect(pane.steady(f"{marker!r} at 80x24").split("\n")[:24] == short,
                f"{marker!r} changed on shrinking")
 
-    steps = [
-        ("Instructions", "n\r"),
-        ("<1> Addition", "1"),
-        ("How many problems", "1\r"),
-        ("what does B Equal", "0\r"),
-        ("Sorry, You were wrong", "0\r0\r"),
-        ("The correct answer is", "\r"),
-        # The table, which follows the heading after a pause.
-        ("Press the <Enter/Return> key", "n\r"),
-        ("Thank-You for using", "\r"),
-    ]
-    for marker, keys in steps:
-        same_as_full(marker)
+    for marker, looked_at, keys in steps:
+        if looked_at:
+            same_as_full(marker)
+        elif marker:
+            pane.wait_for(lambda: marker in pane.text(), marker)
         pane.type(keys)
+
+
+def check_short_terminal_run(pane):
+    """The screens that wait for a key, on a run whose pauses are quick; the keys of the
+    screens between them typed ahead."""
+    short_terminal_run(pane, [
+        ("Instructions", True, "n\r"),
+        ("<1> Addition", True, "1"),
+        ("How many problems", True, "1\r"),
+        # Three wrong answers, the verdicts and the right answer passed.
+        ("what does B Equal", True, "0\r0\r0\r\r"),
+        # The table, which follows the heading after a pause.
+        ("Press the <Enter/Return> key", True, "n\r"),
+    ])
+    pane.wait_for(lambda: "status=0" in pane.text(), "the end of the run")
+    expect_shell_restored(pane)
+
+
+def check_short_terminal_verdicts(pane):
+    """The verdicts and the right answer, each on the screen for a pause only."""
+    short_terminal_run(pane, [
+        ("Instructions", False, "n\r"),
+        ("<1> Addition", False, "1"),
+        ("How many problems", False, "1\r"),
+        ("what does B Equal", False, "0\r"),
+        ("Sorry, You were wrong", True, "0\r0\r"),
+        ("The correct answer is", True, ""),
+    ])
+    pane.keys("C-c")
+    expect_shell_restored(pane, 130)
+
+
+def check_short_terminal_farewell(pane):
+    """The farewell, on the screen for a pause only, after the results from the main menu."""
+    short_terminal_run(pane, [
+        ("Instructions", False, "n\r"),
+        ("<1> Addition", False, "6"),
+        ("Press the <Enter/Return> key", False, "n\r"),
+        ("Thank-You for using", True, "\r"),
+    ])
     pane.wait_for(lambda: "status=0" in pane.text(), "the end of the run")
     expect_shell_restored(pane)
 
@@ -409,6 +471,69 @@ def check_no_color(pane):
     expect(at(pane.rows(), 9, 28, "║  <1> Addition"), "the menu is not readable")
 
 
+def check_no_alternate_screen(pane):
+    """Where the terminal has no alternate screen, the program ends with its text screen
+    cleared: the shell's prompt comes at the top of an empty screen in its own colours."""
+    write_settings(pane, 3)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    pane.type("n\r")
+    pane.wait_for(lambda: "Addition" in pane.text(), "the main menu")
+    pane.type("6")
+    pane.wait_for(lambda: "RESULTS" in pane.text(), "the results")
+    pane.type("\r")
+    pane.wait_for(lambda: "status=0" in pane.text(), "the end of the program", timeout=20)
+    rows = pane.rows()
+    expect(rows[0] == "status=0" and rows[1] == "$" and not "".join(rows[2:]).strip(),
+           f"the screen was not cleared: {rows!r}")
+    expect(not COLOUR.search(pane.colored()), f"colours left: {pane.colored()!r}")
+
+
+def check_failure_line_kept(pane):
+    """After a failure the trap's own line (code and location) stays on the screen the shell
+    gets back, and the sentence follows it."""
+    os.mkdir(os.path.join(pane.workdir, "ALGEBRA.CFG"))
+    pane.start_program()
+    pane.wait_for(lambda: "status=1" in pane.text(), "the end of the program")
+    rows = pane.rows()
+    expect(" 75            10" in rows, f"the trap's line is gone: {rows!r}")
+    at_line = rows.index(" 75            10")
+    expect(rows[at_line + 1].startswith("Quarvelin Algebra stopped: failure 75"),
+           f"no sentence after the trap's line: {rows!r}")
+    expect_shell_restored(pane)
+
+
+def foreground_at(line, col):
+    """The foreground SGR number in force at column `col` (from 0) of a line that
+    capture-pane -e gave; None for the terminal's own."""
+    fg, at = None, 0
+    for piece in re.split(r"(\x1b\[[0-9;]*m)", line):
+        if piece.startswith("\x1b["):
+            for n in (int(p) if p else 0 for p in piece[2:-1].split(";")):
+                if 30 <= n <= 37 or 90 <= n <= 97:
+                    fg = n
+                elif n in (0, 39):
+                    fg = None
+            continue
+        if at <= col < at + len(piece):
+            return fg
+        at += len(piece)
+    return fg
+
+
+def check_cursor_colour(pane):
+    """The graphics screen in characters: the blank cell under the line entry's cursor is
+    written in the colour the console's cursor has (white on the blue screen), so a terminal
+    that draws its cursor in the cell's text colour (VTE's) shows it."""
+    write_settings(pane, 3)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    line = pane.steady("the instructions question").split("\n")[11]
+    col = int(pane.flag("cursor_x"))
+    expect(pane.flag("cursor_y") == "11" and col == 37, "the cursor is not behind the question")
+    expect(foreground_at(line, col) == 97, f"the cursor's cell is not white: {line!r}")
+
+
 def check_command_line(pane):
     """--help and --version on standard output with status 0, anything else status 2; none of
     them touches the screen or writes ALGEBRA.CFG."""
@@ -443,10 +568,23 @@ def check_alt_digit(pane):
     pane.wait_for(lambda: "How many problems" in pane.text(), "the count question after 1")
 
 
+# The program's pauses a twentieth as long, for a check that looks at no screen that stands only
+# for a pause and measures no time; a third as long where it waits for such a screen, which
+# then still shows for some 0.4 s, several of the pane's looks.
+QUICK_PAUSES = "ALGEBRA_TEST_PAUSE_SPEEDUP=20"
+SHORTER_PAUSES = "ALGEBRA_TEST_PAUSE_SPEEDUP=3"
 # The environment a check's shell starts with, where it needs one.
 ENVIRONMENT = {
-    "no_color": "NO_COLOR=1",
-    "bell_over_ssh": "SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22'",
+    "no_color": f"NO_COLOR=1 {QUICK_PAUSES}",
+    # The Linux console's entry has no alternate screen, as GNU screen at its default has none.
+    "no_alternate_screen": f"TERM=linux {QUICK_PAUSES}",
+    "bell_over_ssh": f"SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' {SHORTER_PAUSES}",
+    "ctrl_c": QUICK_PAUSES,
+    "short_terminal_run": QUICK_PAUSES,
+    "short_terminal_scroll": QUICK_PAUSES,
+    "centred_menu": QUICK_PAUSES,
+    "monochrome_colours": QUICK_PAUSES,
+    "alt_digit": QUICK_PAUSES,
 }
 
 
@@ -487,6 +625,52 @@ def check_bell_over_ssh(pane):
     expect(open(bells).read().count("bell") == before + 2, "more than one bell for one tune")
 
 
+def check_decimal_point_under_comma_locale(pane):
+    """Under a locale whose decimal sign is a comma, a number is still typed with a point, as
+    on the PC: 1.5 on the sound screen is not 1, so a wrong multiplication answer stays silent
+    where 1 would buzz (the remote session's bell). The program takes the character set alone
+    from the locale."""
+    locales = os.path.join(pane.workdir, "locales")
+    os.makedirs(locales)
+    made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                           os.path.join(locales, "de_DE.UTF-8")], capture_output=True)
+    comma = subprocess.run(["locale", "decimal_point"], capture_output=True, text=True,
+                           env=dict(os.environ, LOCPATH=locales, LC_ALL="de_DE.UTF-8"))
+    if made.returncode not in (0, 1) or comma.stdout.strip() != ",":
+        raise Skipped("no German locale could be made (apt-get install locales)")
+    bells = os.path.join(pane.workdir, "bells")
+    pane.tmux("set-option", "-g", "bell-action", "any")
+    pane.tmux("set-option", "-g", "monitor-bell", "on")
+    pane.tmux("set-hook", "-g", "alert-bell", f"run-shell 'echo bell >> {bells}'")
+    rung = lambda: open(bells).read().count("bell") if os.path.exists(bells) else 0
+    write_settings(pane, 2)
+    pane.run(f"LOCPATH={locales} LC_ALL=de_DE.UTF-8 SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' "
+             f"{SHORTER_PAUSES} {pane.program}")
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+
+    def wrong_multiplication(sound):
+        pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
+        pane.type("5")
+        pane.wait_for(lambda: "Sound" in pane.text() and "<1> Addition" not in pane.text(),
+                      "the sound screen")
+        pane.type(f"{sound}\r")
+        pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu again")
+        pane.type("31\r")
+        pane.wait_for(lambda: "what is B" in pane.text(), "the problem")
+        pane.type("99999\r")
+        pane.wait_for(lambda: "Sorry, You were Wrong!" in pane.text(), "the wrong answer")
+        time.sleep(1.0)
+        pane.type("99999\r99999\r")
+        pane.wait_for(lambda: "again" in pane.text(), "the practice-again question")
+        pane.type("y\r")
+
+    pane.type("n\r")
+    wrong_multiplication("1.5")
+    expect(rung() == 0, "1.5 was taken for 1: the wrong answer buzzed")
+    wrong_multiplication("1")
+    pane.wait_for(lambda: rung() > 0, "the bell for the buzz at sound setting 1")
+
+
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}
 
 
@@ -522,6 +706,9 @@ def main():
     except Failure as failure:
         print(f"FAILED {args.check}: {failure}")
         return 1
+    except Skipped as why:
+        print(f"{why}: skipping")
+        return SKIP
     print("ok")
     return 0
 

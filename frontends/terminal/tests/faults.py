@@ -10,24 +10,23 @@ Usage: faults.py --program build/algebra SIGNAL STATE
        faults.py --program build/algebra --case CASE"""
 
 import argparse
-import fcntl
 import os
-import pty
 import re
 import resource
 import shutil
 import signal
 import stat
 import select
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
+# The tests' own modules are read from the source tree, which stays as it was checked out.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import SKIP, Failure, Pane, expect, wait_question  # noqa: E402
+from e2e import QUICK_PAUSES, SKIP, Failure, Pane, expect, wait_question  # noqa: E402
+from pty_program import WRITE_SYSCALL, PtyProgram  # noqa: E402
 
 STORED = b" 2 \r\n"
 # Ended in order by the program, and ended by the signal itself after the terminal is put back.
@@ -88,6 +87,9 @@ def to_tune(pane):
 
 STATES = {"key_wait": to_key_wait, "line_entry": to_line_entry, "pause": to_pause,
           "tune": to_tune}
+# The states that the program's pauses only lead to run through them quickly; a tune keeps its
+# length.
+QUICK_STATES = ("line_entry", "tune")
 
 
 def stty_now(pane, name):
@@ -318,14 +320,11 @@ def case_signal_mid_picture(workdir, program):
     back in the middle of an escape sequence."""
     with open(os.path.join(workdir, "ALGEBRA.CFG"), "wb") as f:
         f.write(STORED)
-    pid, master = pty.fork()
-    if pid == 0:
-        os.chdir(workdir)
-        os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        os.execv(program, [program])
+    run = PtyProgram(program, workdir=workdir)
+    pid, master = run.pid, run.master
 
     def resize(rows):
-        fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
+        run.resize(rows, 80)
 
     def writing():
         with open(f"/proc/{pid}/syscall") as f:
@@ -358,8 +357,11 @@ def case_signal_mid_picture(workdir, program):
     os.close(master)
     expect(os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGUSR1,
            f"the program ended with status {status:#x}, not by the signal")
-    end = out.rfind(LEAVE_ALTERNATE)
+    # The hand-back resets the attributes, clears the text screen, then leaves the alternate
+    # screen.
+    end = out.rfind(RESET + CLEAR, 0, out.rfind(LEAVE_ALTERNATE))
     expect(end > 0, "the terminal was not handed back")
+    end += len(RESET)
     pictures = out[:end].split(CLEAR)
     expect(len(pictures) >= 3, f"only {len(pictures) - 1} pictures before the hand-back")
     # A picture's bytes end where the attributes are reset: for the next picture's clearing
@@ -374,9 +376,6 @@ def case_signal_mid_picture(workdir, program):
     expect(last in whole, f"the last picture before the hand-back is cut: {len(last)} bytes, "
                           f"whole ones have {sorted(len(w) for w in whole)}, ending {last[-12:]!r}")
 
-
-# Where the kernel's number for write is known, for /proc/PID/syscall.
-WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64}.get(os.uname().machine)
 
 # Cases on a pseudo-terminal of their own, without tmux.
 PTY_CASES = {"signal_mid_picture": case_signal_mid_picture}
@@ -452,7 +451,8 @@ def main():
         return SKIP
     try:
         with tempfile.TemporaryDirectory(prefix="algebra-faults-") as workdir:
-            pane = Pane(workdir, os.path.abspath(args.program))
+            quick = not args.case and args.state in QUICK_STATES
+            pane = Pane(workdir, os.path.abspath(args.program), env=QUICK_PAUSES if quick else "")
             try:
                 if args.case:
                     run_case(pane, args.case)

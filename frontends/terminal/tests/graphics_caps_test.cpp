@@ -116,5 +116,33 @@ TEST(GraphicsCaps, SixelNeedsSixteenRegistersAndTheCellSize) {
   EXPECT_FALSE(canDrawSixel(caps));
 }
 
+// Sizes from the kernel or the terminal's answers: only a window a screen can have, and a
+// picture that can be read, are drawn as pictures.
+TEST(GraphicsCaps, OnlyWindowsAScreenCanHave) {
+  const struct {
+    int rows, cols, cellWidth, cellHeight;
+    bool onAScreen;
+  } windows[] = {
+      {25, 80, 12, 24, true},
+      {24, 80, 8, 14, true},
+      {25, 80, 0, 24, false},
+      {25, 80, 12, 0, false},
+      {700, 80, 12, 0, false},
+      {700, 80, 12, 24, false},
+      {25, 80, 1000000, 1000000, false},
+      {25, 80, 1250, 4000, false},
+      {25, 80, 102, 327, true},
+  };
+  for (const auto& w : windows) {
+    EXPECT_EQ(windowOnAScreen(w.rows, w.cols, w.cellWidth, w.cellHeight), w.onAScreen)
+        << w.rows << "x" << w.cols << " cells of " << w.cellWidth << "x" << w.cellHeight;
+  }
+  EXPECT_TRUE(readablePicture(640, 350));
+  EXPECT_TRUE(readablePicture(320, 175));
+  EXPECT_FALSE(readablePicture(319, 175));
+  EXPECT_FALSE(readablePicture(100, 50));
+  EXPECT_FALSE(readablePicture(1, 0));
+}
+
 }  // namespace
 }  // namespace qa::term

@@ -14,6 +14,8 @@ import sys
 import tempfile
 import time
 
+# The tests' own modules are read from the source tree, which stays as it was checked out.
+sys.dont_write_bytecode = True
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "..", "..", "scripts"))

@@ -312,6 +312,91 @@ TEST(KeyDecoder, RepliesAreKeptOnlyWhileAwaited) {
   EXPECT_EQ(decoder.takeReplies().size(), kMaxReplies);
 }
 
+// Replies in 8-bit controls, raw or as UTF-8, read as their 7-bit forms while a reply is
+// awaited, in one read or byte by byte; characters typed meanwhile whose UTF-8 bytes fall in
+// the same range stay characters.
+TEST(KeyDecoder, EightBitRepliesReadAsTheirSevenBitForms) {
+  const struct {
+    const char* name;
+    bool utf8;
+    std::string bytes;
+    std::vector<KeyEvent> keys;
+    std::vector<std::string> replies;
+  } cases[] = {
+      {"RawCsi", true, "\x9b?62;22c", {}, {"\x1b[?62;22c"}},
+      {"Utf8Csi", true, "\xc2\x9b?62;22c", {}, {"\x1b[?62;22c"}},
+      {"Latin1Csi", false, "\x9b?62;22c", {}, {"\x1b[?62;22c"}},
+      {"RawDcs",
+       true,
+       "\x90"
+       "1$r0m\x9c"
+       "4",
+       {ch('4')},
+       {"\x1bP1$r0m\x1b\\"}},
+      {"Utf8Dcs",
+       true,
+       "\xc2\x90"
+       "1$r0m\xc2\x9c"
+       "4",
+       {ch('4')},
+       {"\x1bP1$r0m\x1b\\"}},
+      {"Latin1Dcs",
+       false,
+       "\x90"
+       "1$r0m\x9c",
+       {},
+       {"\x1bP1$r0m\x1b\\"}},
+      {"TypedCharactersAround",
+       true,
+       "\xc3\x9f\x9b?62c\xc3\x87",
+       {ch(static_cast<char>(225)), ch(static_cast<char>(128))},
+       {"\x1b[?62c"}},
+      {"StringTextKeepsItsCharacters", true, "\x1b]l\xc3\x9c\x9c", {}, {"\x1b]l\xc3\x9c\x1b\\"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::size_t readSize : {c.bytes.size(), std::size_t{1}}) {
+      KeyDecoder decoder(c.utf8);
+      decoder.awaitReply(true);
+      std::vector<KeyEvent> keys;
+      for (std::size_t at = 0; at < c.bytes.size(); at += readSize) {
+        const std::vector<KeyEvent> got = decoder.feed(c.bytes.substr(at, readSize), 0);
+        keys.insert(keys.end(), got.begin(), got.end());
+      }
+      EXPECT_EQ(keys, c.keys);
+      EXPECT_EQ(decoder.takeReplies(), c.replies);
+    }
+  }
+}
+
+TEST(KeyDecoder, ReplySplitAfterItsEscWaitsWhileAwaited) {
+  KeyDecoder decoder;
+  decoder.awaitReply(true);
+  EXPECT_TRUE(decoder.feed("\x1b", 0).empty());
+  EXPECT_TRUE(decoder.expire(kEscapeDelayMicros * 5).empty());
+  EXPECT_TRUE(decoder.feed("[?63;1;2;4;6c", kEscapeDelayMicros * 5).empty());
+  EXPECT_EQ(decoder.takeReplies(), std::vector<std::string>{"\x1b[?63;1;2;4;6c"});
+  // Once the wait is over, an Esc alone is the Esc key again.
+  EXPECT_TRUE(decoder.feed("\x1b", 0).empty());
+  decoder.awaitReply(false);
+  EXPECT_EQ(decoder.expire(kEscapeDelayMicros), std::vector<KeyEvent>{ch(27)});
+}
+
+TEST(KeyDecoder, EndlessStringEndsAtItsBoundAndKeepsCtrlC) {
+  for (const bool awaiting : {false, true}) {
+    SCOPED_TRACE(awaiting);
+    KeyDecoder decoder;
+    decoder.awaitReply(awaiting);
+    EXPECT_EQ(decoder.feed("\x1bPqqqq\x03", 0),
+              (std::vector<KeyEvent>{{KeyEvent::Kind::Interrupt, {}}}));
+    EXPECT_FALSE(decoder.pending());
+    // Past the bound the string is over; what follows is read as keys.
+    const std::string endless = "\x1bP" + std::string(kLongestString - 2, 'q') + "5";
+    EXPECT_EQ(decoder.feed(endless, 0), std::vector<KeyEvent>{ch('5')});
+    EXPECT_TRUE(decoder.takeReplies().empty());
+  }
+}
+
 TEST(KeyDecoder, StringWaitsForItsEndOnTheClock) {
   KeyDecoder decoder;
   EXPECT_TRUE(decoder.feed("\x1b]11;rgb:00", 0).empty());

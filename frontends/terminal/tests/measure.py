@@ -7,17 +7,16 @@ Usage: measure.py build/algebra [seconds [adapter key 1-3 [TERM]]]
        measure.py --check build/algebra    the byte budgets, for xterm-256color and
                                           tmux-256color; status 1 when one is exceeded"""
 
-import fcntl
 import os
-import pty
-import select
 import shutil
-import struct
 import sys
 import tempfile
-import termios
 import time
 from concurrent.futures import ProcessPoolExecutor
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
+from pty_program import PtyProgram, cpu_seconds  # noqa: E402
 
 
 # What a picture may cost: a typed character and a Backspace no more than 12 bytes, a full menu
@@ -70,88 +69,61 @@ def main():
 
 def measure(program, seconds, adapter, term, report=False):
     """Runs the program through its first screens; returns (picture, bytes) pairs and the
-    bytes of the start."""
+    bytes of the start. The program's pauses run faster (no picture measured stands for one),
+    still long enough to be told from the pictures on either side."""
     say = print if report else (lambda *a, **k: None)
     workdir = tempfile.mkdtemp(prefix="algebra-measure-")
     trace = os.path.join(workdir, "writes.txt")
     strace = shutil.which("strace")
-    pid, master = pty.fork()
-    if pid == 0:
-        os.chdir(workdir)
-        os.environ.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        if strace and report:
-            os.execv(strace, [strace, "-qq", "-ttt", "-e", "trace=write", "-e", "signal=none",
-                              "-o", trace, program])
-        os.execv(program, [program])
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    marks = []
-
-    def drain(quiet=0.4, limit=10.0):
-        """Reads until the program has been silent for `quiet` seconds."""
-        got = b""
-        end = time.time() + limit
-        last = time.time()
-        while time.time() < end and time.time() - last < quiet:
-            ready, _, _ = select.select([master], [], [], 0.05)
-            if ready:
-                try:
-                    data = os.read(master, 65536)
-                except OSError:
-                    break
-                got += data
-                last = time.time()
-        return got
-
-    def step(name, keys=b"", quiet=0.4):
-        start = time.time()
-        if keys:
-            os.write(master, keys)
-        data = drain(quiet)
-        marks.append((name, start, time.time(), len(data)))
-        return data
-
     traced = strace and report
-
-    def cpu_ticks(p):
-        with open(f"/proc/{p}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
+    argv = [strace, "-qq", "-ttt", "-e", "trace=write", "-e", "signal=none", "-o", trace,
+            program] if traced else None
+    run = PtyProgram(program, workdir=workdir, term=term, argv=argv,
+                     env={"ALGEBRA_TEST_PAUSE_SPEEDUP": "4"})
+    marks = []
 
     def program_pid():
         if not traced:
-            return pid
+            return run.pid
         for entry in os.listdir("/proc"):
             if entry.isdigit():
                 with open(f"/proc/{entry}/stat") as f:
-                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) == run.pid:
                         return int(entry)
-        return pid
+        return run.pid
 
-    start_bytes = step("start: cleared screen and adapter question", quiet=1.0)
+    target = run.pid
+
+    def step(name, keys=b"", until=b""):
+        """The picture that `keys` bring, which holds `until`."""
+        start = time.time()
+        if keys:
+            run.send(keys)
+        data = run.read_picture(until, pid=target)
+        marks.append((name, start, time.time(), len(data)))
+        return data
+
+    start_bytes = step("start: cleared screen and adapter question",
+                       until=b"corresponding key for your setup.")
     target = program_pid()
-    hz = os.sysconf("SC_CLK_TCK")
-    before = cpu_ticks(target)
+    before = cpu_seconds(target)
     time.sleep(seconds)
-    drain(0.05)
-    after = cpu_ticks(target)
+    after = cpu_seconds(target)
     say(f"CPU while waiting at the adapter question for {seconds:.0f} s: "
-          f"{after - before} ticks of 1/{hz} s ({(after - before) * 1000 / hz:.0f} ms)")
-    step(f"key {adapter}: title", adapter.encode(), quiet=0.5)
-    step("title pause ends: instructions question", quiet=2.5)
-    before = cpu_ticks(target)
+        f"{(after - before) * 1000:.1f} ms")
+    step(f"key {adapter}: title", adapter.encode())
+    step("title pause ends: instructions question", until=b"Instructions")
+    before = cpu_seconds(target)
     time.sleep(seconds)
-    after = cpu_ticks(target)
-    say(f"CPU while waiting in line entry for {seconds:.0f} s: "
-          f"{after - before} ticks ({(after - before) * 1000 / hz:.0f} ms)")
+    after = cpu_seconds(target)
+    say(f"CPU while waiting in line entry for {seconds:.0f} s: {(after - before) * 1000:.1f} ms")
     step("one keystroke of line entry ('n')", b"n")
     step("Backspace in line entry", b"\x7f")
     step("one keystroke of line entry ('n')", b"n")
-    step("Enter: main menu, full screen", b"\r", quiet=0.6)
+    step("Enter: main menu, full screen", b"\r")
     step("key 1: problem count question", b"1")
     step("one keystroke of line entry ('5')", b"5")
-    os.write(master, b"\x03")
-    drain(0.3)
-    _, status = os.waitpid(pid, 0)
+    status = run.finish()
 
     writes = []
     if traced and os.path.exists(trace):
@@ -165,7 +137,7 @@ def measure(program, seconds, adapter, term, report=False):
     for name, start, end, size in marks:
         count = sum(1 for t in writes if start <= t <= end) if traced else "-"
         say(f"{name:48} {size:6} {count:>6}")
-    say(f"exit status {os.waitstatus_to_exitcode(status)}")
+    say(f"exit status {status}")
     shutil.rmtree(workdir, ignore_errors=True)
     return [(name, size) for name, _, _, size in marks], start_bytes
 

@@ -10,14 +10,16 @@ Usage: sixel_bytes.py build/algebra           prints the figures
 import concurrent.futures
 import fcntl
 import os
-import pty
-import select
 import shutil
 import struct
 import sys
 import tempfile
 import termios
 import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing"))
+from pty_program import PtyProgram, cpu_seconds, waiting  # noqa: E402
 
 # XTerm(379) -ti vt340 of Debian 12 with DejaVu Sans Mono at 14 pt: its replies, and the
 # window in pixels as the kernel has it (cells of 12x24).
@@ -26,92 +28,91 @@ XTERM = {
     b"\x1b[?1;1;0S": b"\x1b[?1;0;1024S",
     b"\x1b[?2;4;0S": b"\x1b[?2;0;1000;1000S",
     b"\x1b[?80$p": b"\x1b[?80;2$y",
-    b"\x1b[?1070$p": b"\x1b[?1070;1$y",
-    b"\x1b[?1;2;0S": b"\x1b[?1;0;1024S",
 }
 XTERM_PIXELS = (964, 604)
 # A terminal without sixel: the device attributes of a VT220 with colours, nothing else.
 PLAIN = {b"\x1b[c": b"\x1b[?62;22c"}
 QUERY = b"\x1b[c"
 
-BUDGETS = {"graphic title": 8192, "keystroke in the count question's line entry": 1024,
+BUDGETS = {"graphic title": 8192, "main menu": 36864,
+           "keystroke in the count question's line entry": 1024,
            "keystroke in the answer's line entry": 1024}
 
 
 class Terminal:
-    """The program on a pseudo-terminal of 80x25 that answers the questions in `replies`."""
+    """The program on a pseudo-terminal of 80x25 that answers the questions in `replies`, its
+    pauses five times as fast (no picture measured stands for one), still long enough to be told
+    from the pictures on either side while six runs share the machine."""
 
     def __init__(self, program, replies, pixels=(0, 0), args=(), env=None):
         self.workdir = tempfile.mkdtemp(prefix="algebra-sixel-")
         with open(os.path.join(self.workdir, "ALGEBRA.CFG"), "wb") as f:
             f.write(b" 3 \r\n")
         self.replies = replies
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            os.chdir(self.workdir)
-            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-            for name in ("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"):
-                os.environ.pop(name, None)
-            os.environ.update(env or {})
-            os.execv(program, [program, *args])
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, *pixels))
+        self.run = PtyProgram(program, args, workdir=self.workdir, pixels=pixels,
+                              unset=("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"),
+                              env={"ALGEBRA_TEST_PAUSE_SPEEDUP": "5", **(env or {})})
+        self.pid, self.master = self.run.pid, self.run.master
         self.all = b""
         self.unanswered = b""
         # When the first question came, and how long after it the program wrote again.
         self.asked = None
         self.waited = None
 
-    def drain(self, quiet=0.4, limit=10.0):
-        """Reads until the program has been silent for `quiet` seconds, answering as it goes."""
+    def drain(self, quiet=None, limit=10.0):
+        """Reads the program's next picture, answering its questions as they come: until the
+        program waits with nothing more to read and no question just put (it writes each
+        picture in one write, and after a question it writes again). With `quiet`, until it
+        has been silent for that many seconds instead."""
         got = b""
-        end = time.time() + limit
+        asking = False
         last = time.time()
-        while time.time() < end and time.time() - last < quiet:
-            ready, _, _ = select.select([self.master], [], [], 0.02)
-            if not ready:
-                continue
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
+        end = last + limit
+        while time.time() < end:
+            data = self.run.read_some(0.01)
+            if data is None:
                 break
-            got += data
-            last = time.time()
-            if self.asked is not None and self.waited is None:
-                self.waited = last - self.asked
-            if QUERY in data and self.asked is None:
-                self.asked = last
-            self.answer(data)
+            now = time.time()
+            if data:
+                got += data
+                last = now
+                if self.asked is not None and self.waited is None:
+                    self.waited = now - self.asked
+                if QUERY in data and self.asked is None:
+                    self.asked = now
+                asking = self.answer(data)
+            elif quiet is not None:
+                if now - last >= quiet:
+                    break
+            elif got and not asking and waiting(self.pid) and not self.run.pending():
+                break
         self.all += got
         return got
 
     def answer(self, data):
+        """Answers the questions in `data`; whether it held one, answered or not."""
         self.unanswered += data
+        asked = QUERY in data
         while True:
             found = [(self.unanswered.find(q), q) for q in self.replies if q in self.unanswered]
             if not found:
                 break
             at, question = min(found)
             os.write(self.master, self.replies[question])
+            asked = True
             self.unanswered = self.unanswered[at + len(question):]
         self.unanswered = self.unanswered[-16:]
+        return asked
 
-    def step(self, keys=b"", quiet=0.4):
+    def step(self, keys=b"", quiet=None):
         if keys:
             os.write(self.master, keys)
         return self.drain(quiet)
 
     def finish(self):
-        os.write(self.master, b"\x03")
-        self.drain(0.5)
-        _, status = os.waitpid(self.pid, 0)
+        status = self.run.finish()
         shutil.rmtree(self.workdir, ignore_errors=True)
-        return os.waitstatus_to_exitcode(status)
-
-
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
+        return status
 
 
 def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True, grow=False):
@@ -119,31 +120,32 @@ def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True, grow=Fal
     (`drill`) again to a drill's count question with one keystroke, the first problem with one
     keystroke, Ctrl+C."""
     t = Terminal(program, replies, pixels, args, env)
-    marks = [("graphic title", t.step(quiet=0.3))]
+    marks = [("graphic title", t.step())]
     waited = t.waited
-    marks.append(("instructions question", t.step(quiet=1.5)))
+    marks.append(("instructions question", t.step()))
     marks.append(("keystroke in the instructions question", t.step(b"n")))
-    marks.append(("main menu", t.step(b"\r", quiet=0.6)))
-    marks.append(("results from the main menu", t.step(b"6", quiet=0.6)))
+    marks.append(("main menu", t.step(b"\r")))
+    marks.append(("results from the main menu", t.step(b"6")))
     if grow:
         # A larger window (the kernel tells the program with SIGWINCH): the whole picture
         # anew, in the middle of it.
         fcntl.ioctl(t.master, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 1200, 720))
-        marks.append(("the window grown to 100x30 cells", t.step(quiet=0.6)))
+        marks.append(("the window grown to 100x30 cells", t.step()))
     t.finish()
     if not drill:
         return marks, t, waited
     t = Terminal(program, replies, pixels, args, env)
-    t.step(quiet=1.5)
-    t.step(b"n\r", quiet=0.6)
-    marks.append(("addition: count question", t.step(b"1", quiet=0.6)))
+    t.step()
+    t.step()
+    t.step(b"n\r")
+    marks.append(("addition: count question", t.step(b"1")))
     # Waiting in line entry with the picture's steady cursor costs nothing.
-    before = cpu_ticks(t.pid)
+    before = cpu_seconds(t.pid)
     idle = t.step(quiet=3.0)
     marks.append(("3 s waiting in line entry", idle))
-    t.idle_ticks = cpu_ticks(t.pid) - before
+    t.idle_seconds = cpu_seconds(t.pid) - before
     marks.append(("keystroke in the count question's line entry", t.step(b"1")))
-    marks.append(("Enter: the first problem", t.step(b"\r", quiet=0.6)))
+    marks.append(("Enter: the first problem", t.step(b"\r")))
     marks.append(("keystroke in the answer's line entry", t.step(b"7")))
     t.finish()
     return marks, t, waited
@@ -153,7 +155,7 @@ def main():
     check = sys.argv[1] == "--check"
     program = os.path.abspath(sys.argv[-1])
     failed = False
-    # The runs wait for silence mostly, so they run side by side.
+    # The runs wait for the program mostly, so they run side by side.
     runs = {
         "sixel": dict(replies=XTERM, pixels=XTERM_PIXELS, grow=True),
         "text": dict(replies={}, args=["--no-graphics"]),
@@ -179,19 +181,30 @@ def main():
         if b"\x1bP" not in data and name != "3 s waiting in line entry":
             print(f"  {name}: no sixel picture")
             failed = True
-    # At 100x30 cells of 12x24 the console's cells start at row 2, column 10; the picture at
-    # pixel 280,173, in the terminal's row 7, column 23 (all from 0).
+    # At 100x30 cells of 12x24 the picture stands at pixel 280,161 of the window but its last
+    # two rows: one image of those 28 rows, as wide as xterm takes (1000 pixels: 83 cells)
+    # around the picture, from row 1, column 10.
     grown = dict(marks)["the window grown to 100x30 cells"]
-    centred = grown.find(b"\x1b[8;24H\x1bP") >= 0 and grown.count(b"\x1bP") == 1
-    print(f"grown window: the whole picture once, at row 8 column 24: {centred}")
+    centred = (grown.find(b"\x1b[1;10H\x1bP9;1q\"1;1;996;672") >= 0 and
+               grown.count(b"\x1bP") == 1)
+    print(f"grown window: the window but its last two rows in one image, 996 pixels wide: "
+          f"{centred}")
     failed |= not centred
-    print(f"CPU while waiting 3 s in line entry: {sixel.idle_ticks} ticks of 1/"
-          f"{os.sysconf('SC_CLK_TCK')} s")
-    failed |= sixel.idle_ticks > 1 or any(d for n, d in marks if n == "3 s waiting in line entry")
-    restore = sixel.all.rfind(b"\x1b[?1;2;0S")
-    print(f"leaving resets the colour registers and the modes: {restore >= 0}")
+    # No more than the one clock tick (1/SC_CLK_TCK s) that a count of ticks let pass, which
+    # stands for up to two ticks' worth.
+    tick = 1 / os.sysconf("SC_CLK_TCK")
+    print(f"CPU while waiting 3 s in line entry: {sixel.idle_seconds * 1000:.2f} ms "
+          f"(a tick is {tick * 1000:.0f} ms)")
+    failed |= sixel.idle_seconds > 2 * tick or any(
+        d for n, d in marks if n == "3 s waiting in line entry")
+    # Each picture sets the colours it uses: the registers and their mode stay as the terminal
+    # had them, and leaving asks nothing (a late answer would reach the shell).
+    last_picture = sixel.all.rfind(b"\x1b\\")
+    untouched = (b"1070" not in sixel.all and b"\x1b[?1;2;0S" not in sixel.all and
+                 QUERY not in sixel.all[last_picture:])
+    print(f"colour registers and their mode left alone, nothing asked at exit: {untouched}")
+    failed |= not untouched
     # xterm said sixel display mode was off, so the program left it as it was.
-    failed |= restore < 0 or b"\x1b[?1070h" not in sixel.all[restore:]
     failed |= b"\x1b[?80h" in sixel.all or b"\x1b[?80l" in sixel.all
 
     # Without sixel, and without answers: the text form, byte for byte, but for the question

@@ -18,6 +18,8 @@ import time
 import zlib
 
 SKIP = 77
+# DejaVu Sans Mono at 14 pt in xterm: cells of 12x24.
+CELL_HEIGHT = 24
 # One step of a colour register, in percent of 255, rounded up.
 TOLERANCE = 3
 
@@ -83,6 +85,26 @@ def read_png(path):
 LEVELS = (0, 85, 170, 255)
 SNAP = bytes(next((level for level in LEVELS if abs(v - level) <= TOLERANCE), v)
              for v in range(256))
+
+
+def start_xvfb(size):
+    """An Xvfb of `size` (as "1024x768x24") and its display; None for the display where it did
+    not start. Xvfb picks a free display number itself and says it once it takes connections."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size,
+                             "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd],
+                            stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        piece = os.read(read_fd, 32)
+        if not piece:
+            break
+        number += piece
+    os.close(read_fd)
+    if not number.strip() or xvfb.poll() is not None:
+        return xvfb, None
+    return xvfb, ":" + number.decode().strip()
 
 
 class Screen:
@@ -156,11 +178,12 @@ def wait_for_picture(screen, want, name, timeout=8.0):
 
 
 def expect_centred(shot, place, want, name):
-    """The picture stands in the middle of the terminal's window (its white area)."""
+    """The picture stands in the middle of the terminal's window (its white area) but its last
+    two rows, where a picture would scroll the screen."""
     window = white_area(shot)
     width, height = len(want[0]) // 3, len(want)
     picture_centre = (place[0] + (width - 1) / 2, place[1] + (height - 1) / 2)
-    window_centre = ((window[0] + window[2]) / 2, (window[1] + window[3]) / 2)
+    window_centre = ((window[0] + window[2]) / 2, (window[1] + window[3] - 2 * CELL_HEIGHT) / 2)
     if any(abs(a - b) > 1 for a, b in zip(picture_centre, window_centre)):
         raise Failure(f"{name}: picture at {place} not centred in the window {window}")
 
@@ -186,22 +209,10 @@ def main():
                        capture_output=True)
         title = read_png(os.path.join(workdir, "ega-title.png"))
         menu = read_png(os.path.join(workdir, "ega-main-menu.png"))
-        # Xvfb picks a free display number itself and says it once it takes connections.
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp", "-noreset"],
-                                pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        while not number.endswith(b"\n"):
-            piece = os.read(read_fd, 32)
-            if not piece:
-                break
-            number += piece
-        os.close(read_fd)
-        if not number.strip() or xvfb.poll() is not None:
+        xvfb, display = start_xvfb("1024x768x24")
+        if display is None:
             raise Failure("Xvfb did not start")
-        screen = Screen(":" + number.decode().strip())
+        screen = Screen(display)
         with open(os.path.join(workdir, "ALGEBRA.CFG"), "wb") as f:
             f.write(b" 3 \r\n")
         with open(os.path.join(workdir, "probe.py"), "w") as f:
@@ -228,13 +239,23 @@ def main():
         # Past the title's pause, the instructions question waits in line entry: its cursor, an
         # underline on the cell's scan lines 11 and 12 behind "? " (row 12, column 38), is in
         # the picture and stays as it is.
-        time.sleep(2.5)
         blue = bytes((0, 0, 170))
-        first = screen.shot()
         x, y = place[0] + 37 * 8, place[1] + 11 * 14
-        underline = [first[y + line][x * 3:(x + 8) * 3] for line in (10, 11, 12, 13)]
-        if underline[0] != blue * 8 or underline[3] != blue * 8 or blue in underline[1] + underline[2]:
-            raise Failure(f"no cursor at row 12, column 38: {underline!r}")
+
+        def cursor(shot):
+            return [shot[y + line][x * 3:(x + 8) * 3] for line in (10, 11, 12, 13)]
+
+        def shows_cursor(underline):
+            return (underline[0] == blue * 8 and underline[3] == blue * 8 and
+                    blue not in underline[1] + underline[2])
+
+        end = time.time() + 10
+        first = screen.shot()
+        while not shows_cursor(cursor(first)) and time.time() < end:
+            time.sleep(0.1)
+            first = screen.shot()
+        if not shows_cursor(cursor(first)):
+            raise Failure(f"no cursor at row 12, column 38: {cursor(first)!r}")
         time.sleep(1.2)
         if screen.shot() != first:
             raise Failure("the picture changed while the program waited (a blinking cursor?)")
@@ -243,18 +264,20 @@ def main():
         screen.keys("key", "Return")
         shot, place = wait_for_picture(screen, menu, "the main menu")
         expect_centred(shot, place, menu, "the main menu")
-        # The results, Enter, the farewell, and the program ends.
+        # The results, Enter (typed ahead of the table), the farewell, and the program ends;
+        # the probe's two lines after it.
         screen.keys("type", "6")
-        time.sleep(1.0)
         screen.keys("key", "Return")
         end = time.time() + 15
-        while time.time() < end and not os.path.exists(after):
-            time.sleep(0.1)
-        time.sleep(0.5)
-        if not os.path.exists(after):
+        lines = []
+        while time.time() < end and len(lines) < 2:
+            time.sleep(0.05)
+            if os.path.exists(after):
+                with open(after) as f:
+                    lines = f.read().splitlines()
+        if len(lines) < 2:
             raise Failure("the program did not end")
-        with open(after) as f:
-            left, modes = (eval(line) for line in f.read().splitlines())
+        left, modes = (eval(line) for line in lines)
         if left:
             raise Failure(f"left unread for the shell: {left!r}")
         for report in (b"\x1b[?80;2$y", b"\x1b[?1070;1$y"):

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -13,13 +14,16 @@ namespace qa::term {
 namespace {
 
 // The terminal's pixels as a small sixel decoder leaves them: the colour register of each
-// pixel, -1 where no image painted one, and the registers' colours in percent.
+// pixel, -1 where no image painted one, and the registers' colours in percent. Like Konsole, it
+// starts every image with no register set, and where `fillsLastBand`, paints the rows of an
+// image's last band below its height black.
 struct Canvas {
   static constexpr int kWidth = 1700;
-  static constexpr int kHeight = 900;
+  static constexpr int kHeight = 1000;
   std::vector<int> pixels = std::vector<int>(kWidth * kHeight, -1);
   std::map<int, std::array<int, 3>> registers;
   int images = 0;
+  bool fillsLastBand = false;
   int at(int x, int y) const { return pixels[y * kWidth + x]; }
 };
 
@@ -69,12 +73,28 @@ void paintSixels(char c, std::string_view bytes, std::size_t& i, Pen pen, Canvas
     sixel = bytes[i++];
   }
   ASSERT_TRUE(sixel >= '?' && sixel <= '~') << "not a sixel: " << int(sixel);
+  ASSERT_TRUE(canvas.registers.count(pen.color)) << "register " << pen.color << " not defined";
   for (int k = 0; k < count; ++k, ++pen.x) {
     for (int bit = 0; bit < 6; ++bit) {
       if ((sixel - '?') & (1 << bit)) {
         canvas.pixels[(pen.y + bit) * Canvas::kWidth + pen.x] = pen.color;
       }
     }
+  }
+}
+
+// After '"': the raster attributes, the last two the image's width and height.
+void readRaster(std::string_view bytes, std::size_t& i, std::array<int, 4>& raster) {
+  for (int& n : raster) {
+    n = number(bytes, i);
+    if (bytes[i] == ';') ++i;
+  }
+}
+
+// The rows of an image's last band below its height, black.
+void fillLastBand(Canvas& canvas, int left, int top, int width, int height) {
+  for (int v = height; v % 6 != 0; ++v) {
+    for (int u = 0; u < width; ++u) canvas.pixels[(top + v) * Canvas::kWidth + left + u] = 0;
   }
 }
 
@@ -89,20 +109,20 @@ void decode(std::string_view bytes, Canvas& canvas, int cellW = kCellW, int cell
     const int row = number(bytes, m) - 1;
     ASSERT_EQ(bytes[m++], ';');
     const int col = number(bytes, m) - 1;
+    ASSERT_TRUE(row >= 0 && col >= 0) << "an image off the window";
     ASSERT_EQ(bytes[m], 'H');
     std::size_t i = bytes.find('q', start) + 1;
     const std::size_t end = bytes.find("\x1b\\", i);
     ASSERT_NE(end, std::string_view::npos) << "an image without its end";
     ++canvas.images;
+    canvas.registers.clear();
     const int left = col * cellW;
     int x = left, y = row * cellH, color = 0;
+    std::array<int, 4> raster{};
     while (i < end) {
       const char c = bytes[i++];
       if (c == '"') {
-        for (int k = 0; k < 4 && i < end; ++k) {
-          number(bytes, i);
-          if (bytes[i] == ';') ++i;
-        }
+        readRaster(bytes, i, raster);
       } else if (c == '#') {
         readColour(bytes, i, color, canvas);
       } else if (c == '$') {
@@ -115,6 +135,7 @@ void decode(std::string_view bytes, Canvas& canvas, int cellW = kCellW, int cell
       }
       if (::testing::Test::HasFatalFailure()) return;
     }
+    if (canvas.fillsLastBand) fillLastBand(canvas, left, row * cellH, raster[2], raster[3]);
   }
 }
 
@@ -136,14 +157,14 @@ ScreenBuffer colourfulScreen() {
   return screen;
 }
 
-ColorFrame frameOf(const ScreenBuffer& screen) {
-  ColorFrame frame{};
+ScreenPixels frameOf(const ScreenBuffer& screen) {
+  ScreenPixels frame{};
   rasterize(screen, frame);
   return frame;
 }
 
 // Every pixel of `frame` shows as its colour's register, `scale` times enlarged at `place`.
-void expectShown(const Canvas& canvas, const ColorFrame& frame, const SixelPlacement& place) {
+void expectShown(const Canvas& canvas, const ScreenPixels& frame, const SixelPlacement& place) {
   const int scale = place.width / kPixelWidth;
   int wrong = 0;
   for (int y = 0; y < place.height; ++y) {
@@ -158,10 +179,32 @@ void expectShown(const Canvas& canvas, const ColorFrame& frame, const SixelPlace
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(SixelPicture, RoundTripOfTheWholeScreenWithItsColours) {
-  const ColorFrame frame = frameOf(colourfulScreen());
-  SixelPicture picture(moveTo);
-  picture.setLayout({8, 14, 0, 0, kRows});
+// Every pixel of the window but its last two rows is painted, black around the picture, and
+// none below them.
+void expectWindowPainted(const Canvas& canvas, const SixelPlacement& place,
+                         const SixelLayout& layout) {
+  const int width = layout.cols * layout.cellWidth, height = layout.rows * layout.cellHeight;
+  int wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool inPicture =
+          x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+      const int got = canvas.at(x, y);
+      const bool painted = y >= height - 2 * layout.cellHeight ? got == -1
+                           : inPicture                         ? got >= 0
+                                                               : got == 0;
+      if (!painted && ++wrong < 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << got;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(SixelWriter, RoundTripOfTheWholeScreenWithItsColours) {
+  const ScreenPixels frame = frameOf(colourfulScreen());
+  SixelWriter picture(moveTo);
+  picture.setLayout({8, 14, 27, 80});
   std::string bytes;
   picture.draw(frame, bytes);
   Canvas canvas;
@@ -181,26 +224,48 @@ TEST(SixelPicture, RoundTripOfTheWholeScreenWithItsColours) {
   }
 }
 
-TEST(SixelPicture, EnlargedByWholeNumbersAndCentred) {
-  const ColorFrame frame = frameOf(colourfulScreen());
+TEST(SixelWriter, EnlargedByWholeNumbersAndCentred) {
+  const ScreenPixels frame = frameOf(colourfulScreen());
   // Cells of 12x24 (xterm with DejaVu Sans Mono at 14 pt) hold the picture once; 20x36 twice.
-  for (const SixelLayout layout :
-       {SixelLayout{12, 24, 2, 5, kRows}, SixelLayout{20, 36, 0, 0, kRows}}) {
+  for (const SixelLayout layout : {SixelLayout{12, 24, 29, 90}, SixelLayout{20, 36, 26, 80}}) {
     SCOPED_TRACE(layout.cellWidth);
-    SixelPicture picture(moveTo);
+    SixelWriter picture(moveTo);
     picture.setLayout(layout);
     std::string bytes;
     picture.draw(frame, bytes);
     Canvas canvas;
     decode(bytes, canvas, layout.cellWidth, layout.cellHeight);
     expectShown(canvas, frame, picture.placement());
+    expectWindowPainted(canvas, picture.placement(), layout);
   }
 }
 
-TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
+// A window larger than the largest picture the terminal takes: the images keep within it,
+// around the picture in the window's middle.
+TEST(SixelWriter, NoImageLargerThanTheTerminalTakes) {
+  const ScreenPixels frame = frameOf(colourfulScreen());
+  SixelWriter picture(moveTo);
+  picture.setLayout({12, 20, 45, 120, 1000, 1000});
+  EXPECT_EQ(picture.placement(), (SixelPlacement{400, 255, 640, 350}));
+  std::string bytes;
+  picture.draw(frame, bytes);
+  for (std::size_t at = bytes.find("\"1;1;"); at != std::string::npos;
+       at = bytes.find("\"1;1;", at + 1)) {
+    std::size_t i = at + 5;
+    const int width = number(bytes, i);
+    ++i;
+    EXPECT_LE(width, 1000);
+    EXPECT_LE(number(bytes, i), 1000);
+  }
+  Canvas canvas;
+  decode(bytes, canvas, 12, 20);
+  expectShown(canvas, frame, picture.placement());
+}
+
+TEST(SixelWriter, OnlyTheChangedCellsAreSentAgain) {
   ScreenBuffer screen = colourfulScreen();
-  SixelPicture picture(moveTo);
-  picture.setLayout({kCellW, kCellH, 0, 0, kRows});
+  SixelWriter picture(moveTo);
+  picture.setLayout({kCellW, kCellH, 27, 80});
   std::string first;
   picture.draw(frameOf(screen), first);
   Canvas canvas;
@@ -214,12 +279,11 @@ TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   // One character typed in the middle of the screen: console cell (20, 40), pixels x 312 to
   // 319 and y 266 to 279, at 160,125 in the terminal: its row 16 (pixels 384 to 407), column 39.
   screen.putChar(20, 40, '7', 15, 1);
-  const ColorFrame typed = frameOf(screen);
+  const ScreenPixels typed = frameOf(screen);
   std::string keystroke;
   picture.draw(typed, keystroke);
   EXPECT_EQ(keystroke.substr(0, keystroke.find("\x1bP")), moveTo(16, 39));
   EXPECT_NE(keystroke.find("\"1;1;12;24"), std::string::npos) << "one cell of 12x24 pixels";
-  EXPECT_EQ(keystroke.find(";2;"), std::string::npos) << "the colour registers are set once";
   decode(keystroke, canvas);
   EXPECT_EQ(canvas.images, 2);
   expectShown(canvas, typed, picture.placement());
@@ -229,7 +293,7 @@ TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   screen.putChar(2, 3, 'x', 14, 1);
   screen.putChar(24, 70, 'y', 14, 1);
   screen.putChar(24, 71, 'z', 14, 1);
-  const ColorFrame apart = frameOf(screen);
+  const ScreenPixels apart = frameOf(screen);
   std::string two;
   picture.draw(apart, two);
   decode(two, canvas);
@@ -237,15 +301,45 @@ TEST(SixelPicture, OnlyTheChangedCellsAreSentAgain) {
   expectShown(canvas, apart, picture.placement());
 }
 
-TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
+// Only the rows that changed are scaled again; the terminal ends up with the same pixels as
+// from the new picture sent whole, at 1:1, enlarged and scaled down.
+TEST(SixelWriter, ChangesScaledAloneShowAsTheWholePictureDoes) {
+  // Cells of 8x17 are Konsole's with its default font.
+  for (const SixelLayout layout : {SixelLayout{12, 24, 26, 80}, SixelLayout{20, 36, 26, 80},
+                                   SixelLayout{6, 12, 26, 80}, SixelLayout{8, 17, 26, 80}}) {
+    SCOPED_TRACE(layout.cellWidth);
+    ScreenBuffer screen = colourfulScreen();
+    SixelWriter picture(moveTo);
+    picture.setLayout(layout);
+    std::string bytes;
+    picture.draw(frameOf(screen), bytes);
+    screen.putChar(20, 40, '7', 15, 1);
+    screen.line(10, 3, 200, 3, 14);
+    picture.draw(frameOf(screen), bytes);
+    Canvas changed;
+    changed.fillsLastBand = true;
+    decode(bytes, changed, layout.cellWidth, layout.cellHeight);
+
+    SixelWriter whole(moveTo);
+    whole.setLayout(layout);
+    std::string once;
+    whole.draw(frameOf(screen), once);
+    Canvas fresh;
+    fresh.fillsLastBand = true;
+    decode(once, fresh, layout.cellWidth, layout.cellHeight);
+    EXPECT_TRUE(changed.pixels == fresh.pixels);
+  }
+}
+
+TEST(SixelWriter, ScaledDownPictureKeepsOnePixelLines) {
   ScreenBuffer screen;
   screen.setMode(ScreenMode::Graphics);
   screen.clear(1);
   screen.line(0, 101, 639, 101, 15);
   screen.line(333, 0, 333, 349, 14);
-  SixelPicture picture(moveTo);
+  SixelWriter picture(moveTo);
   // Cells of 6x12 hold 480x300 pixels.
-  picture.setLayout({6, 12, 0, 0, kRows});
+  picture.setLayout({6, 12, 27, 80});
   const SixelPlacement& place = picture.placement();
   EXPECT_EQ(place, (SixelPlacement{0, 19, 480, 262}));
   std::string bytes;
@@ -263,31 +357,6 @@ TEST(SixelPicture, ScaledDownPictureKeepsOnePixelLines) {
   EXPECT_EQ(canvas.at(lineX + 5, lineY + 5), 1);
 }
 
-TEST(SixelLayout, ConsoleCellsInTheTerminalWithThePictureOffItsLastRow) {
-  const struct {
-    int rows, cols, cellHeight;
-    int originRow, originCol, shownRows;
-  } cases[] = {
-      {40, 100, 24, 7, 10, 25},  // in the middle of a larger terminal
-      {25, 80, 24, 0, 0, 25},    // the centred picture ends in row 20 of 25
-      {24, 80, 24, 0, 0, 24},    // one row short
-      // 25 rows of 14 pixels hold 350 exactly, but a picture on the last row would scroll
-      // the screen: 24 rows, scaled down.
-      {25, 80, 14, 0, 0, 24},
-      {26, 80, 14, 0, 0, 25},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols) + " of height " +
-                 std::to_string(c.cellHeight));
-    const SixelLayout layout = layoutIn(c.rows, c.cols, 8, c.cellHeight);
-    EXPECT_EQ(layout.originRow, c.originRow);
-    EXPECT_EQ(layout.originCol, c.originCol);
-    EXPECT_EQ(layout.rows, c.shownRows);
-    EXPECT_EQ(layout.cellWidth, 8);
-    EXPECT_EQ(layout.cellHeight, c.cellHeight);
-  }
-}
-
 struct PlaceCase {
   const char* name;
   SixelLayout layout;
@@ -298,21 +367,26 @@ void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
 class SixelPlacing : public ::testing::TestWithParam<PlaceCase> {};
 
-TEST_P(SixelPlacing, FitsTheConsoleCells) {
+TEST_P(SixelPlacing, FitsTheWindow) {
   EXPECT_EQ(placePicture(GetParam().layout), GetParam().place);
 }
 
 const PlaceCase kPlaces[] = {
-    {"ExactCells", {8, 14, 0, 0, kRows, 0, 0}, {0, 0, 640, 350}},
-    {"LargerCellsCentre", {12, 24, 0, 0, kRows, 0, 0}, {160, 125, 640, 350}},
-    {"ConsoleCentredInALargeTerminal", {12, 24, 3, 20, kRows, 0, 0}, {400, 197, 640, 350}},
-    {"TwiceWhereItFits", {16, 28, 0, 0, kRows, 0, 0}, {0, 0, 1280, 700}},
-    {"WidthDecidesTheScale", {17, 60, 0, 0, kRows, 0, 0}, {40, 400, 1280, 700}},
-    {"ShortTerminalShowsTwentyFourRows", {8, 15, 0, 0, kRows - 1, 0, 0}, {0, 5, 640, 350}},
-    {"NarrowCellsScaleDown", {6, 14, 0, 0, kRows, 0, 0}, {0, 44, 480, 262}},
-    {"LowCellsScaleDown", {8, 10, 0, 0, kRows, 0, 0}, {91, 0, 457, 250}},
-
-    {"LargestPictureLimitsTheScale", {16, 28, 0, 0, kRows, 1000, 1000}, {320, 175, 640, 350}},
+    // Cells and window: width, height, rows, columns, and the largest picture.
+    {"ExactCells", {8, 14, 27, 80, 0, 0}, {0, 0, 640, 350}},
+    // 25 rows of 14 pixels hold 350 exactly, but a picture on the last two rows would scroll
+    // the screen: 24 rows of 26, scaled down.
+    {"OffTheLastTwoRows", {8, 14, 26, 80, 0, 0}, {13, 0, 614, 336}},
+    {"CentredInTheWindow", {12, 24, 25, 80, 0, 0}, {160, 101, 640, 350}},
+    {"FootAtItsDefaultSize", {7, 14, 33, 99, 0, 0}, {26, 42, 640, 350}},
+    {"KonsoleAtItsDefaultSize", {8, 17, 28, 110, 0, 0}, {120, 46, 640, 350}},
+    {"TwiceWhereItFits", {16, 28, 27, 80, 0, 0}, {0, 0, 1280, 700}},
+    {"LargeWindowTwice", {12, 24, 40, 120, 0, 0}, {80, 106, 1280, 700}},
+    {"WidthDecidesTheScale", {17, 60, 26, 80, 0, 0}, {40, 370, 1280, 700}},
+    {"ShortWindowScalesDown", {8, 15, 24, 80, 0, 0}, {18, 0, 603, 330}},
+    {"NarrowCellsScaleDown", {6, 14, 26, 80, 0, 0}, {0, 37, 480, 262}},
+    {"LowCellsScaleDown", {8, 10, 26, 80, 0, 0}, {101, 0, 438, 240}},
+    {"LargestPictureLimitsTheScale", {16, 28, 26, 80, 1000, 1000}, {320, 161, 640, 350}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, SixelPlacing, ::testing::ValuesIn(kPlaces),

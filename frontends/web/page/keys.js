@@ -69,7 +69,11 @@ algebraPage.keys = (() => {
       takes = programTakes;
     },
     // The oldest queued event, or null.
-    take: () => queue.shift() ?? null,
+    take: () => {
+      const event = queue.shift() ?? null;
+      if (event) algebraPage.spoken.answered();
+      return event;
+    },
     wait,
   };
 })();

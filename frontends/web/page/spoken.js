@@ -1,6 +1,6 @@
 'use strict';
-// What the program says, for a screen reader: lines and menus added to a live region (#spoken),
-// and the results as a table beside the picture (#results), there while they are shown.
+// What the program says, for a screen reader: one announcement at a time added to a live region
+// (#spoken), and the results as a table beside the picture (#results), there while they are shown.
 
 algebraPage.spoken = (() => {
   // Enough to hear the last screen again, not so much that the page grows all session.
@@ -38,20 +38,31 @@ algebraPage.spoken = (() => {
     results.append(element('caption', caption), thead, body);
   }
 
-  // `lines` apart by line ends; a list is a menu: its title, then one item a choice. `table` is
-  // the results table to show, '' to take it away, or null to keep what is shown.
-  function say(list, lines, table) {
-    const [first, ...rest] = lines.split('\n');
-    if (list) {
-      const menu = element('ul', undefined, {'aria-label': first});
-      for (const choice of rest) menu.append(element('li', choice));
-      spoken.append(element('div', first), menu);
-    } else {
-      for (const line of lines.split('\n')) spoken.append(element('div', line));
-    }
+  // What the program says until it next waits or takes a key, as one announcement: a screen
+  // reader hears each piece added to the live region as it comes, in no fixed order, so a
+  // problem and its question said together are one text, in the order of the screen.
+  let pending = '';
+  function announce() {
+    if (pending === '') return;
+    spoken.append(element('div', pending));
+    pending = '';
     while (spoken.childElementCount > kSaidKept) spoken.firstElementChild.remove();
+  }
+
+  // `message` is what one screen said, its lines already apart by stops; `table` is the results
+  // table to show, '' to take it away, or null to keep what is shown.
+  function say(message, table) {
+    if (message === '') {
+      // Nothing to hear.
+    } else if (pending === '') {
+      queueMicrotask(announce);
+      pending = message;
+    } else {
+      pending += (/[.:!?;,]$/.test(pending) ? ' ' : '. ') + message;
+    }
     if (table !== null) showResults(table);
   }
 
-  return {say};
+  // The program takes a key: what it said before belongs to the screen the key answers.
+  return {say, answered: announce};
 })();

@@ -13,15 +13,18 @@ const kResults = /Press the <Enter\/Return> key/;
 
 const pages = servedPages();
 
-// From now on, every line and every menu choice added to the live region, with the page's time.
+// From now on, every announcement added to the live region, with the page's time, and whether
+// it reached the region as one text, as a screen reader takes it in one piece.
 function listen(page) {
   return page.evaluate(() => {
     window.heard = [];
+    if (window.listening) return;
+    window.listening = true;
     new MutationObserver((changes) => {
       for (const change of changes) {
         for (const node of change.addedNodes) {
-          const lines = node.tagName === 'UL' ? [...node.children] : [node];
-          for (const line of lines) window.heard.push({at: performance.now(), text: line.textContent});
+          const oneText = node.childNodes.length === 1 && node.firstChild.nodeType === Node.TEXT_NODE;
+          window.heard.push({at: performance.now(), text: node.textContent, oneText});
         }
       }
     }).observe(document.getElementById('spoken'), {childList: true});
@@ -77,9 +80,16 @@ describe('a screen reader on the graphics screen', () => {
     assert.ok(monitor.focusable);
     assert.match(monitor.description, /takes the keyboard/);
     assert.ok(tree.some((n) => n.role === 'log' && n.name === 'What the screen says'));
-    // The adapter question's choices are a list in the live region.
-    const snapshot = await page.locator('#spoken').ariaSnapshot();
-    assert.match(snapshot, /list "Choose the type of adapter you are using":\s+- listitem: 1\.\) Monochrome\s+- listitem: 2\.\) CGA\s+- listitem: 3\.\) EGA\/VGA/);
+    // The adapter question and its choices are one announcement in the live region, one text in
+    // the order of the screen, with the keys that answer it.
+    const announced = await page.evaluate(() => [...document.getElementById('spoken').childNodes].map(
+        (n) => ({texts: [...n.childNodes].map((c) => c.nodeType === Node.TEXT_NODE ? 'text' : c.tagName),
+                 text: n.textContent})));
+    assert.deepEqual(announced, [{
+      texts: ['text'],
+      text: 'Choose the type of adapter you are using. 1.) Monochrome. 2.) CGA. 3.) EGA/VGA. ' +
+          'Please press the corresponding key for your setup. (press 1 to 3)',
+    }]);
     assert.equal(await resultsTable(page), null);
   });
 
@@ -95,30 +105,34 @@ describe('a screen reader on the graphics screen', () => {
     const [, a, c] = text.match(/IF A=\s*(-?\d+)\s+and C =\s*(-?\d+)/);
     // 0 is never right: the answer is 10 to 16. The second and third tries look exactly like
     // the first, and are said all the same.
+    // The problem and its question, one announcement in the order of the screen, its signs in
+    // words: a screen reader's voice passes over "=" and "#".
+    const spokenNumber = (n) => (Number(n) < 0 ? `minus ${-Number(n)}` : `${Number(n)}`);
+    const posed = 'PROBLEM number 1. Quarvelin Algebra - Subtraction. ' +
+        `IF A equals ${spokenNumber(a)} and C equals ${spokenNumber(c)} then. ` +
+        'what does B Equal: (a number, then Enter)';
     const heardSoFar = (line) => page.evaluate((l) => window.heard.filter((h) => h.text === l).length, line);
     for (let t = 1; t <= 3; ++t) {
-      await page.waitForFunction((n) => window.heard.filter((h) => h.text === 'what does B Equal:').length === n, t);
+      await page.waitForFunction(([l, n]) => window.heard.filter((h) => h.text === l).length === n,
+                                 [posed, t]);
       await type(page, '0\n');
     }
-    await page.waitForFunction(
-        () => window.heard.some((h) => h.text === 'Do you want to practice again'), null,
-        {timeout: 15000});
-    assert.equal(await heardSoFar('what does B Equal:'), 3);
+    const again = 'Do you want to practice again. (Y or N, then Enter)';
+    await page.waitForFunction((l) => window.heard.some((h) => h.text === l), again,
+                               {timeout: 15000});
+    assert.equal(await heardSoFar(posed), 3);
     const said = await heard(page);
-    const problem = ['PROBLEM # 1', 'Quarvelin Algebra - Subtraction', `IF A= ${a} and C = ${c} then`];
-    const question = ['what does B Equal:', '(a number, then Enter)'];
     const wrong = 'Sorry, You were wrong!';
     assert.deepEqual(said.map((h) => h.text), [
-      ...problem, ...question,
-      wrong, ...problem, ...question,
-      wrong, ...problem, ...question,
-      `The Correct Answer is: ${Number(a) - Number(c)}`,
-      'Do you want to practice again', '(type, then Enter)',
+      posed, wrong, posed, wrong, posed,
+      `The Correct Answer is: ${spokenNumber(Number(a) - Number(c))}`,
+      again,
     ]);
+    assert.ok(said.every((h) => h.oneText), JSON.stringify(said));
     // Each try is said when it is posed, after the pause that follows the message before it.
     const at = (text, n) => said.filter((h) => h.text === text)[n].at;
     for (const n of [0, 1]) {
-      const gap = at('PROBLEM # 1', n + 1) - at(wrong, n);
+      const gap = at(posed, n + 1) - at(wrong, n);
       assert.ok(gap >= 1000, `try ${n + 2} said ${gap.toFixed(0)} ms after the message`);
       t.diagnostic(`try ${n + 2} said ${gap.toFixed(0)} ms after the message before it`);
     }
@@ -143,11 +157,12 @@ describe('a screen reader on the graphics screen', () => {
     }
     const box = await page.locator('#results').evaluate((e) => e.parentElement.getBoundingClientRect().toJSON());
     assert.ok(box.width <= 1 && box.height <= 1, JSON.stringify(box));
-    // The live region ties every count to its column.
+    // The live region ties every count to its column, row by row, then asks for Enter: one
+    // announcement.
     const said = (await heard(page)).map((h) => h.text);
-    assert.ok(said.includes('SUBTRACTION: 1st TRY 0, 2nd TRY 0, 3rd TRY 0, WRONG ANSWERS 1'),
-              JSON.stringify(said));
-    assert.deepEqual(said.slice(-2), ['Press the <Enter/Return> key....', '(Enter)']);
+    const rows = kKinds.map((kind) => `${kind}: 1st TRY 0, 2nd TRY 0, 3rd TRY 0, WRONG ANSWERS ${
+                                          kind === 'SUBTRACTION' ? 1 : 0}`);
+    assert.deepEqual(said, [`RESULTS. ${rows.join('. ')}. Press the <Enter/Return> key.... (Enter)`]);
     await page.keyboard.press('Enter');
     await waitForScreen(page, /Thank-You for using/);
     assert.equal(await resultsTable(page), null);

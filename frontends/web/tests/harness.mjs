@@ -4,6 +4,7 @@ import {execFileSync, spawn} from 'node:child_process';
 import path from 'node:path';
 import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
+import zlib from 'node:zlib';
 import {chromium} from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -120,22 +121,64 @@ export function canvasColours(page, points) {
       .then((all) => all.map(hex));
 }
 
+// A screenshot's PNG (8 bits a channel, RGB or RGBA, not interlaced, as Chromium writes them)
+// decoded: its size, and its RGB bytes row by row.
+export function decodePng(png) {
+  let at = 8;
+  let header = null;
+  const data = [];
+  while (at < png.length) {
+    const size = png.readUInt32BE(at);
+    const kind = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + size);
+    if (kind === 'IHDR') {
+      header = {width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8],
+                colour: body[9], interlace: body[12]};
+    } else if (kind === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + size;
+  }
+  const {width, height, depth, colour, interlace} = header;
+  if (depth !== 8 || (colour !== 2 && colour !== 6) || interlace !== 0) {
+    throw new Error(`a PNG of depth ${depth}, colour type ${colour}, interlace ${interlace}`);
+  }
+  const channels = colour === 6 ? 4 : 3;
+  const stride = width * channels;
+  const packed = zlib.inflateSync(Buffer.concat(data));
+  const rows = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = packed[y * (stride + 1)];
+    const line = packed.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = y * stride;
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? rows[row + i - channels] : 0;
+      const up = y > 0 ? rows[row - stride + i] : 0;
+      const upLeft = y > 0 && i >= channels ? rows[row - stride + i - channels] : 0;
+      let guess = 0;
+      if (filter === 1) guess = left;
+      if (filter === 2) guess = up;
+      if (filter === 3) guess = (left + up) >> 1;
+      if (filter === 4) {
+        const p = left + up - upLeft;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        guess = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      rows[row + i] = (line[i] + guess) & 0xff;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) rows.copy(rgb, i * 3, i * channels, i * channels + 3);
+  return {width, height, rgb};
+}
+
 // The page's pixels inside `clip` as a screenshot holds them: its size, and [R, G, B] for
 // every pixel, row by row.
 async function screenshotPixels(page, clip) {
-  const png = await page.screenshot({clip});
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const ctx = canvas.getContext('2d');
-    ctx.drawImage(image, 0, 0);
-    const pixels = ctx.getImageData(0, 0, image.width, image.height).data;
-    const rgb = [];
-    for (let i = 0; i < pixels.length; i += 4) rgb.push(Array.from(pixels.slice(i, i + 3)));
-    return {width: image.width, height: image.height, rgb};
-  }, png.toString('base64'));
+  const {width, height, rgb} = decodePng(await page.screenshot({clip}));
+  const pixels = [];
+  for (let i = 0; i < rgb.length; i += 3) pixels.push(Array.from(rgb.subarray(i, i + 3)));
+  return {width, height, rgb: pixels};
 }
 
 // The colours of the page's pixels inside `clip`, row by row, as RRGGBB.
@@ -162,34 +205,26 @@ export async function screenshotColours(page, points) {
 // its own; one halfway between counts half.
 export async function litRowHeights(page, {x, first, last, lit, dark}) {
   const box = await page.locator('#monitor').boundingBox();
-  const png = await page.screenshot({clip: box});
-  return page.evaluate(async ({data, x, first, last, lit, dark}) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const ctx = canvas.getContext('2d');
-    ctx.drawImage(image, 0, 0);
-    const column = Math.floor((x + 0.5) * image.width / 640);
-    const pixels = ctx.getImageData(column, 0, 1, image.height).data;
-    const share = (row) => {
-      let along = 0, length = 0;
-      for (let c = 0; c < 3; ++c) {
-        along += (pixels[row * 4 + c] - dark[c]) * (lit[c] - dark[c]);
-        length += (lit[c] - dark[c]) ** 2;
-      }
-      return along / length;
-    };
-    const heights = [];
-    for (let y = first; y <= last; ++y) {
-      if (share(Math.floor((y + 0.5) * image.height / 350)) < 0.5) continue;
-      let height = 0;
-      for (let row = 0; row < image.height; ++row) {
-        const apart = Math.abs((row + 0.5) * 350 / image.height - 0.5 - y);
-        if (apart <= 1) height += share(row) * (apart === 1 ? 0.5 : 1);
-      }
-      heights.push(height);
+  const image = await screenshotPixels(page, box);
+  const column = Math.floor((x + 0.5) * image.width / 640);
+  const share = (row) => {
+    const pixel = image.rgb[row * image.width + column];
+    let along = 0, length = 0;
+    for (let c = 0; c < 3; ++c) {
+      along += (pixel[c] - dark[c]) * (lit[c] - dark[c]);
+      length += (lit[c] - dark[c]) ** 2;
     }
-    return heights;
-  }, {data: png.toString('base64'), x, first, last, lit, dark});
+    return along / length;
+  };
+  const heights = [];
+  for (let y = first; y <= last; ++y) {
+    if (share(Math.floor((y + 0.5) * image.height / 350)) < 0.5) continue;
+    let height = 0;
+    for (let row = 0; row < image.height; ++row) {
+      const apart = Math.abs((row + 0.5) * 350 / image.height - 0.5 - y);
+      if (apart <= 1) height += share(row) * (apart === 1 ? 0.5 : 1);
+    }
+    heights.push(height);
+  }
+  return heights;
 }

@@ -18,9 +18,10 @@ function problemOf(text) {
   return {a: Number(match[1]), c: Number(match[2])};
 }
 
-// Each line said, and each choice of a menu said as a list.
+// Each announcement of the live region.
 const spokenLines = (page) => page.evaluate(
-    () => [...document.querySelectorAll('#spoken > div, #spoken li')].map((e) => e.textContent));
+    () => [...document.querySelectorAll('#spoken > div')].map((e) => e.textContent));
+const heardIn = (lines, words) => lines.some((l) => l.includes(words));
 
 function overlaps(a, b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
@@ -80,7 +81,7 @@ describe('a phone without a keyboard', () => {
     for (const words
              of ['Choose the type of adapter you are using', '1.) Monochrome', '2.) CGA',
                  '3.) EGA/VGA', 'Please press the corresponding key for your setup.']) {
-      assert.ok(lines.includes(words), `"${words}" not in ${JSON.stringify(lines)}`);
+      assert.ok(heardIn(lines, words), `"${words}" not in ${JSON.stringify(lines)}`);
     }
   });
 
@@ -114,7 +115,7 @@ describe('a phone without a keyboard', () => {
     await tap(page, '3');
     await waitForScreen(page, kInstructionsQuestion);
     // The graphic title's spaced-out letters are read as the words they spell.
-    assert.ok((await spokenLines(page)).includes('Quarvelin Algebra'));
+    assert.ok(heardIn(await spokenLines(page), 'Presents. Quarvelin Algebra. Drills'));
     await tap(page, 'n\n');
     await waitForScreen(page, kMainMenu);
     await tap(page, '1');
@@ -122,12 +123,13 @@ describe('a phone without a keyboard', () => {
     await tap(page, '1\n');
     const problem = problemOf(await waitForScreen(page, /what does B Equal:/));
     const line = (await screenText(page)).split('\n').find((l) => l.includes('If A='));
-    const words = line.trim().replace(/\s+/g, ' ');
-    assert.ok((await spokenLines(page)).some((l) => l.startsWith(words)),
+    // Said with its signs in words.
+    const words = line.trim().replace(/\s+/g, ' ').replace(/ ?= ?/g, ' equals ').replace(/ -(\d)/g, ' minus $1');
+    assert.ok(heardIn(await spokenLines(page), words),
               `"${words}" not in the live region`);
     await tap(page, `${problem.a + problem.c}\n`);
     await waitForScreen(page, /You are Correct!/);
-    assert.ok((await spokenLines(page)).includes('You are Correct!'));
+    assert.ok(heardIn(await spokenLines(page), 'You are Correct!'));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   });
 
@@ -138,7 +140,7 @@ describe('a phone without a keyboard', () => {
     const results = await waitForScreen(page, /Press the <Enter\/Return> key/);
     const row = results.split('\n').find((l) => l.includes('ADDITION'));
     assert.deepEqual(row.match(/\d+/g), ['1'], row);
-    assert.ok((await spokenLines(page)).some((l) => /^ADDITION\b.*\b1\b/.test(l)),
+    assert.ok(heardIn(await spokenLines(page), 'ADDITION: 1st TRY 1, 2nd TRY 0, 3rd TRY 0, WRONG ANSWERS 0'),
               'the results row is not in the live region');
     await tap(page, '\n');
     await waitForScreen(page, /Thank-You for using/);

@@ -35,8 +35,8 @@ class TestBrowser : public Browser {
   int started = 0;
   std::vector<std::pair<int, std::string>> ended;
 
-  void show(const Frame&, RowSpan) override {}
-  void showCursor(const CursorView&, const CursorPicture&, int) override {}
+  void show(const CanvasPixels&, RowSpan) override {}
+  void showCursor(const CursorView&, const CursorPixels&, int) override {}
   std::vector<PageWords> said;
   void speak(const PageWords& words) override { said.push_back(words); }
   std::optional<BrowserKey> takeKey() override {
@@ -152,10 +152,10 @@ TEST(WebDeviceKeys, SkipsEventsThatAreNoKeyOfTheConsoles) {
 // ---- The picture ----
 
 // The canvas takes red, green, blue and alpha bytes; the frame writes whole pixels at once.
-TEST(Frame, RowsAndTheCursorTakeThePalettesColoursAsOpaquePixels) {
-  auto colors = std::make_unique<ColorFrame>();
+TEST(CanvasPixels, RowsAndTheCursorTakeThePalettesColoursAsOpaquePixels) {
+  auto colors = std::make_unique<ScreenPixels>();
   for (std::size_t i = 0; i < colors->size(); ++i) (*colors)[i] = static_cast<std::uint8_t>(i);
-  Frame frame;
+  CanvasPixels frame;
   frame.update(*colors, {3, 5});
   const auto expectPixel = [](const std::uint8_t* rgba, std::uint8_t color) {
     const std::uint32_t rgb = kPalette[color & 15];
@@ -170,7 +170,7 @@ TEST(Frame, RowsAndTheCursorTakeThePalettesColoursAsOpaquePixels) {
   CursorMark mark;
   mark.area = {16, 25, kCellWidth, kCursorRows};
   for (std::size_t i = 0; i < mark.colors.size(); ++i) mark.colors[i] = 0x10 | (15 - i);
-  const CursorPicture cursor = drawCursor(mark);
+  const CursorPixels cursor = drawCursor(mark);
   EXPECT_EQ(cursor.x, 16);
   EXPECT_EQ(cursor.y, 25);
   for (std::size_t i = 0; i < mark.colors.size(); ++i) {
@@ -329,9 +329,9 @@ TEST(PageRun, TheResultsTableStaysUntilTheFarewell) {
   }
   EXPECT_EQ(firstLines,
             (std::vector<std::string>{"Quarvelin Algebra", "Would you like instructions [Y/N]",
-                                      "Quarvelene Algebra", "RESULTS",
+                                      "Quarvelene Algebra", "(press 1 to 6)", "RESULTS",
                                       "Press the <Enter/Return> key....", "Thank-You for using"}));
-  EXPECT_EQ(tableWhile, (std::vector<std::string>{"", "", "", "RESULTS", "RESULTS", ""}));
+  EXPECT_EQ(tableWhile, (std::vector<std::string>{"", "", "", "", "RESULTS", "RESULTS", ""}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "console/screen_buffer.h"
 #include "console/utf8.h"
 #include "frontends/window/letterbox.h"
-#include "frontends/window/picture.h"
+#include "frontends/window/window_pixels.h"
 
 namespace {
 

@@ -3,8 +3,69 @@
 # graphic title, the main menu in its colour look, a resized window, Alt+Enter, closing the
 # window; then the failure trap's report, whole runs to the end on every adapter, and a session
 # without a display.
+#   window_e2e.sh PROGRAM SCREEN_PROBE TONE_REPORT CLOSE_WINDOW [whole_run ADAPTER]
+# With whole_run, only the text title and the whole run on that adapter (1 or 2).
 set -uo pipefail
 source "$(dirname "$0")/xvfb_session.sh"
+
+# ---- Whole runs to the farewell on each adapter, keys typed ahead of the screens ----
+# The text title shows its frame in cyan and its texts in light grey on CGA, and the console's
+# light grey on black on Monochrome; EGA/VGA runs on the graphics screen to the end.
+# text_title ADAPTER FRAME TEXT BACKGROUND: the text title's colours, on a run that keeps its
+# pause in full (the title stands for that pause alone) and is closed once they are seen.
+text_title() {
+  local adapter=$1 frame_fg=$2 text_fg=$3 bg=$4
+  rm -rf "$work/run"
+  start_program
+  wait_for "Choose the type of adapter you are using"
+  keys "$adapter"
+  wait_for ">>>>> Quarvelin Algebra<<<<<" 5
+  shot "text_title_$adapter"
+  local fg bgmap
+  fg=$("$probe" "$work/text_title_$adapter.ppm" fg | sed -n 9p)
+  bgmap=$("$probe" "$work/text_title_$adapter.ppm" bg | sed -n 9p)
+  [ "$(cut -c22 <<<"$fg")$(cut -c59 <<<"$fg")" = "$frame_fg$frame_fg" ] ||
+    fail "adapter $adapter: title frame colours in '$fg'"
+  [ "$(cut -c28-32 <<<"$fg")" = "$(printf "$text_fg%.0s" 1 2 3 4 5)" ] ||
+    fail "adapter $adapter: title text colours in '$fg'"
+  [ "$(cut -c22-59 <<<"$bgmap")" = "$(printf "$bg%.0s" $(seq 38))" ] ||
+    fail "adapter $adapter: title background in '$bgmap'"
+  close
+  wait_exit 5
+  [ "$exit_status" = 0 ] || fail "adapter $adapter: closing the title gave status $exit_status"
+}
+# whole_run ADAPTER: a run to the farewell, its pauses a twentieth as long (nothing of it that
+# is looked at stands only for a pause).
+whole_run() {
+  local adapter=$1
+  rm -rf "$work/run"
+  export ALGEBRA_TEST_PAUSE_SPEEDUP=20
+  start_program
+  unset ALGEBRA_TEST_PAUSE_SPEEDUP
+  wait_for "Choose the type of adapter you are using"
+  keys "$adapter"
+  # Answered ahead: no instructions, the results from the menu, Enter to leave them.
+  keys n
+  press Return
+  wait_for "<6> End Program"
+  keys 6
+  press Return
+  wait_exit 20
+  [ "$exit_status" = 0 ] || fail "adapter $adapter: the run ended with status $exit_status"
+  [ "$(od -An -c "$work/run/ALGEBRA.CFG" | tr -s ' ')" = " $adapter \r \n" ] ||
+    fail "adapter $adapter: settings file holds '$(od -An -c "$work/run/ALGEBRA.CFG")'"
+}
+if [ "${5:-}" = whole_run ]; then
+  start_display
+  export SDL_AUDIODRIVER=dummy
+  case "${6:-}" in
+    1) text_title 1 7 7 0 && whole_run 1 ;;
+    2) text_title 2 3 7 1 && whole_run 2 ;;
+    *) fail "no whole run on adapter '${6:-}'" ;;
+  esac
+  echo "PASS: a whole run on adapter $6"
+  exit 0
+fi
 
 # Without a display the program says so and ends at once.
 (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" >"$work/nodisplay.out" 2>&1)
@@ -136,42 +197,9 @@ press space 2>/dev/null  # the window may be gone before the key is let go
 wait_exit 5
 [ "$exit_status" = 1 ] || fail "the failure trap's end gave exit status $exit_status"
 
-# ---- Whole runs to the farewell on each adapter, keys typed ahead of the screens ----
-# The text title shows its frame in cyan and its texts in light grey on CGA, and the console's
-# light grey on black on Monochrome; EGA/VGA runs on the graphics screen to the end.
-whole_run() {
-  local adapter=$1 frame_fg=$2 text_fg=$3 bg=$4
-  rm -rf "$work/run"
-  start_program
-  wait_for "Choose the type of adapter you are using"
-  keys "$adapter"
-  if [ "$adapter" != 3 ]; then
-    wait_for ">>>>> Quarvelin Algebra<<<<<" 5
-    shot "text_title_$adapter"
-    local fg bgmap
-    fg=$("$probe" "$work/text_title_$adapter.ppm" fg | sed -n 9p)
-    bgmap=$("$probe" "$work/text_title_$adapter.ppm" bg | sed -n 9p)
-    [ "$(cut -c22 <<<"$fg")$(cut -c59 <<<"$fg")" = "$frame_fg$frame_fg" ] ||
-      fail "adapter $adapter: title frame colours in '$fg'"
-    [ "$(cut -c28-32 <<<"$fg")" = "$(printf "$text_fg%.0s" 1 2 3 4 5)" ] ||
-      fail "adapter $adapter: title text colours in '$fg'"
-    [ "$(cut -c22-59 <<<"$bgmap")" = "$(printf "$bg%.0s" $(seq 38))" ] ||
-      fail "adapter $adapter: title background in '$bgmap'"
-  fi
-  # Answered ahead: no instructions, the results from the menu, Enter to leave them.
-  keys n
-  press Return
-  wait_for "<6> End Program"
-  keys 6
-  press Return
-  wait_exit 20
-  [ "$exit_status" = 0 ] || fail "adapter $adapter: the run ended with status $exit_status"
-  [ "$(od -An -c "$work/run/ALGEBRA.CFG" | tr -s ' ')" = " $adapter \r \n" ] ||
-    fail "adapter $adapter: settings file holds '$(od -An -c "$work/run/ALGEBRA.CFG")'"
-}
-whole_run 1 7 7 0
-whole_run 2 3 7 1
-whole_run 3 - - -
+# The runs on Monochrome and CGA, with their text titles, are tests of their own
+# (window_e2e.whole_run_1 and _2), beside this one.
+whole_run 3
 
 echo "PASS: no display, title, menu, resize, Alt+Enter, close, failure report, whole runs"
 

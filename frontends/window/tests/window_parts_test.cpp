@@ -9,8 +9,8 @@
 #include "console/glyphs.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/letterbox.h"
-#include "frontends/window/picture.h"
 #include "frontends/window/picture_scaler.h"
+#include "frontends/window/window_pixels.h"
 
 namespace qa::window {
 namespace {
@@ -71,17 +71,17 @@ TEST(Letterbox, SamplingPointLiesInThePixelsOwnBlock) {
   }
 }
 
-// ---- Picture ----
+// ---- WindowPixels ----
 
-TEST(Picture, GraphicsPixelsTakeThePcPalette) {
+TEST(WindowPixels, GraphicsPixelsTakeThePcPalette) {
   const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   ScreenBuffer screen;
   screen.setMode(ScreenMode::Graphics);
   for (int c = 0; c < 16; ++c) screen.setPixel(c, kPixelHeight - 1, static_cast<std::uint8_t>(c));
-  Picture out;
-  drawPicture(screen, CursorView{}, out);
+  WindowPixels out;
+  drawWindowPixels(screen, CursorView{}, out);
   ASSERT_EQ(out.size(), static_cast<std::size_t>(kPixelWidth * kPixelHeight));
   for (int c = 0; c < 16; ++c) {
     EXPECT_EQ(out[(kPixelHeight - 1) * kPixelWidth + c], expected[c]) << "colour " << c;
@@ -89,7 +89,7 @@ TEST(Picture, GraphicsPixelsTakeThePcPalette) {
   EXPECT_EQ(out[0], expected[0]);
 }
 
-class TextPicture : public ::testing::Test {
+class TextPixels : public ::testing::Test {
  protected:
   // Checks the 8x14 block of cell (row, col) against the glyph of `code` in fg on bg.
   void expectCell(int row, int col, std::uint8_t code, std::uint8_t fg, std::uint8_t bg) {
@@ -105,14 +105,14 @@ class TextPicture : public ::testing::Test {
     }
   }
   ScreenBuffer screen;
-  Picture out;
+  WindowPixels out;
 };
 
-TEST_F(TextPicture, CellsShowTheirGlyphInTheirColours) {
+TEST_F(TextPixels, CellsShowTheirGlyphInTheirColours) {
   screen.putChar(1, 1, 'Q', 14, 1);
   screen.putChar(12, 40, 178, 9, 4);
   screen.putChar(25, 80, 201, 15, 2);  // the last cell reaches the picture's corner
-  drawPicture(screen, CursorView{}, out);
+  drawWindowPixels(screen, CursorView{}, out);
   expectCell(1, 1, 'Q', 14, 1);
   expectCell(12, 40, 178, 9, 4);
   expectCell(25, 80, 201, 15, 2);
@@ -127,7 +127,7 @@ struct CursorCase {
   std::uint32_t underline;
 };
 
-TEST_F(TextPicture, CursorUnderlinesItsCellOnly) {
+TEST_F(TextPixels, CursorUnderlinesItsCellOnly) {
   const CursorCase cases[] = {
       {"text", ScreenMode::Text, 14, 1, kPalette[14]},
       // On the graphics screen a cursor in the cell's own background colour would vanish.
@@ -138,9 +138,9 @@ TEST_F(TextPicture, CursorUnderlinesItsCellOnly) {
     SCOPED_TRACE(c.name);
     screen.setMode(c.mode);
     screen.clear(c.bg, c.fg);
-    drawPicture(screen, CursorView{}, out);
-    const Picture before = out;
-    drawPicture(screen, CursorView{true, 7, 10}, out);
+    drawWindowPixels(screen, CursorView{}, out);
+    const WindowPixels before = out;
+    drawWindowPixels(screen, CursorView{true, 7, 10}, out);
     for (int y = 0; y < kPixelHeight; ++y) {
       for (int x = 0; x < kPixelWidth; ++x) {
         const bool inUnderline = x / kCellWidth == 9 && y / kCellHeight == 6 &&
@@ -149,8 +149,8 @@ TEST_F(TextPicture, CursorUnderlinesItsCellOnly) {
         ASSERT_EQ(out[y * kPixelWidth + x], want) << x << "," << y;
       }
     }
-    Picture hidden;
-    drawPicture(screen, CursorView{false, 7, 10}, hidden);
+    WindowPixels hidden;
+    drawWindowPixels(screen, CursorView{false, 7, 10}, hidden);
     EXPECT_EQ(hidden, before);
   }
 }
@@ -167,8 +167,8 @@ constexpr std::uint32_t kUnpainted = 0xFF0BADF0;
 
 // A picture in the 16 colours in a pattern that repeats neither along rows nor columns, so a
 // pixel that lands in the wrong place shows.
-Picture colouredPicture(int seed = 0) {
-  Picture p(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
+WindowPixels colouredPixels(int seed = 0) {
+  WindowPixels p(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
   for (int y = 0; y < kPixelHeight; ++y) {
     for (int x = 0; x < kPixelWidth; ++x) {
       p[y * kPixelWidth + x] = kPalette[(x * 7 + y * 13 + (x * y) / 5 + seed) & 15];
@@ -190,7 +190,7 @@ class Scaling : public ::testing::TestWithParam<std::pair<int, int>> {
     scaler = PictureScaler(w, h);
     window.assign(static_cast<std::size_t>(w) * h, kUnpainted);
   }
-  void paint(const Picture& picture, const PixelRect& area) {
+  void paint(const WindowPixels& picture, const PixelRect& area) {
     scaler.paint(picture, area, window.data(), scaler.width());
   }
   std::uint32_t at(int x, int y) const { return window[y * scaler.width() + x]; }
@@ -206,7 +206,7 @@ class Scaling : public ::testing::TestWithParam<std::pair<int, int>> {
 // picture at least twice each way, the screenshot probe's sampling point of every picture pixel
 // shows that pixel's own colour.
 TEST_P(Scaling, WholePictureFillsItsPlaceAndKeepsEveryPixelsColour) {
-  const Picture picture = colouredPicture();
+  const WindowPixels picture = colouredPixels();
   paint(picture, {0, 0, kPixelWidth, kPixelHeight});
   const PixelRect& r = scaler.placement();
   EXPECT_EQ(r, letterbox(scaler.width(), scaler.height()));
@@ -227,8 +227,8 @@ TEST_P(Scaling, WholePictureFillsItsPlaceAndKeepsEveryPixelsColour) {
 }
 
 // White and black rows (or columns) in turn.
-Picture stripes(bool alongRows) {
-  Picture picture(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
+WindowPixels stripes(bool alongRows) {
+  WindowPixels picture(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
   for (int y = 0; y < kPixelHeight; ++y) {
     for (int x = 0; x < kPixelWidth; ++x) {
       picture[y * kPixelWidth + x] = ((alongRows ? y : x) % 2 == 0) ? 0xFFFFFF : 0x000000;
@@ -274,8 +274,8 @@ TEST_P(Scaling, WholeMultiplesArePixelExact) {
   const PixelRect& r = scaler.placement();
   if (r.w % kPixelWidth != 0) return;
   const int scale = r.w / kPixelWidth;
-  const Picture pattern = colouredPicture();
-  Picture picture(pattern.size());
+  const WindowPixels pattern = colouredPixels();
+  WindowPixels picture(pattern.size());
   for (int y = 0; y < kPixelHeight; ++y) {
     std::copy_n(pattern.begin(), kPixelWidth, picture.begin() + y * kPixelWidth);
   }
@@ -295,14 +295,14 @@ TEST_P(Scaling, PaintingAnAreaMatchesPaintingTheWhole) {
       {3, 5, 1, 1},
       {0, 0, kPixelWidth, kPixelHeight},
   };
-  const Picture before = colouredPicture();
-  const Picture changed = colouredPicture(5);
+  const WindowPixels before = colouredPixels();
+  const WindowPixels changed = colouredPixels(5);
   window.assign(window.size(), kUnpainted);
   paint(before, {0, 0, kPixelWidth, kPixelHeight});
   const std::vector<std::uint32_t> wholeBefore = window;
   for (const PixelRect& area : areas) {
     SCOPED_TRACE(::testing::Message() << area.x << "," << area.y << " " << area.w << "x" << area.h);
-    Picture after = before;
+    WindowPixels after = before;
     for (int y = area.y; y < area.y + area.h; ++y) {
       for (int x = area.x; x < area.x + area.w; ++x) {
         after[y * kPixelWidth + x] = changed[y * kPixelWidth + x];
@@ -346,21 +346,21 @@ TEST(ScaledCell, CoversItsBlockAndItsSoftEdgesInTheWindow) {
 }
 
 // A blink repaints only the underline, and the picture then reads as if drawn whole.
-TEST(Picture, UpdatingTheUnderlineGivesTheWholeDrawing) {
+TEST(WindowPixels, UpdatingTheUnderlineGivesTheWholeDrawing) {
   ScreenBuffer screen;
   screen.clear(1, 14);
   screen.putChar(7, 10, 'x', 14, 1);
   const CursorView cursor{true, 7, 10};
-  Picture off, on;
-  drawPicture(screen, CursorView{}, off);
-  drawPicture(screen, cursor, on);
-  ColorFrame colors;
+  WindowPixels off, on;
+  drawWindowPixels(screen, CursorView{}, off);
+  drawWindowPixels(screen, cursor, on);
+  ScreenPixels colors;
   rasterize(screen, colors);
   const CursorMark mark = markCursor(screen, cursor, colors);
-  Picture blinking = off;
-  updatePicture(colors, &mark, mark.area, blinking);
+  WindowPixels blinking = off;
+  updateWindowPixels(colors, &mark, mark.area, blinking);
   EXPECT_EQ(blinking, on);
-  updatePicture(colors, nullptr, mark.area, blinking);
+  updateWindowPixels(colors, nullptr, mark.area, blinking);
   EXPECT_EQ(blinking, off);
 }
 

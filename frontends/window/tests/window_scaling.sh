@@ -63,22 +63,30 @@ check_menu_text() {
 # opens_at SCREEN WIDTH HEIGHT NAME: the program started afresh on a screen of that size opens
 # its window 4:3 at 85 % of the screen's height, and the main menu shows even rows there. Below
 # twice the picture's size each way a cell's middle pixel may be a blend of two, so the screen
-# cannot be read as text: the keys to the menu go in with pauses between, and the menu is known
-# by its shade.
+# cannot be read as text: the keys to the menu go in once the adapter question's first word has
+# lit the window, and the menu is known by its shade.
 opens_at() {
   start_display "$1"
   start_program
   local width height
   read -r width height < <(window_size)
   [ "$width $height" = "$2 $3" ] || fail "on $1 the window opened at ${width}x${height}, want $2x$3"
-  sleep 1
+  # "Choose" at row 3 from column 25: the middle scan line of its glyphs.
+  local deadline=$((SECONDS + 15)) points
+  points=$(for x in $(seq 192 239); do printf '%s 34 ' "$x"; done)
+  # shellcheck disable=SC2086
+  until shot question && pixels question $points | grep -qv '^[0 ]*$'; do
+    [ $SECONDS -le $deadline ] || fail "on $1 the adapter question never showed"
+    sleep 0.05
+  done
   keys 3
-  sleep 1
   keys n
   press Return
   until_even "$4" 15
 }
 
+# Every screen looked at waits for a key: the pauses between them a twentieth as long.
+export ALGEBRA_TEST_PAUSE_SPEEDUP=20
 opens_at 1366x768 869 652 laptop
 stop_display
 opens_at 1920x1080 1224 918 opening

@@ -9,7 +9,7 @@ source "$(dirname "$0")/xvfb_session.sh"
 
 capture="$work/speaker.raw"
 size() { stat -c %s "$capture" 2>/dev/null || echo 0; }
-# wait_silent: until the device has closed and the capture stays the size it is for a second;
+# wait_silent: until the device has closed and the capture stays the size it is for half a second;
 # what it holds is kept for the tone report, since the next opening starts it again.
 wait_silent() {
   local deadline=$((SECONDS + 10)) last=-1 now
@@ -20,7 +20,7 @@ wait_silent() {
       return 0
     fi
     last=$now
-    sleep 1
+    sleep 0.5
   done
   fail "the capture kept growing after the tones: $(size) bytes"
 }
@@ -68,12 +68,10 @@ wait_silent
 # 1.7 s of tune and a second of closing make about 260 KB; a device left open would have
 # written 96 KB for every second since the start.
 [ "$(size)" -lt 400000 ] || fail "the capture holds $(size) bytes after one tune"
-keys n
-press Return
-# The graphic results table waits for Enter, then the farewell box pauses and the program ends.
-sleep 1
-press Return
-wait_exit 15
+# Closing the window ends the run at once, the tones over (window_e2e follows runs to the
+# farewell).
+close
+wait_exit 5
 [ "$exit_status" = 0 ] || fail "the run ended with status $exit_status"
 
 "$tone_report" "$work/heard.raw" >"$work/tones.txt" || fail "no capture to read"
