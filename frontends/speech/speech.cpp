@@ -13,7 +13,7 @@
 #include <utility>
 #include <variant>
 
-#include "console/picture.h"
+#include "console/screen_text.h"
 #include "console/spoken_words.h"
 #include "frontends/loaded_library.h"
 #include "frontends/thread_signals.h"
