@@ -272,7 +272,7 @@ def whole_run(speech, program, log):
         program.type(key)
         speech.quiet("PRESS THE ENTER KEY" if key == "\r" else "y")
     program.type("\r")
-    speech.quiet("6 End Program")
+    speech.quiet("press 1 to 6")
     program.type("2")
     speech.quiet("How many problems")
     program.type("2")
@@ -330,6 +330,7 @@ WHOLE_RUN = [
     r"PRESS THE ENTER KEY FOR THE MAIN MENU\..*\(Enter\)",
     r"Quarvel.ne Algebra.*1 Addition.*2 Subtraction.*3 Multiplication.*4 Division"
     r".*5 Toggle Sound.*6 End Program.*",
+    r"\(press 1 to 6\)",
     r"How many problems do you want to do.*\(a number, then Enter\)",
     r"2",
     r"PROBLEM.*1.*Subtraction.*IF A.*and C.*then",
@@ -430,7 +431,7 @@ def terminal_interrupts_and_keys(args, work):
                    "the instructions")
         time.sleep(1)
         term.type("\r")  # long before the instructions are said to their end
-        said = speech.quiet("6 End Program")
+        said = speech.quiet("press 1 to 6")
         instructions = [s for s in said if s[0].startswith("Instructions")][0]
         if instructions[1]:
             raise Failure("the instructions were said to their end under the main menu")

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "console/spoken_words.h"
 
 namespace qa::speech {
 namespace {
@@ -20,8 +23,6 @@ TEST(Announcement, EachThingSaidIsOneMessageOfItsKind) {
       {"a menu: its title, then each choice, on lines of one message",
        SpokenMenu{"Sound Toggle", {{"1", "1 Sound ON"}, {"2", "2 Sound OFF"}}}, Utterance::Screen,
        "Sound Toggle\n1 Sound ON\n2 Sound OFF"},
-      {"a problem in full", SpokenProblem{2, {"PROBLEM # 1 ", "IF A= 6  and C = 10  then"}},
-       Utterance::Screen, "PROBLEM # 1\nIF A= 6 and C = 10 then"},
       {"text without its empty lines", SpokenText{{"Thank-You for using", "  "}}, Utterance::Screen,
        "Thank-You for using"},
       {"a question follows its screen, with what it waits for",
@@ -41,6 +42,17 @@ TEST(Announcement, EachThingSaidIsOneMessageOfItsKind) {
     EXPECT_EQ(a.kind, c.kind) << c.what;
     EXPECT_EQ(a.text, c.text) << c.what;
   }
+}
+
+// A problem is a screen of its own on every try, all its lines in one message.
+TEST(Announcement, AProblemIsANewScreenInOneMessage) {
+  const SpokenProblem problem{2, {"PROBLEM # 1 ", "Quarvelin Algebra - Addition", "IF A= 6"}};
+  const Announcement a = announcementOf(problem);
+  EXPECT_EQ(a.kind, Utterance::Screen);
+  std::string lines;
+  for (const std::string& line : heardLines(problem)) lines += (lines.empty() ? "" : "\n") + line;
+  EXPECT_EQ(a.text, lines);
+  EXPECT_EQ(std::count(a.text.begin(), a.text.end(), '\n'), 2);
 }
 
 // A key is its character, in UTF-8; the service names it ("space", "minus").
