@@ -1,6 +1,6 @@
 # The Debian packages the build needs, and those the tests need besides.
 BUILD_PACKAGES=(build-essential cmake pkg-config console-setup-linux libncurses-dev libsdl2-dev
-                libspeechd-dev libdbus-1-dev)
+                zlib1g-dev libspeechd-dev libdbus-1-dev)
 TEST_PACKAGES=(googletest libgtest-dev zlib1g-dev python3 faketime tmux xvfb xdotool imagemagick xauth
                x11-utils desktop-file-utils appstream pulseaudio pulseaudio-utils
                xterm x11-apps netpbm fonts-dejavu-core

@@ -12,6 +12,17 @@ namespace {
 // Colours after a reset of the attributes: the terminal's own, none of the palette's.
 constexpr TerminalColors kDefaultColors{-1, -1, false, false};
 
+// SGR 38 and 48 with 2: a foreground or background given as red, green, blue.
+constexpr int kForegroundRgb = 38;
+constexpr int kBackgroundRgb = 48;
+
+// The console's colour that the terminal's palette entry `color` stands for, as RGB.
+std::string directColorSequence(int which, short color) {
+  const std::uint32_t rgb = consoleRgb(color);
+  return "\x1b[" + std::to_string(which) + ";2;" + std::to_string((rgb >> 16) & 0xFF) + ";" +
+         std::to_string((rgb >> 8) & 0xFF) + ";" + std::to_string(rgb & 0xFF) + "m";
+}
+
 }  // namespace
 
 CellWriter::CellWriter(TerminalCaps caps, const std::array<char32_t, 256>& glyphs, bool unicode)
@@ -204,8 +215,13 @@ void CellWriter::setColors(const TerminalColors& want, std::string& out) {
   }
   if (want.bold && !colors_.bold) out += caps_.bold;
   if (want.reverse && !colors_.reverse) out += caps_.reverse;
-  if (want.fg >= 0 && want.fg != colors_.fg) out += caps_.setForeground(want.fg);
-  if (want.bg >= 0 && want.bg != colors_.bg) out += caps_.setBackground(want.bg);
+  const bool direct = caps_.directColor && !monochromeMonitor_;
+  if (want.fg >= 0 && want.fg != colors_.fg) {
+    out += direct ? directColorSequence(kForegroundRgb, want.fg) : caps_.setForeground(want.fg);
+  }
+  if (want.bg >= 0 && want.bg != colors_.bg) {
+    out += direct ? directColorSequence(kBackgroundRgb, want.bg) : caps_.setBackground(want.bg);
+  }
   colors_ = want;
   colorsKnown_ = true;
 }

@@ -38,6 +38,9 @@ struct TerminalCaps {
   // right cell would scroll the screen.
   bool scrollsAtLastCell = false;
   int paletteSize = 0;  // 16, 8 or 0
+  // The terminal draws 24-bit colour: the console's colours go out as their own RGB, which a
+  // themed palette cannot change, but on a monochrome monitor, which keeps the terminal's.
+  bool directColor = false;
 };
 
 class CellWriter {

@@ -46,6 +46,14 @@ void readWindowReport(const std::vector<int>& n, GraphicsCaps& caps) {
 }  // namespace
 
 bool readReply(std::string_view reply, GraphicsCaps& caps) {
+  // The kitty graphics protocol's answer to the query image: APC G i=id ; OK ST.
+  if (reply.size() > 3 && reply.substr(0, 3) == "\x1b_G") {
+    const std::size_t text = reply.find(';');
+    if (text != std::string_view::npos && reply.substr(text + 1, 2) == "OK") {
+      caps.kittyGraphics = true;
+    }
+    return false;
+  }
   if (reply.size() < 3 || reply[0] != '\x1b' || reply[1] != '[') return false;
   const char final = reply.back();
   std::size_t parametersEnd = 2;
@@ -71,6 +79,10 @@ bool readReply(std::string_view reply, GraphicsCaps& caps) {
 bool canDrawSixel(const GraphicsCaps& caps) {
   return caps.sixel && (caps.colorRegisters == 0 || caps.colorRegisters >= kConsoleColors) &&
          caps.cellWidth > 0 && caps.cellHeight > 0;
+}
+
+bool canDrawKitty(const GraphicsCaps& caps) {
+  return caps.kittyGraphics && caps.cellWidth > 0 && caps.cellHeight > 0;
 }
 
 bool windowOnAScreen(int rows, int cols, int cellWidth, int cellHeight) {

@@ -1,7 +1,7 @@
 // What the terminal says it can draw, from its replies to the questions handshake.h puts: the
-// primary device attributes (a 4 among them means sixel pictures), the number of colour
-// registers and the largest picture (XTSMGRAPHICS), the window's and a cell's size in pixels,
-// and the modes that pictures change and leaving restores.
+// primary device attributes (a 4 among them means sixel pictures), the answer to a query image
+// of the kitty graphics protocol, the number of colour registers and the largest picture
+// (XTSMGRAPHICS), the window's and a cell's size in pixels, and sixel display mode.
 #pragma once
 
 #include <optional>
@@ -17,6 +17,8 @@ struct GraphicsCaps {
   // The primary device attributes came; every terminal sends them.
   bool answered = false;
   bool sixel = false;
+  // The query image of the kitty graphics protocol was taken ("OK").
+  bool kittyGraphics = false;
   // 0 where the terminal did not say.
   int colorRegisters = 0;
   int maxWidth = 0;
@@ -37,6 +39,9 @@ bool readReply(std::string_view reply, GraphicsCaps& caps);
 // Whether the console's graphics screen can go out as sixel pictures: the terminal draws them
 // with at least 16 colour registers, and the size of its cells in pixels is known.
 bool canDrawSixel(const GraphicsCaps& caps);
+// Whether it can go out in the kitty graphics protocol: the terminal took the query image, and
+// the size of its cells in pixels is known.
+bool canDrawKitty(const GraphicsCaps& caps);
 
 // The longest side a window has on any screen made, in pixels (an 8K screen is 7680 wide).
 // Sizes a terminal or the kernel gives beyond it are no window's: the screen stays in

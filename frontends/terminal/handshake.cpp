@@ -23,7 +23,22 @@ bool insideMultiplexer() {
          (std::strncmp(type, "screen", 6) == 0 || std::strncmp(type, "tmux", 4) == 0);
 }
 
+// The Linux console shows the text of strings it does not know, such as the kitty query.
+bool onLinuxConsole() {
+  const char* type = std::getenv("TERM");
+  return type != nullptr && std::strncmp(type, "linux", 5) == 0;
+}
+
 }  // namespace
+
+std::string firstQuestions(bool askKitty) {
+  return std::string(askKitty ? kKittyGraphics.bytes : "") + std::string(kDeviceAttributes.bytes);
+}
+
+std::string kittyQuestions() {
+  return std::string(kWindowPixels.bytes) + std::string(kCellPixels.bytes) +
+         std::string(kDeviceAttributes.bytes);
+}
 
 std::string sixelQuestions(bool askPixels) {
   std::string out;
@@ -46,10 +61,15 @@ std::optional<GraphicsCaps> Handshake::askGraphics(KeyDecoder& decoder, bool kno
   if (!mayAskGraphics_) return std::nullopt;
   GraphicsCaps caps;
   decoder.awaitReply(true);
-  tty_.send(std::string(kDeviceAttributes.bytes));
-  if (awaitAttributes(decoder, caps, wait) && caps.sixel) {
-    tty_.send(sixelQuestions(!knowsPixels));
-    awaitAttributes(decoder, caps, wait);
+  tty_.send(firstQuestions(!onLinuxConsole()));
+  if (awaitAttributes(decoder, caps, wait)) {
+    if (caps.sixel) {
+      tty_.send(sixelQuestions(!knowsPixels));
+      awaitAttributes(decoder, caps, wait);
+    } else if (caps.kittyGraphics && !knowsPixels) {
+      tty_.send(kittyQuestions());
+      awaitAttributes(decoder, caps, wait);
+    }
   }
   decoder.awaitReply(false);
   decoder.takeReplies();

@@ -26,6 +26,10 @@ struct Query {
 
 // Primary device attributes: the terminal's class, then its features (4: sixel pictures).
 inline constexpr Query kDeviceAttributes{"\x1b[c", "CSI ? Pclass ; Pfeature ... c"};
+// A query image of the kitty graphics protocol, one RGB pixel, stored nowhere: a terminal that
+// draws kitty images answers it before the device attributes; others ignore it.
+inline constexpr Query kKittyGraphics{"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\",
+                                      "APC G i=31 ; OK ST"};
 // XTSMGRAPHICS, which wants its third parameter even to read a value: the number of colour
 // registers, and the largest sixel picture. Status 0 is success.
 inline constexpr Query kColorRegisters{"\x1b[?1;1;0S", "CSI ? 1 ; Pstatus ; Pcount S"};
@@ -40,10 +44,16 @@ inline constexpr Query kCellPixels{"\x1b[16t", "CSI 6 ; Pheight ; Pwidth t"};
 // terminal that answers nothing at all is waited for this long, once.
 constexpr std::int64_t kReplyWaitMicros = 200'000;
 
+// The first question: the kitty query image where the terminal may be asked it, and the device
+// attributes, whose reply ends the wait.
+std::string firstQuestions(bool askKitty);
 // What a sixel terminal is asked after its device attributes: colour registers, the largest
 // picture, sixel display mode, the window and cell size in pixels where the kernel does not know
 // them (`askPixels`), and the device attributes again, whose reply ends the wait.
 std::string sixelQuestions(bool askPixels);
+// What a terminal that draws kitty images is asked where the kernel does not know the window's
+// pixels: the window and cell size in pixels, and the device attributes again.
+std::string kittyQuestions();
 
 class Handshake {
  public:

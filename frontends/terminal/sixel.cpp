@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "frontends/terminal/kitty_image.h"
+
 namespace qa::term {
 
 namespace {
@@ -57,6 +59,10 @@ std::uint8_t nearestColor(int red, int green, int blue) {
   }
   return best;
 }
+
+// Kitty images sent before the whole picture is sent anew and the earlier ones removed: a
+// picture's worth of keystrokes, and a bound on what the terminal keeps of them.
+constexpr int kMostKittyImages = 200;
 
 // Around the screen the PC's monitor shows black.
 constexpr std::uint8_t kAroundScreen = 0;
@@ -266,6 +272,12 @@ SixelWriter::Span SixelWriter::changedSpan(int row) const {
 
 void SixelWriter::draw(const ScreenPixels& picture, std::string& out) {
   if (areaWidth_ <= 0) return;
+  if (protocol_ == PictureProtocol::Kitty && kittyImages_ >= kMostKittyImages) known_ = false;
+  if (protocol_ == PictureProtocol::Kitty && !known_) {
+    // The whole picture comes anew: the images under it go.
+    out += kittyDeleteAll();
+    kittyImages_ = 0;
+  }
   scaleChanged(picture);
   const int rows = area_.bottom - area_.top + 1;
   for (int row = 0; row < rows; ++row) {
@@ -278,7 +290,9 @@ void SixelWriter::draw(const ScreenPixels& picture, std::string& out) {
       span = {std::min(span.first, next.first), std::max(span.last, next.last)};
     }
     // Whole bands of six pixel rows: Konsole paints the rest of an image's last band black.
-    const int runRows = kBandRows / std::gcd(layout_.cellHeight, kBandRows);
+    const int runRows = protocol_ == PictureProtocol::Kitty
+                            ? 1
+                            : kBandRows / std::gcd(layout_.cellHeight, kBandRows);
     const int wanted = (cells.bottom - cells.top + runRows) / runRows * runRows;
     while (cells.bottom - cells.top + 1 < wanted && cells.bottom + 1 < rows) {
       const Span next = changedSpan(++cells.bottom);
@@ -288,7 +302,12 @@ void SixelWriter::draw(const ScreenPixels& picture, std::string& out) {
     cells.left = span.first / layout_.cellWidth;
     cells.right = span.last / layout_.cellWidth;
     out += moveTo_(area_.top + cells.top, area_.left + cells.left);
-    encodeImage(cells, out);
+    if (protocol_ == PictureProtocol::Kitty) {
+      encodeKittyImage(cells, out);
+      ++kittyImages_;
+    } else {
+      encodeImage(cells, out);
+    }
     for (int r = cells.top; r <= cells.bottom; ++r) {
       const std::size_t from = static_cast<std::size_t>(r) * layout_.cellHeight * areaWidth_;
       const std::size_t size = static_cast<std::size_t>(layout_.cellHeight) * areaWidth_;
@@ -299,6 +318,23 @@ void SixelWriter::draw(const ScreenPixels& picture, std::string& out) {
   // Rows the terminal has as they are now need not be looked at again.
   std::fill(rowChanged_.begin(), rowChanged_.end(), false);
   known_ = true;
+}
+
+void SixelWriter::encodeKittyImage(const Cells& cells, std::string& out) const {
+  const int left = cells.left * layout_.cellWidth, top = cells.top * layout_.cellHeight;
+  const int width = (cells.right - cells.left + 1) * layout_.cellWidth;
+  const int height = (cells.bottom - cells.top + 1) * layout_.cellHeight;
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (int y = top; y < top + height; ++y) {
+    const std::uint8_t* row = &pixels_[static_cast<std::size_t>(y) * areaWidth_ + left];
+    for (int x = 0; x < width; ++x) {
+      for (int shift : {16, 8, 0}) {
+        rgb.push_back(static_cast<std::uint8_t>(channel(kPalette[row[x]], shift)));
+      }
+    }
+  }
+  appendKittyImage(rgb, width, height, out);
 }
 
 void SixelWriter::encodeImage(const Cells& cells, std::string& out) const {

@@ -1,7 +1,7 @@
-// Sixel pictures of the console's graphics screen: the 640x350 picture enlarged by the largest
-// whole number that fits the terminal's window (scaled down by area sampling only where even
-// 1:1 does not fit) and centred in it, the black around the screen painted around it, sent as
-// the bands of six pixel rows that changed.
+// Pictures of the console's graphics screen, in sixel or kitty images: the 640x350 picture enlarged
+// by the largest whole number that fits the terminal's window (scaled down by area sampling only
+// where even 1:1 does not fit) and centred in it, the black around the screen painted around it,
+// sent as the bands of six pixel rows that changed.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,8 @@ struct SixelPlacement {
 };
 
 // Where the picture stands in the window, in all but its last two rows (a picture there
-// scrolls the screen) and in no more than the largest picture the terminal takes: 640x350 enlarged by the
-// largest whole number that fits, or scaled down to fit where even 1:1 does not, centred.
+// scrolls the screen) and in no more than the largest picture the terminal takes: 640x350 enlarged
+// by the largest whole number that fits, or scaled down to fit where even 1:1 does not, centred.
 SixelPlacement placePicture(const SixelLayout& layout);
 
 // Paints the line-entry cursor's underline, where it is visible, into `picture`.
@@ -49,11 +49,15 @@ void drawCursorInto(const CursorMark& cursor, ScreenPixels& picture);
 // old ones), and in the colour registers an image starts from (Konsole starts each from its
 // own), so each image paints every pixel of its cells, the parts of cells beside the picture
 // in the black around the screen, and defines every colour it uses.
+// How the images go out: sixel, or the kitty graphics protocol (kitty_image.h).
+enum class PictureProtocol { Sixel, Kitty };
+
 class SixelWriter {
  public:
   // `moveTo`: the terminal's sequence that puts the cursor at a cell (rows, columns from 0).
-  explicit SixelWriter(std::function<std::string(int row, int col)> moveTo)
-      : moveTo_(std::move(moveTo)) {}
+  explicit SixelWriter(std::function<std::string(int row, int col)> moveTo,
+                       PictureProtocol protocol = PictureProtocol::Sixel)
+      : moveTo_(std::move(moveTo)), protocol_(protocol) {}
 
   // A new layout draws everything anew.
   void setLayout(const SixelLayout& layout);
@@ -109,11 +113,16 @@ class SixelWriter {
   // The pixels of the cells' row `row` (from the first cell row) that changed.
   Span changedSpan(int row) const;
   void encodeImage(const Cells& cells, std::string& out) const;
+  void encodeKittyImage(const Cells& cells, std::string& out) const;
   // One band of an image: `rows` pixel rows from the cells' pixel row `top`, `width` pixels
   // from pixel `left`.
   void encodeBand(int left, int top, int width, int rows, std::string& out) const;
 
   std::function<std::string(int row, int col)> moveTo_;
+  PictureProtocol protocol_;
+  // Kitty images sent since the terminal's were all removed: each stays in its memory, under
+  // the ones sent after it, until they are.
+  int kittyImages_ = 0;
   SixelLayout layout_;
   SixelPlacement placement_;
   // The terminal cells the images cover (the window but its last two rows, no larger than the

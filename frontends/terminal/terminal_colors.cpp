@@ -1,5 +1,7 @@
 #include "frontends/terminal/terminal_colors.h"
 
+#include "console/raster.h"
+
 namespace qa::term {
 
 namespace {
@@ -37,6 +39,11 @@ TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize,
     out.bold = fg >= 8 && !out.reverse;
   }
   return out;
+}
+
+std::uint32_t consoleRgb(short color) {
+  // The two orders swap pairs of colours, so the map is its own inverse.
+  return kPalette[static_cast<std::size_t>(kTerminalColor[color & 15])];
 }
 
 }  // namespace qa::term

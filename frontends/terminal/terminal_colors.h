@@ -22,4 +22,8 @@ struct TerminalColors {
 TerminalColors mapColors(std::uint8_t fg, std::uint8_t bg, int paletteSize,
                          bool monochromeMonitor = false);
 
+// The RGB of the console's colour that the terminal's palette entry `color` (0 to 15, as
+// mapColors gives them) stands for.
+std::uint32_t consoleRgb(short color);
+
 }  // namespace qa::term

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "frontends/terminal/glyph_stand_ins.h"
+#include "frontends/terminal/kitty_image.h"
+#include "frontends/terminal/short_window.h"
 
 namespace qa::term {
 
@@ -17,9 +19,6 @@ constexpr int kFallbackColumns = 80;
 constexpr const char* kNoticeWanted = "Enlarge to 80 x 24";
 constexpr const char* kNoticeLeave = "Ctrl+C leaves.";
 constexpr std::size_t kNoticeWidth = 20;
-// No screen writes the bottom row in normal use (the function-key line is hidden), so a
-// terminal one row short shows rows 1 to 24, and rows 2 to 25 while the bottom one holds text.
-constexpr int kShortRows = kRows - 1;
 
 bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
@@ -45,20 +44,39 @@ void TerminalScreen::takeTerminal() {
 
 void TerminalScreen::giveBack() {
   handshake_.putPictureModesBack();
-  send(terminfo_.restoreSequence());
+  // Kitty images would stay in the terminal's memory, and on its screen.
+  send((kittyImages_ ? kittyDeleteAll() : std::string()) + terminfo_.restoreSequence());
   tty_.setShellModes();
 }
 
 void TerminalScreen::show(const std::vector<int>& changed, const CursorView& cursor) {
   // Back from a picture to characters: the screen is cleared of the picture and every cell
   // drawn.
-  if (content_ == Content::Picture) writer_->forget();
+  if (content_ == Content::Picture) {
+    writer_->forget();
+    // Kitty images stand over the text: they go with the picture.
+    if (kittyImages_) tty_.sendWithNext(kittyDeleteAll());
+  }
   content_ = Content::Cells;
   cursor_ = cursor;
   flush(changed);
 }
 
-bool TerminalScreen::fits() const { return size_.rows >= kShortRows && size_.cols >= kColumns; }
+bool TerminalScreen::fits() const { return size_.cols >= kColumns && rowsFit_; }
+
+void TerminalScreen::placeRows() {
+  if (size_.rows >= kRows) {
+    rowsFit_ = true;
+    originRow_ = (size_.rows - kRows) / 2;
+    return;
+  }
+  const std::optional<int> origin = shortWindowOrigin(wanted_, cursor_, size_.rows);
+  rowsFit_ = origin.has_value();
+  if (origin && *origin != originRow_) {
+    originRow_ = *origin;
+    writer_->setLayout(size_.rows, size_.cols, originRow_, originCol_);
+  }
+}
 
 void TerminalScreen::resized() {
   if (const std::optional<WindowSize> size = Tty::windowSize()) {
@@ -67,8 +85,8 @@ void TerminalScreen::resized() {
     const int rows = terminfo_.entryRows(), cols = terminfo_.entryColumns();
     size_ = {rows > 0 ? rows : kFallbackRows, cols > 0 ? cols : kFallbackColumns, 0, 0};
   }
-  originRow_ = size_.rows >= kRows ? (size_.rows - kRows) / 2 : bottomRowInUse() ? -1 : 0;
   originCol_ = size_.cols > kColumns ? (size_.cols - kColumns) / 2 : 0;
+  placeRows();
   writer_->setLayout(size_.rows, size_.cols, originRow_, originCol_);
   updateSixelLayout();
   redrawAll();
@@ -88,6 +106,7 @@ void TerminalScreen::suspend() {
 }
 
 void TerminalScreen::flush(const std::vector<int>& changed) {
+  placeRows();
   if (!fits()) {
     drawNotice();
     return;
@@ -111,24 +130,9 @@ void TerminalScreen::flush(const std::vector<int>& changed) {
     case Content::Cells:
       break;
   }
-  if (size_.rows < kRows) {
-    const int origin = bottomRowInUse() ? -1 : 0;
-    if (origin != originRow_) {
-      originRow_ = origin;
-      writer_->setLayout(size_.rows, size_.cols, originRow_, originCol_);
-    }
-  }
   std::string bytes;
   writer_->draw(wanted_, changed, cursor_, bytes);
   send(bytes);
-}
-
-bool TerminalScreen::bottomRowInUse() const {
-  if (cursor_.visible && cursor_.row == kRows) return true;
-  for (int col = 0; col < kColumns; ++col) {
-    if (displayChar(wanted_[(kRows - 1) * kColumns + col].code, false) != U' ') return true;
-  }
-  return false;
 }
 
 void TerminalScreen::ringBell() { send(terminfo_.bellSequence()); }
@@ -158,8 +162,17 @@ void TerminalScreen::drawNotice() {
 
 void TerminalScreen::useGraphics(const GraphicsCaps& caps) {
   graphics_ = withCellFromWindow(caps, size_);
-  if (!canDrawSixel(inWindow(graphics_, size_))) return;
-  sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo());
+  const GraphicsCaps now = inWindow(graphics_, size_);
+  // Sixel where the terminal draws it (Konsole, which takes both, shows sixel exactly),
+  // otherwise kitty images.
+  if (canDrawSixel(now)) {
+    sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo());
+  } else if (canDrawKitty(now)) {
+    sixel_ = std::make_unique<SixelWriter>(terminfo_.moveTo(), PictureProtocol::Kitty);
+    kittyImages_ = true;
+  } else {
+    return;
+  }
   picture_ = std::make_unique<ScreenPixels>();
   updateSixelLayout();
 }

@@ -63,7 +63,8 @@ class TerminalScreen {
   void showPicture(const ScreenPixels& picture, const CursorMark& mark,
                    const std::vector<int>& changed, const CursorView& cursor);
 
-  // False while the terminal is smaller than the console; the program then waits.
+  // False while the terminal is narrower than the console, or too low for the rows that hold
+  // text (short_window.h); the program then waits.
   bool fits() const;
   bool unicode() const { return writer_->unicode(); }
 
@@ -78,8 +79,9 @@ class TerminalScreen {
   void giveBack();
   void flush(const std::vector<int>& changed);
   void drawNotice();
-  // Whether the console's bottom row holds anything but blanks, or the cursor.
-  bool bottomRowInUse() const;
+  // On a terminal of fewer rows than the console's, the console's rows that show: the rows
+  // that hold text, where they fit.
+  void placeRows();
   void send(const std::string& bytes);
   void drawPicture();
   void updateSixelLayout();
@@ -90,6 +92,7 @@ class TerminalScreen {
   WindowSize size_{};
   int originRow_ = 0;
   int originCol_ = 0;
+  bool rowsFit_ = true;
   Content content_ = Content::Nothing;
   Held held_ = Held::Unknown;
   ShownCells wanted_{};
@@ -98,6 +101,8 @@ class TerminalScreen {
 
   GraphicsCaps graphics_;
   std::unique_ptr<SixelWriter> sixel_;
+  // The pictures are kitty images.
+  bool kittyImages_ = false;
   // Where the pictures stand; nothing while the window's size (as the kernel or the terminal
   // gave it) is none a screen can have, or holds no readable picture.
   std::optional<SixelLayout> sixelLayout_;

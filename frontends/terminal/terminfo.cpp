@@ -64,6 +64,15 @@ int colorsShown() {
   return colors >= 16 ? 16 : (colors >= 8 ? 8 : 0);
 }
 
+// Whether the terminal says it draws 24-bit colour: COLORTERM, as terminals set it, or the
+// entry's RGB or Tc flag.
+bool drawsDirectColor() {
+  if (const char* value = std::getenv("COLORTERM"); value != nullptr) {
+    if (std::strcmp(value, "truecolor") == 0 || std::strcmp(value, "24bit") == 0) return true;
+  }
+  return flag("RGB") || flag("Tc");
+}
+
 // The colour sequences, and how many of the palette's colours they reach.
 void addColors(TerminalCaps& caps) {
   std::string setaf = capability("setaf"), setab = capability("setab");
@@ -80,6 +89,7 @@ void addColors(TerminalCaps& caps) {
     return filled(setab, oldStyle ? oldStyleColor(c) : c);
   };
   caps.paletteSize = !setaf.empty() && !setab.empty() ? colorsShown() : 0;
+  caps.directColor = caps.paletteSize >= 16 && drawsDirectColor();
 }
 
 }  // namespace

@@ -82,6 +82,30 @@ TEST_F(Writing, AttributesChangeOnlyWhereTheColoursDo) {
   EXPECT_EQ(draw({at(3, 1)}, {}), "\x1b[3;1H<fg7><bg0>d");
 }
 
+// Where the terminal draws 24-bit colour the console's colours go out as their RGB, which a
+// themed palette cannot change; a monochrome monitor keeps the terminal's own colours.
+TEST(WritingDirectColor, TheConsolesOwnColoursButOnAMonochromeMonitor) {
+  TerminalCaps caps = xtermCaps();
+  caps.directColor = true;
+  CellWriter writer(std::move(caps), asciiGlyphs(), false);
+  writer.setLayout(25, 80, 0, 0);
+  writer.setMonochromeMonitor(false);
+  ShownCells frame{};
+  std::string out;
+  writer.drawWhole(frame, {}, out);
+  frame[at(3, 1)] = {'a', 14, 1};
+  frame[at(3, 2)] = {'b', 10, 1};
+  out.clear();
+  writer.draw(frame, {at(3, 1), at(3, 2)}, {}, out);
+  EXPECT_EQ(out, "\x1b[3;1H\x1b[38;2;255;255;85m\x1b[48;2;0;0;170ma\x1b[38;2;85;255;85mb");
+
+  writer.setMonochromeMonitor(true);
+  frame[at(3, 1)] = {'c', 15, 0};
+  out.clear();
+  writer.drawWhole(frame, {}, out);
+  EXPECT_EQ(out.find(";2;"), std::string::npos) << out;
+}
+
 // Blank runs leave as an erase where the terminal erases in the background colour: to the end
 // of the line, or a count of cells, with a move past them where drawing goes on.
 TEST_F(Writing, BlankRunsAreErased) {

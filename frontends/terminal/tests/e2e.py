@@ -432,6 +432,18 @@ def check_short_terminal_scroll(pane):
            f"cursor at {pane.flag('cursor_x')},{pane.flag('cursor_y')}")
 
 
+def check_tmux_pane_two_rows_short(pane):
+    """tmux's status line leaves 23 rows of a window of 24: the screens whose text takes no more
+    rows show them, the notice only where it takes more."""
+    start_at_instructions(pane, 80, 23)
+    pane.type("n\r")
+    pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu")
+    rows = pane.rows(23)
+    # The menu's shade fills the console's rows 1 to 23, its bottom rows are blank.
+    expect(at(rows, 9, 28, "║  <1> Addition"), f"the menu is not in place: {rows!r}")
+    expect("Enlarge" not in pane.text(), "the notice shows")
+
+
 def check_centred_menu(pane):
     """At 120x40 the console stands in the middle, the cells around it in default colours."""
     start_at_instructions(pane, 120, 40)
@@ -534,6 +546,17 @@ def check_cursor_colour(pane):
     expect(foreground_at(line, col) == 97, f"the cursor's cell is not white: {line!r}")
 
 
+def check_direct_colour(pane):
+    """A terminal that says it draws 24-bit colour gets the console's own colours as RGB: the
+    question in the PC's light green on its blue, whatever the terminal's palette holds."""
+    write_settings(pane, 3)
+    pane.start_program()
+    pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
+    line = pane.steady("the instructions question").split("\n")[11]
+    expect("\x1b[38;2;85;255;85m" in line and "\x1b[48;2;0;0;170m" in pane.colored(),
+           f"not the console's RGB: {line!r}")
+
+
 def check_command_line(pane):
     """--help and --version on standard output with status 0, anything else status 2; none of
     them touches the screen or writes ALGEBRA.CFG."""
@@ -578,6 +601,8 @@ ENVIRONMENT = {
     "no_color": f"NO_COLOR=1 {QUICK_PAUSES}",
     # The Linux console's entry has no alternate screen, as GNU screen at its default has none.
     "no_alternate_screen": f"TERM=linux {QUICK_PAUSES}",
+    "direct_colour": "COLORTERM=truecolor",
+    "tmux_pane_two_rows_short": QUICK_PAUSES,
     "bell_over_ssh": f"SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' {SHORTER_PAUSES}",
     "ctrl_c": QUICK_PAUSES,
     "short_terminal_run": QUICK_PAUSES,
@@ -585,6 +610,7 @@ ENVIRONMENT = {
     "centred_menu": QUICK_PAUSES,
     "monochrome_colours": QUICK_PAUSES,
     "alt_digit": QUICK_PAUSES,
+    "cursor_colour": QUICK_PAUSES,
 }
 
 

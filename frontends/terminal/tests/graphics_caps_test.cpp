@@ -101,6 +101,33 @@ const ReplyCase kReplies[] = {
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalReplies, ::testing::ValuesIn(kReplies),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// The kitty graphics protocol's answer to the query image, as it comes before the device
+// attributes, captured here under Xvfb from kitty 0.26.5 (no sixel) and Konsole 22.12.3 of
+// Debian 12 (sixel too); an error is no answer.
+TEST(GraphicsCaps, KittyImagesWhereTheQueryImageIsTaken) {
+  const struct {
+    const char* replies;
+    bool kitty;
+    bool sixel;
+  } cases[] = {
+      {"\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, false},
+      {"\x1b_Gi=31;OK\x1b\\\x1b[?62;1;4c", true, true},
+      {"\x1b_Gi=31;ENOTSUPPORTED:no such format\x1b\\\x1b[?62;c", false, false},
+      {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, false},
+  };
+  for (const auto& c : cases) {
+    int endsOfWait = 0;
+    GraphicsCaps caps = capsFrom(c.replies, endsOfWait);
+    EXPECT_EQ(caps.kittyGraphics, c.kitty) << c.replies;
+    EXPECT_EQ(caps.sixel, c.sixel) << c.replies;
+    EXPECT_EQ(endsOfWait, 1);
+    EXPECT_FALSE(canDrawKitty(caps)) << "the cell size is unknown";
+    caps.cellWidth = 9;
+    caps.cellHeight = 18;
+    EXPECT_EQ(canDrawKitty(caps), c.kitty);
+  }
+}
+
 TEST(GraphicsCaps, SixelNeedsSixteenRegistersAndTheCellSize) {
   GraphicsCaps caps;
   caps.sixel = true;

@@ -19,7 +19,7 @@ sys.dont_write_bytecode = True
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 sys.path.insert(0, os.path.join(here, "..", "..", "..", "scripts"))
-from e2e import SKIP, Failure, Pane, expect  # noqa: E402
+from e2e import QUICK_PAUSES, SKIP, Failure, Pane, expect  # noqa: E402
 from faults import STORED, stty_now, to_tune  # noqa: E402
 from sound_idle import SoundServer  # noqa: E402
 
@@ -64,7 +64,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="algebra-hangup-") as work:
         server = SoundServer(work)
         try:
-            env = " ".join(f"{k}={v}" for k, v in server.client_env.items())
+            # The pauses on the way to the tune run quickly; the tune keeps its length.
+            env = " ".join([*(f"{k}={v}" for k, v in server.client_env.items()), QUICK_PAUSES])
             pane = Pane(work, os.path.abspath(args.program), env=env)
             try:
                 hang_up_during_tune(pane, server)

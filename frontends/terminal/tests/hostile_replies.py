@@ -16,7 +16,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "testing"))
-from pty_program import PtyProgram  # noqa: E402
+from pty_program import PtyProgram, waiting  # noqa: E402
 
 # XTerm(379) -ti vt340 of Debian 12: its replies, and its window in pixels (cells of 12x24).
 XTERM = {
@@ -28,6 +28,8 @@ XTERM = {
     b"\x1b[?1;2;0S": b"\x1b[?1;0;1024S",
 }
 XTERM_PIXELS = (964, 604)
+# Every question the program puts, answered or not.
+QUESTIONS = (*XTERM, b"\x1b[14t", b"\x1b[16t")
 SIXEL = b"\x1bP"
 ASKED_SIXEL = b"\x1b[?1;1;0S"
 # Status of a program ended by Ctrl+C.
@@ -87,15 +89,22 @@ class HostileTerminal(PtyProgram):
 
     def step(self, keys=b"", quiet=0.4, limit=10.0):
         """Types `keys`, then reads until the program has been silent for `quiet` seconds with
-        no answer still to send, answering as it goes."""
+        no answer still to send, answering as it goes; with `quiet` None, until the program has
+        written its picture and waits with nothing more to read, no answer still to send and no
+        question just put (it writes each picture in one write, and after a question it writes
+        again)."""
         if keys:
             self.send(keys)
         got = b""
+        asking = False
         end = time.time() + limit
         last = time.time()
-        while time.time() < end and (time.time() - last < quiet or self.due):
+        while time.time() < end and (quiet is None or time.time() - last < quiet or self.due):
             self.send_due()
             if not select.select([self.master], [], [], 0.005)[0]:
+                if (quiet is None and got and not asking and not self.due and
+                        waiting(self.pid) and not self.pending()):
+                    break
                 continue
             try:
                 data = os.read(self.master, 65536)
@@ -103,6 +112,7 @@ class HostileTerminal(PtyProgram):
                 break
             got += data
             last = time.time()
+            asking = any(question in self.unanswered + data for question in QUESTIONS)
             self.answer(data)
         self.all += got
         return got
@@ -171,17 +181,17 @@ def characters_after(t, before, what):
 
 def resized_while_a_picture_shows(program, rows, cols, pixels, what):
     t = HostileTerminal(program, XTERM, XTERM_PIXELS)
-    t.step(quiet=0.5)
+    t.step(quiet=None)
     if SIXEL not in t.all:
         t.stop()
         return fail(f"{what}: the title was no picture to begin with")
     before = len(t.all)
     t.resize(rows, cols, pixels)
-    t.step(quiet=0.5)
+    t.step(quiet=None)
     later = t.all[before:]
     # Back to a window that holds the picture, the picture comes back.
     t.resize(25, 80, XTERM_PIXELS)
-    back = t.step(quiet=0.5)
+    back = t.step(quiet=None)
     if t.alive() and SIXEL not in back:
         t.stop()
         return fail(f"{what}: no picture once the window was back to its size")

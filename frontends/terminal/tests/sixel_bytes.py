@@ -33,6 +33,13 @@ XTERM_PIXELS = (964, 604)
 # A terminal without sixel: the device attributes of a VT220 with colours, nothing else.
 PLAIN = {b"\x1b[c": b"\x1b[?62;22c"}
 QUERY = b"\x1b[c"
+# The first question: the kitty graphics protocol's query image, then the device attributes.
+KITTY_QUERY = b"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+FIRST_QUESTION = KITTY_QUERY + QUERY
+# kitty 0.26.5 of Debian 12 at 80x25 cells of 9x18, as captured under Xvfb: it takes the
+# query image and draws no sixel.
+KITTY = {KITTY_QUERY: b"\x1b_Gi=31;OK\x1b\\", b"\x1b[c": b"\x1b[?62;c"}
+KITTY_PIXELS = (720, 450)
 
 BUDGETS = {"graphic title": 8192, "main menu": 36864,
            "keystroke in the count question's line entry": 1024,
@@ -158,6 +165,7 @@ def main():
     # The runs wait for the program mostly, so they run side by side.
     runs = {
         "sixel": dict(replies=XTERM, pixels=XTERM_PIXELS, grow=True),
+        "kitty": dict(replies=KITTY, pixels=KITTY_PIXELS),
         "text": dict(replies={}, args=["--no-graphics"]),
         "plain": dict(replies=PLAIN),
         "silent": dict(replies={}, drill=False),
@@ -197,6 +205,18 @@ def main():
           f"(a tick is {tick * 1000:.0f} ms)")
     failed |= sixel.idle_seconds > 2 * tick or any(
         d for n, d in marks if n == "3 s waiting in line entry")
+    marks, kitty, _ = done["kitty"]
+    print(f"{'picture (kitty, cells 9x18)':48} {'bytes':>6} {'budget':>6}")
+    for name, data in marks:
+        budget = BUDGETS.get(name)
+        verdict = ""
+        if budget is not None:
+            verdict = "ok" if 0 < len(data) <= budget else "OVER" if data else "NOTHING SENT"
+            failed |= verdict != "ok"
+        print(f"{name:48} {len(data):6} {budget or '':>6} {verdict}")
+        if b"\x1b_Ga=T" not in data and name != "3 s waiting in line entry":
+            print(f"  {name}: no kitty image")
+            failed = True
     # Each picture sets the colours it uses: the registers and their mode stay as the terminal
     # had them, and leaving asks nothing (a late answer would reach the shell).
     last_picture = sixel.all.rfind(b"\x1b\\")
@@ -213,8 +233,8 @@ def main():
     for label, name in (("a terminal without sixel", "plain"),
                         ("a terminal that answers nothing", "silent")):
         other, _, waited = done[name]
-        same = all(a[0] == "Enter: the first problem" or a[1].replace(QUERY, b"", 1) == b[1]
-                   for a, b in zip(other, text))
+        same = all(a[0] == "Enter: the first problem" or
+                   a[1].replace(FIRST_QUESTION, b"", 1) == b[1] for a, b in zip(other, text))
         asked = sum(data.count(QUERY) for _, data in other)
         print(f"{label}: the text form byte for byte but the one question: {same}, "
               f"asked {asked} time(s) in the first run, the title {waited * 1000:.0f} ms after it")
