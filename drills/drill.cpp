@@ -160,6 +160,7 @@ bool runDrill(Program& program, DrillKind kind) {
   const float problemCount = askProblemCount(program, v);
   // Counted in single precision like every number of the program; a count beyond 2^24 never
   // ends, but the learner meets that only after sixteen million problems.
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
   for (float problemNumber = 1; problemNumber <= problemCount; problemNumber += 1) {
     poseProblem(program, v, problemNumber);
   }

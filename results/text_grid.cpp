@@ -25,6 +25,9 @@ struct Joint {
   int runCode = 0;
 };
 
+// The fields stand in the order the table below reads, row first: 8 bytes of padding a row of a
+// 13-row table are not worth a table harder to read.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 struct GridRow {
   int row;  // 0: follows the row above, its joints reached by tabs
   std::span<const Joint> joints;

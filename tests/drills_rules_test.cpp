@@ -351,7 +351,7 @@ TEST(DrillCount, EntriesGiveTheNumberOfProblems) {
     SCOPED_TRACE(c.entry);
     DrillRig rig(kMonochrome, draws(DrillKind::Addition, 5, 5));
     std::string script = std::string(c.entry) + "\r";
-    for (int i = 0; i < c.problems; ++i) script += "10\r";
+    for (int i = 0; static_cast<float>(i) < c.problems; ++i) script += "10\r";
     rig.dev.type(script + "n\r");
     runDrill(rig.program, DrillKind::Addition);
     EXPECT_EQ(rig.dev.keysLeft(), 0u);
@@ -380,6 +380,8 @@ TEST(DrillCount, HugeCountKeepsPosing) {
 }
 
 TEST(DrillCount, PromptOfEachDrillAndLook) {
+  // A table of cases reads in its fields' order; its padding costs nothing worth a harder read.
+  // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
   struct Case {
     DrillKind kind;
     AdapterType adapter;
@@ -440,6 +442,8 @@ TEST(DrillColours, ColourLook) {
   struct Spot {
     int row, col, fg;
   };
+  // A table of cases reads in its fields' order; its padding costs nothing worth a harder read.
+  // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
   struct Case {
     DrillKind kind;
     std::vector<float> fractions;

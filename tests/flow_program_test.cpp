@@ -15,7 +15,8 @@ struct WholeRun : ::testing::Test, ScriptedRun {};
 TEST_F(WholeRun, ShortestWayThroughEndsWithStatusZeroOnTheClearedTextScreen) {
   for (AdapterType adapter : {kMonochrome, kCga, kEgaVga}) {
     ScriptedRun rig;
-    rig.files.files[kSettingsFile] = Console::formatNumber(adapter.number()) + "\r\n";
+    rig.files.files[kSettingsFile] =
+        Console::formatNumber(static_cast<float>(adapter.number())) + "\r\n";
     rig.dev.type("n\r6\r");
     const ProgramResult result = runProgram(rig.con);
     EXPECT_EQ(result.exitStatus, 0) << adapter;

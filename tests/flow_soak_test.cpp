@@ -176,7 +176,8 @@ TEST_P(Soak, RandomKeysNeverBreakTheProgram) {
   MemoryFiles files;
   // A third of the cases start with no settings file, so the question takes keys too.
   if (c.seed % 3 != 0)
-    files.files[kSettingsFile] = Console::formatNumber(c.adapter.number()) + "\r\n";
+    files.files[kSettingsFile] =
+        Console::formatNumber(static_cast<float>(c.adapter.number())) + "\r\n";
   MersenneRandom rnd;
   rnd.seed(c.seed);
   dev.keys =

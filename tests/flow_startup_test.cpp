@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "console/screen_text.h"
 #include "flow/failure_trap.h"
@@ -39,6 +40,8 @@ struct StartUp : ::testing::Test, ScriptedRun {
   }
 };
 
+// A table of cases reads in its fields' order; its padding costs nothing worth a harder read.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 struct SettingsCase {
   const char* name;
   std::optional<std::string> stored;  // nothing: no file
@@ -223,7 +226,9 @@ struct OnDisk : ::testing::Test {
   }
   static std::string fileBytes() {
     std::ifstream in(kSettingsFile, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
   }
 };
 

@@ -172,18 +172,21 @@ TEST(Glyph, FramePiecesJoin) {
       {201, 205}, {205, 205}, {205, 187}, {200, 205}, {205, 188}, {199, 196},
       {196, 196}, {196, 182}, {218, 196}, {196, 191}, {192, 196}, {196, 217},
   };
+  const auto glyphOf = [](int code) -> const Glyph& {
+    return glyph(static_cast<std::uint8_t>(code));
+  };
   for (const Pair& p : kSideBySide) {
-    EXPECT_EQ(column(glyph(p.first), 7), column(glyph(p.second), 0))
+    EXPECT_EQ(column(glyphOf(p.first), 7), column(glyphOf(p.second), 0))
         << p.first << " beside " << p.second;
-    EXPECT_NE(column(glyph(p.first), 7), 0u) << p.first << " beside " << p.second;
+    EXPECT_NE(column(glyphOf(p.first), 7), 0u) << p.first << " beside " << p.second;
   }
   constexpr Pair kStacked[] = {
       {201, 186}, {186, 186}, {186, 200}, {187, 186}, {186, 188}, {186, 199},
       {199, 186}, {186, 182}, {182, 186}, {218, 179}, {179, 192}, {191, 179},
   };
   for (const Pair& p : kStacked) {
-    EXPECT_EQ(glyph(p.first)[13], glyph(p.second)[0]) << p.first << " above " << p.second;
-    EXPECT_NE(glyph(p.first)[13], 0) << p.first << " above " << p.second;
+    EXPECT_EQ(glyphOf(p.first)[13], glyphOf(p.second)[0]) << p.first << " above " << p.second;
+    EXPECT_NE(glyphOf(p.first)[13], 0) << p.first << " above " << p.second;
   }
   struct Outside {
     int code;

@@ -20,6 +20,8 @@ namespace {
 // 6 + 6, 15 - 2, 5 x 5 and 121 / 11.
 constexpr float kMiddle = 0.5f;
 
+// A table of cases reads in its fields' order; its padding costs nothing worth a harder read.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 struct DrillScript {
   char menuKey;
   const char* right;
@@ -61,7 +63,8 @@ TEST(WholeRunThroughDrills, EveryAdapter) {
     SCOPED_TRACE(adapter);
     ScriptedRun run({kMiddle});
     ScriptedDevice& dev = run.dev;
-    run.files.files[kSettingsFile] = Console::formatNumber(adapter.number()) + "\r\n";
+    run.files.files[kSettingsFile] =
+        Console::formatNumber(static_cast<float>(adapter.number())) + "\r\n";
     dev.type(runScript());
     const ProgramResult result = runProgram(run.con);
     EXPECT_EQ(result.exitStatus, 0);
@@ -103,7 +106,8 @@ TEST(WholeRunThroughDrills, TunesTakeNoTimeOfTheRun) {
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(c.adapter);
     ScriptedRun run({kMiddle});
-    run.files.files[kSettingsFile] = Console::formatNumber(c.adapter.number()) + "\r\n";
+    run.files.files[kSettingsFile] =
+        Console::formatNumber(static_cast<float>(c.adapter.number())) + "\r\n";
     run.dev.type(runScript());
     runProgram(run.con);
     EXPECT_EQ(run.dev.nowMicros(), c.runMicros);

@@ -19,7 +19,8 @@ struct WholeRun : ScriptedRun {
   ProgramResult result;
 
   WholeRun(AdapterType adapter, const std::string& keys) {
-    files.files["ALGEBRA.CFG"] = Console::formatNumber(adapter.number()) + "\r\n";
+    files.files["ALGEBRA.CFG"] =
+        Console::formatNumber(static_cast<float>(adapter.number())) + "\r\n";
     dev.type(keys);
     result = runProgram(program);
   }

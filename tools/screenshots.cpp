@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   for (qa::AdapterType adapter : {qa::kMonochrome, qa::kCga, qa::kEgaVga}) {
     qa::ScriptedRun run({kHalf});
     const qa::ScriptedDevice& dev = run.dev;
-    run.files.files[qa::kSettingsFile] = qa::Console::formatNumber(adapter.number()) + "\r\n";
+    run.files.files[qa::kSettingsFile] =
+        qa::Console::formatNumber(static_cast<float>(adapter.number())) + "\r\n";
     // Instructions, sound on, one addition problem answered right, one division problem
     // missed, the results and the end.
     run.type("y\r\r51\r11\r12\ry\r41\r0\r0\r0\rn\r\r");

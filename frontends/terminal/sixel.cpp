@@ -60,6 +60,10 @@ std::uint8_t nearestColor(int red, int green, int blue) {
   return best;
 }
 
+// A scaled pixel's taps along one axis cover its whole span, `source` units, so the weights of
+// every scaled pixel add up to the same whole: the picture's width times its height.
+constexpr long kWholeWeight = static_cast<long>(kPixelWidth) * kPixelHeight;
+
 // Kitty images sent before the whole picture is sent anew and the earlier ones removed: a
 // picture's worth of keystrokes, and a bound on what the terminal keeps of them.
 constexpr int kMostKittyImages = 200;
@@ -233,7 +237,7 @@ void SixelWriter::scaleRow(int y) {
   // Each pixel the colour nearest to the average over the picture's pixels it covers, so that
   // lines one pixel wide stay visible.
   for (int x = 0; x < placement_.width; ++x) {
-    long red = 0, green = 0, blue = 0, total = 0;
+    long red = 0, green = 0, blue = 0;
     for (const Tap& row : rowTaps) {
       for (const Tap& col : across_.taps[static_cast<std::size_t>(x)]) {
         const std::uint32_t rgb =
@@ -244,11 +248,11 @@ void SixelWriter::scaleRow(int y) {
         red += channel(rgb, 16) * weight;
         green += channel(rgb, 8) * weight;
         blue += channel(rgb, 0) * weight;
-        total += weight;
       }
     }
-    to[x] = nearestColor(static_cast<int>(red / total), static_cast<int>(green / total),
-                         static_cast<int>(blue / total));
+    to[x] =
+        nearestColor(static_cast<int>(red / kWholeWeight), static_cast<int>(green / kWholeWeight),
+                     static_cast<int>(blue / kWholeWeight));
   }
 }
 

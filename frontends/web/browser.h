@@ -56,7 +56,7 @@ class Browser {
   virtual void sleepMillis(int ms) = 0;
 
   // Queues a square-wave tone behind the ones still sounding.
-  virtual void tone(float hz, double seconds) = 0;
+  virtual void tone(int hz, double seconds) = 0;
 
   // The path of the page's address ("/algebra/index.html").
   virtual std::string pagePath() = 0;

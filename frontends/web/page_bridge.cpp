@@ -157,7 +157,7 @@ bool PageBrowser::waitForKey(int timeoutMs) { return algebra_wait_key(timeoutMs)
 
 void PageBrowser::sleepMillis(int ms) { emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : ms)); }
 
-void PageBrowser::tone(float hz, double seconds) { algebra_tone(hz, seconds); }
+void PageBrowser::tone(int hz, double seconds) { algebra_tone(hz, seconds); }
 
 std::string PageBrowser::pagePath() { return taken(algebra_page_path()); }
 

@@ -17,7 +17,7 @@ class PageBrowser : public Browser {
   std::optional<BrowserKey> takeKey() override;
   bool waitForKey(int timeoutMs) override;
   void sleepMillis(int ms) override;
-  void tone(float hz, double seconds) override;
+  void tone(int hz, double seconds) override;
   std::string pagePath() override;
   StoredRead readStored(const std::string& key) override;
   std::string store(const std::string& key, const std::string& bytes) override;

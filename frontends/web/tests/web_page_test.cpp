@@ -54,7 +54,7 @@ class TestBrowser : public Browser {
     return !keys.empty();
   }
   void sleepMillis(int) override {}
-  void tone(float, double) override {}
+  void tone(int, double) override {}
   std::string pagePath() override { return path; }
   StoredRead readStored(const std::string& key) override {
     ++storageCalls;
@@ -169,7 +169,8 @@ TEST(CanvasPixels, RowsAndTheCursorTakeThePalettesColoursAsOpaquePixels) {
   }
   CursorMark mark;
   mark.area = {16, 25, kCellWidth, kCursorRows};
-  for (std::size_t i = 0; i < mark.colors.size(); ++i) mark.colors[i] = 0x10 | (15 - i);
+  for (std::size_t i = 0; i < mark.colors.size(); ++i)
+    mark.colors[i] = static_cast<std::uint8_t>(0x10 | (15 - i));
   const CursorPixels cursor = drawCursor(mark);
   EXPECT_EQ(cursor.x, 16);
   EXPECT_EQ(cursor.y, 25);

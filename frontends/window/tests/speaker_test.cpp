@@ -15,7 +15,8 @@ TEST(SquareWave, LastsItsLengthAndRampsAtBothEdges) {
   // One tick, ten ticks and half a tick of the PC clock.
   for (const std::int64_t micros : {54945, 549451, 27473}) {
     const auto s = squareWave(1250, micros);
-    EXPECT_EQ(s.size(), static_cast<std::size_t>(std::llround(micros * 1e-6 * kSampleRate)));
+    EXPECT_EQ(s.size(), static_cast<std::size_t>(
+                            std::llround(static_cast<double>(micros) * 1e-6 * kSampleRate)));
     ASSERT_GT(s.size(), 200u);
     // Starts and ends at rest and reaches full level only after the ramp.
     EXPECT_EQ(s.front(), 0);
@@ -71,7 +72,7 @@ TEST(ToneFinder, HearsTheDrillsTunesBackToBack) {
     ASSERT_EQ(heard.size(), named.tune.size());
     for (std::size_t i = 0; i < heard.size(); ++i) {
       const double hz = named.tune[i].hz;
-      const double millis = named.tune[i].micros / 1000.0;
+      const double millis = static_cast<double>(named.tune[i].micros) / 1000.0;
       EXPECT_NEAR(heard[i].hz, hz, 0.01 * hz) << i;
       // Within 3% and a millisecond.
       EXPECT_NEAR(heard[i].millis, millis, 0.03 * millis + 1.1) << i;

@@ -42,7 +42,7 @@ std::vector<HeardTone> findTones(const std::vector<std::int16_t>& samples, int s
     bool joins = false;
     if (!runs.empty() && runs.back().last == crossings[i - 1] && spacing < silence) {
       const double mean = runs.back().meanSpacing();
-      joins = std::abs(spacing - mean) <= kSpacingTolerance * mean;
+      joins = std::abs(static_cast<double>(spacing) - mean) <= kSpacingTolerance * mean;
     }
     if (joins) {
       runs.back().last = crossings[i];
