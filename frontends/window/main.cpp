@@ -54,12 +54,15 @@ int runInWindow(bool speak) {
 
 int main(int argc, char** argv) {
   bool speak = false;
+  // The desktop menu's entry starts the program in the user's config folder.
   if (const auto status = qa::answerCommandLine(
           argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.",
           {{"--speak",
             "say each screen aloud through speech-dispatcher, also without a screen\n"
             "                  reader (with one on, it always does); F2 says the screen again",
-            &speak}})) {
+            &speak}},
+          "Started from the desktop menu, the program runs in\n"
+          "${XDG_CONFIG_HOME:-~/.config}/quarvelin-algebra/ and keeps the file there.\n")) {
     return *status;
   }
   // A file size limit makes saving the settings fail with its code, not end the program.
