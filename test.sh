@@ -2,6 +2,8 @@
 # Builds Quarvelin Algebra with its tests and runs them all.
 #   ./test.sh             normal build in build/
 #   ./test.sh --sanitize  AddressSanitizer and UndefinedBehaviorSanitizer build in build-asan/
+#   ./test.sh --no-page-tests  the normal build, and the web page built but not tested (CI tests
+#                         it on a fresh Debian 12, with packaging/check-package.sh --page-tests)
 # ALGEBRA_WERROR=ON turns compiler warnings into errors, as CI builds.
 # The normal run also builds the web page and tests it in headless Chromium.
 set -euo pipefail
@@ -17,6 +19,8 @@ cd "$here"
 cmake --preset "$preset" -DALGEBRA_WERROR="${ALGEBRA_WERROR:-OFF}" >/dev/null
 cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" -j"$(nproc)"
-if [ "${1:-}" != "--sanitize" ]; then
-  "$here/frontends/web/page_tools/test.sh"
-fi
+case "${1:-}" in
+  --sanitize) ;;
+  --no-page-tests) "$here/frontends/web/page_tools/test.sh" --build-only ;;
+  *) "$here/frontends/web/page_tools/test.sh" ;;
+esac

@@ -23,8 +23,11 @@ struct ProgramOption {
   bool* given;
 };
 
+// `settingsElsewhere`, where not null, ends the usage: where else a program's settings file is
+// kept.
 inline void printUsage(std::FILE* out, const char* program, const char* what,
-                       std::initializer_list<ProgramOption> options = {}) {
+                       std::initializer_list<ProgramOption> options = {},
+                       const char* settingsElsewhere = nullptr) {
   std::fprintf(out, "Usage: %s [--help | --version", program);
   for (const ProgramOption& option : options) std::fprintf(out, " | %s", option.name);
   std::fprintf(out, "]\n%s\n", what);
@@ -35,16 +38,18 @@ inline void printUsage(std::FILE* out, const char* program, const char* what,
       "The display adapter chosen on the first run is kept in ALGEBRA.CFG in the\n"
       "current directory; delete it to be asked again.\n",
       out);
+  if (settingsElsewhere != nullptr) std::fputs(settingsElsewhere, out);
 }
 
 // The exit status when the arguments are all there is to do; nothing when the program runs
 // (with the `options` it was given noted).
 inline std::optional<int> answerCommandLine(int argc, char** argv, const char* program,
                                             const char* what,
-                                            std::initializer_list<ProgramOption> options = {}) {
+                                            std::initializer_list<ProgramOption> options = {},
+                                            const char* settingsElsewhere = nullptr) {
   if (argc <= 1) return std::nullopt;
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    printUsage(stdout, program, what, options);
+    printUsage(stdout, program, what, options, settingsElsewhere);
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -58,7 +63,7 @@ inline std::optional<int> answerCommandLine(int argc, char** argv, const char* p
     }
     if (known == nullptr) {
       std::fprintf(stderr, "%s: unknown argument \"%s\"\n", program, argv[i]);
-      printUsage(stderr, program, what, options);
+      printUsage(stderr, program, what, options, settingsElsewhere);
       return kUsageStatus;
     }
     *known->given = true;

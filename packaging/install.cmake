@@ -6,6 +6,38 @@ include(GNUInstallDirs)
 set(ALGEBRA_INSTALL_GAMESDIR games CACHE STRING "Where the programs go, below the prefix")
 set(ALGEBRA_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/quarvelin-algebra)
 
+# The folders an install makes are written down first, so that the uninstall target
+# (cmake/uninstall.cmake) takes them away again with the files.
+set(ALGEBRA_CREATED_FOLDERS ${CMAKE_BINARY_DIR}/install_created_folders.txt)
+set(ALGEBRA_INSTALL_FOLDERS ${ALGEBRA_INSTALL_GAMESDIR} ${CMAKE_INSTALL_MANDIR}/man6 ${ALGEBRA_DOCDIR}
+    ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(CODE "
+  set(record \"${ALGEBRA_CREATED_FOLDERS}\")
+  set(created)
+  if(EXISTS \"\${record}\")
+    file(STRINGS \"\${record}\" created)
+  endif()
+  foreach(folder ${ALGEBRA_INSTALL_FOLDERS})
+    cmake_path(SET path NORMALIZE \"\$ENV{DESTDIR}/\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+    string(REGEX REPLACE \"/$\" \"\" path \"\${path}\")
+    while(NOT EXISTS \"\${path}\")
+      list(APPEND created \"\${path}\")
+      get_filename_component(path \"\${path}\" DIRECTORY)
+    endwhile()
+  endforeach()
+  if(created)
+    list(REMOVE_DUPLICATES created)
+    list(JOIN created \"\\n\" lines)
+    file(WRITE \"\${record}\" \"\${lines}\\n\")
+  endif()
+")
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -DCREATED=${ALGEBRA_CREATED_FOLDERS} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Removing what cmake --install put on this system"
+  VERBATIM)
+
 foreach(program algebra algebra-window)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${ALGEBRA_INSTALL_GAMESDIR})
@@ -48,13 +80,23 @@ if(BUILD_TESTING)
   add_test(NAME packaging_files
            COMMAND sh -c "command -v desktop-file-validate >/dev/null && command -v appstreamcli \
 >/dev/null || { echo 'SKIP: install desktop-file-utils and appstream'; exit 77; }
-rm -rf \"$3\" && DESTDIR=\"$3\" \"$4\" --install \"$5\" --prefix /usr >/dev/null &&
+rm -rf \"$3\" && DESTDIR=\"$3\" \"$4\" --install \"$5\" --prefix /usr --component Unspecified >/dev/null &&
 desktop-file-validate \"$1\" && appstreamcli validate --no-net --pedantic \"$2\" &&
 appstreamcli validate-tree --no-net --pedantic \"$3\""
                    sh ${CMAKE_SOURCE_DIR}/packaging/quarvelin-algebra.desktop
                    ${CMAKE_SOURCE_DIR}/packaging/org.quarvelin.algebra.metainfo.xml
                    ${CMAKE_BINARY_DIR}/installed-tree ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
+  # An install into a folder of its own (its manifest beside, not over, that of a real install)
+  # and the uninstall after it: nothing is left, not even a folder.
+  add_test(NAME install_then_uninstall
+           COMMAND sh -c "rm -rf \"$1\" && DESTDIR=\"$1\" \"$2\" --install \"$3\" --prefix /usr/local --component Unspecified \
+>/dev/null && test -x \"$1/usr/local/games/algebra\" && test -s \"$1/usr/local/share/man/man6/algebra.6.gz\" &&
+DESTDIR=\"$1\" \"$2\" -DMANIFEST=\"$3/install_manifest_Unspecified.txt\" -DCREATED=\"$3/install_created_folders.txt\" -P \"$4\" >/dev/null &&
+if [ -e \"$1\" ]; then echo 'left behind:'; find \"$1\"; exit 1; fi"
+                   sh ${CMAKE_BINARY_DIR}/uninstall-tree ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
+                   ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake)
   set_tests_properties(packaging_files PROPERTIES SKIP_RETURN_CODE 77)
+  set_tests_properties(packaging_files install_then_uninstall PROPERTIES RESOURCE_LOCK install_manifest)
   add_test(NAME package_version COMMAND sh ${CMAKE_SOURCE_DIR}/packaging/check-version.sh
                                         ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR})
 endif()

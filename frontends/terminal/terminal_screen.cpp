@@ -70,6 +70,11 @@ void TerminalScreen::placeRows() {
     originRow_ = (size_.rows - kRows) / 2;
     return;
   }
+  // A picture is fitted to the window whole, whatever its rows: none of them is lost.
+  if (content_ == Content::Picture && sixelLayout_) {
+    rowsFit_ = true;
+    return;
+  }
   const std::optional<int> origin = shortWindowOrigin(wanted_, cursor_, size_.rows);
   rowsFit_ = origin.has_value();
   if (origin && *origin != originRow_) {

@@ -1,5 +1,5 @@
 // The terminal as the console's screen: the console's 80x25 cells in the middle of the
-// terminal (rows 1 to 24 on a terminal of 24 rows while the bottom one is blank), only the
+// terminal (on one of fewer rows, the rows that hold anything, while they fit), only the
 // cells a picture changed sent, in one write per picture, and a notice while the terminal is
 // too small. Where the terminal draws sixel pictures, the graphics screen goes out as one
 // instead.
@@ -64,7 +64,8 @@ class TerminalScreen {
                    const std::vector<int>& changed, const CursorView& cursor);
 
   // False while the terminal is narrower than the console, or too low for the rows that hold
-  // text (short_window.h); the program then waits.
+  // anything (short_window.h) where no picture fitted to the window shows them; the program
+  // then waits.
   bool fits() const;
   bool unicode() const { return writer_->unicode(); }
 
@@ -80,7 +81,7 @@ class TerminalScreen {
   void flush(const std::vector<int>& changed);
   void drawNotice();
   // On a terminal of fewer rows than the console's, the console's rows that show: the rows
-  // that hold text, where they fit.
+  // that hold anything, where they fit; a picture, fitted to the window, always fits.
   void placeRows();
   void send(const std::string& bytes);
   void drawPicture();

@@ -34,16 +34,33 @@ std::optional<Key> WebDevice::takeKey() {
   return std::nullopt;
 }
 
+namespace {
+
+// Long enough for a run of keys, short enough that the page answers within a frame or two.
+constexpr std::int64_t kRunMicros = 10000;
+
+}  // namespace
+
+void WebDevice::yieldNowAndThen() {
+  const std::int64_t now = steadyMicros();
+  if (now - lastYieldMicros_ < kRunMicros) return;
+  browser_.sleepMillis(0);
+  lastYieldMicros_ = steadyMicros();
+}
+
 std::optional<Key> WebDevice::readKey(int timeoutMs) {
+  yieldNowAndThen();
   if (auto key = takeKey()) return key;
   if (timeoutMs == 0) {
     // A screen that polls in a loop must still let the browser paint and take keys.
     browser_.sleepMillis(0);
+    lastYieldMicros_ = steadyMicros();
     return takeKey();
   }
   // A typed character that the PC has no code for is no key: the wait goes on.
   const std::int64_t end = steadyMicros() + std::int64_t{timeoutMs} * 1000;
   for (int left = timeoutMs; browser_.waitForKey(left);) {
+    lastYieldMicros_ = steadyMicros();
     if (auto key = takeKey()) return key;
     if (timeoutMs > 0) {
       left = static_cast<int>(std::max<std::int64_t>(0, (end - steadyMicros() + 999) / 1000));
@@ -54,7 +71,9 @@ std::optional<Key> WebDevice::readKey(int timeoutMs) {
 }
 
 void WebDevice::sleepMicros(std::int64_t micros) {
-  if (micros > 0) browser_.sleepMillis(static_cast<int>((micros + 500) / 1000));
+  if (micros <= 0) return;
+  browser_.sleepMillis(static_cast<int>((micros + 500) / 1000));
+  lastYieldMicros_ = steadyMicros();
 }
 
 void WebDevice::play(const Tune& tune) {

@@ -30,11 +30,17 @@ class WebDevice : public Device {
  private:
   // The first queued key event that is a key of the console's.
   std::optional<Key> takeKey();
+  // Hands the browser a moment when the program has run this long without waiting: keys queued
+  // faster than it takes them (a paste) would otherwise keep the page from painting and from
+  // answering the learner.
+  void yieldNowAndThen();
 
   Browser& browser_;
   Presenter presenter_;
   CanvasPixels canvas_;
   ScreenBuffer shown_;
+  // When the program last left the browser to itself (a wait, a sleep or a yield).
+  std::int64_t lastYieldMicros_ = 0;
 };
 
 }  // namespace qa::web

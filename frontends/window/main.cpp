@@ -40,8 +40,11 @@ int runInWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The desktop menu's entry starts the program in the user's config folder.
   if (const auto status = qa::answerCommandLine(
-          argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.")) {
+          argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.", {},
+          "Started from the desktop menu, the program runs in\n"
+          "${XDG_CONFIG_HOME:-~/.config}/quarvelin-algebra/ and keeps the file there.\n")) {
     return *status;
   }
   // A file size limit makes saving the settings fail with its code, not end the program.

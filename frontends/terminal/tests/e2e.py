@@ -344,26 +344,26 @@ def start_at_instructions(pane, cols=None, rows=None):
     pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
 
 
-def short_terminal_run(pane, steps):
-    """A CGA run at 80x24, through `steps` (a marker to wait for, whether to look at the screen
-    it stands on, the keys to type then): each screen looked at shows the console's rows 1 to
-    24 as a terminal of 25 rows shows them, the picture moved by nothing. A screen that stands
-    only for a pause (the answer's verdict, the right answer, the farewell) is looked at three
-    times within that pause, with the program's pauses in full: no time is lost to fixed
-    waits."""
+def short_terminal_run(pane, steps, rows=24):
+    """A CGA run at 80x24 (or `rows` rows), through `steps` (a marker to wait for, whether to
+    look at the screen it stands on, the keys to type then): each screen looked at shows the
+    console's top rows as a terminal of 25 rows shows them, the picture moved by nothing. A
+    screen that stands only for a pause (the answer's verdict, the right answer, the farewell)
+    is looked at three times within that pause, with the program's pauses in full: no time is
+    lost to fixed waits."""
     write_settings(pane, 2)
-    pane.resize(80, 24)
+    pane.resize(80, rows)
     pane.start_program()
 
     def same_as_full(marker):
         pane.wait_for(lambda: marker in pane.text(), marker)
-        short = pane.steady(marker).split("\n")[:24]
+        short = pane.steady(marker).split("\n")[:rows]
         pane.resize_answered(80, 25)
         full = pane.steady(f"{marker!r} at 80x25").split("\n")
-        expect(full[:24] == short, f"at {marker!r} the short terminal shows other rows:\n"
+        expect(full[:rows] == short, f"at {marker!r} the short terminal shows other rows:\n"
                + "\n".join(short) + "\n---\n" + "\n".join(full))
-        pane.resize_answered(80, 24)
-        expect(pane.steady(f"{marker!r} at 80x24").split("\n")[:24] == short,
+        pane.resize_answered(80, rows)
+        expect(pane.steady(f"{marker!r} at 80x{rows}").split("\n")[:rows] == short,
                f"{marker!r} changed on shrinking")
 
     for marker, looked_at, keys in steps:
@@ -442,6 +442,48 @@ def check_tmux_pane_two_rows_short(pane):
     # The menu's shade fills the console's rows 1 to 23, its bottom rows are blank.
     expect(at(rows, 9, 28, "║  <1> Addition"), f"the menu is not in place: {rows!r}")
     expect("Enlarge" not in pane.text(), "the notice shows")
+
+
+def check_two_rows_short(pane):
+    """At 80x23, as tmux leaves a window of 80x24 with its status line, the screens that wait
+    for a key leave rows 24 and 25 blank and show as the top of a whole console."""
+    short_terminal_run(pane, [
+        ("Instructions", True, "y\r"),
+        ("PRESS THE ENTER KEY", True, "\r"),
+        ("<1> Addition", True, "5"),
+        ("Sound Toggle", True, "1\r"),
+        ("<1> Addition", False, "1"),
+        ("How many problems", True, "1\r"),
+        ("what does B Equal", True, "0\r0\r0\r"),
+        ("practice again", True, "n\r"),
+        ("Press the <Enter/Return> key", True, "\r"),
+    ], rows=23)
+    pane.wait_for(lambda: "status=0" in pane.text(), "the end of the run")
+    expect_shell_restored(pane)
+
+
+def check_two_rows_short_notice(pane):
+    """Line entry that scrolls into the console's rows 24 and 25 while row 1 holds text does
+    not fit 23 rows: the notice stands until the terminal has 24, and the typed answer goes on
+    there."""
+    start_at_instructions(pane, 80, 23)
+    pane.type("n\r1")
+    pane.wait_for(lambda: "How many problems" in pane.text(), "the problem count question")
+    # Every refused answer writes two rows: the eleventh puts the question on the console's row
+    # 24, and the terminal shows rows 2 to 24.
+    for _ in range(11):
+        pane.type("1,2\r")
+    pane.wait_for(lambda: pane.rows(23)[22].startswith("How many problems"),
+                  "the question on the terminal's last row")
+    pane.type("1,2\r")
+    pane.wait_for(lambda: "Enlarge to 80 x 24" in pane.text() and "(now 80 x 23)" in pane.text(),
+                  "the notice")
+    pane.resize_answered(80, 24)
+    pane.wait_for(lambda: pane.rows(24)[23].startswith("How many problems"),
+                  "the question on the last row at 80x24")
+    pane.type("37")
+    pane.wait_for(lambda: pane.rows(24)[23].startswith("How many problems do you want to do? 37"),
+                  "the answer being typed")
 
 
 def check_centred_menu(pane):
@@ -607,6 +649,8 @@ ENVIRONMENT = {
     "ctrl_c": QUICK_PAUSES,
     "short_terminal_run": QUICK_PAUSES,
     "short_terminal_scroll": QUICK_PAUSES,
+    "two_rows_short": QUICK_PAUSES,
+    "two_rows_short_notice": QUICK_PAUSES,
     "centred_menu": QUICK_PAUSES,
     "monochrome_colours": QUICK_PAUSES,
     "alt_digit": QUICK_PAUSES,

@@ -199,6 +199,27 @@ def resized_while_a_picture_shows(program, rows, cols, pixels, what):
     return characters_after(t, before, what)
 
 
+def picture_two_rows_short(program):
+    """A window of 23 rows, as tmux's status line leaves of 24, holds the whole picture fitted
+    to it: the picture comes, no notice."""
+    t = HostileTerminal(program, XTERM, XTERM_PIXELS)
+    t.step(quiet=None)
+    before = len(t.all)
+    t.resize(23, 80, (XTERM_PIXELS[0], XTERM_PIXELS[1] * 23 // 25))
+    later = t.step(quiet=None)
+    t.send(b"\x03")
+    status = t.ended(2.0)
+    t.stop()
+    if SIXEL not in t.all[:before]:
+        return fail("at 80x23: the title was no picture to begin with")
+    if SIXEL not in later or b"Enlarge" in later:
+        return fail(f"at 80x23: no picture ({len(later)} bytes, notice: {b'Enlarge' in later})")
+    if status != INTERRUPTED:
+        return fail(f"at 80x23: Ctrl+C ended it with {status}")
+    print(f"ok: at 80x23 the picture ({len(later)} bytes)")
+    return 0
+
+
 def sizes_from_the_terminal(program, replies, what, pixels=(0, 0)):
     t = HostileTerminal(program, {**XTERM, **replies}, pixels, quick=True)
     # The title comes at once; a program that believes the size works silently on its picture.
@@ -318,6 +339,7 @@ CASES = {
         p, {b"\x1b[?2;4;0S": b"\x1b[?2;0;100;50S"}, "a largest picture of 100x50",
         XTERM_PIXELS),
     "late_reply_at_exit": late_reply_at_exit,
+    "picture_two_rows_short": picture_two_rows_short,
     "split_after_esc": lambda p: picture_despite(p, split_after_esc(XTERM),
                                                  "replies split after their Esc by 100 ms"),
     "eight_bit": lambda p: picture_despite(p, eight_bit(XTERM), "replies in 8-bit CSI"),

@@ -27,6 +27,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sixel_e2e import PROBE, SNAP, Screen, differing, find_picture, read_png, start_xvfb  # noqa: E402
 
 FONT = ["-fa", "DejaVu Sans Mono", "-fs", "14"]
+# The name of the GNU screen session and of the tmux server, which outlive the xterm they run in.
+SESSION = "algebra-real-terminals"
 
 
 def xterm(*extra):
@@ -46,10 +48,11 @@ TERMINALS = {
         "xfce4-terminal", "--disable-server", "--geometry", "80x25+0+0", "-x", "sh", "-c", cmd]),
     "foot": ("foot", lambda cmd: ["foot", "sh", "-c", cmd]),
     # GNU screen at its defaults (no alternate screen) inside xterm as a VT340.
-    "screen": ("screen", lambda cmd: xterm("-ti", "vt340")(f"screen -c /dev/null sh -c '{cmd}'")),
+    "screen": ("screen", lambda cmd: xterm("-ti", "vt340")(
+        f"screen -c /dev/null -S {SESSION} sh -c '{cmd}'")),
     # tmux at its defaults: its status line leaves 24 of the window's 25 rows.
     "tmux": ("tmux", lambda cmd: xterm("-ti", "vt340")(
-        f"tmux -f /dev/null -L algebra-real-terminals new-session '{cmd}'")),
+        f"tmux -f /dev/null -L {SESSION} new-session '{cmd}'")),
 }
 
 # The screens of the run, with the keys that lead from each to the next.
@@ -189,6 +192,10 @@ def run_terminal(name, args, out):
         except subprocess.TimeoutExpired:
             terminal.kill()
     finally:
+        if name == "screen":
+            subprocess.run(["screen", "-S", SESSION, "-X", "quit"], capture_output=True)
+        if name == "tmux":
+            subprocess.run(["tmux", "-L", SESSION, "kill-server"], capture_output=True)
         for helper in helpers:
             helper.terminate()
             helper.wait()

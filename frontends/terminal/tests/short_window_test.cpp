@@ -37,5 +37,19 @@ TEST(ShortWindow, TheRowsThatHoldTextShowWhereTheyFit) {
   }
 }
 
+// A blank row holds something where its background is not the screen's, whatever colour the
+// screen's own is: the commonest among the blanks.
+TEST(ShortWindow, ABackgroundOtherThanTheScreensIsInUse) {
+  ShownCells cells = textOn(1, 1);
+  for (ShownCell& cell : cells) cell.bg = 1;
+  EXPECT_EQ(shortWindowOrigin(cells, {}, 23), 0);
+  cells[(kRows - 1) * kColumns + 79] = {' ', 7, 4};
+  EXPECT_EQ(shortWindowOrigin(cells, {}, 23), std::nullopt);
+  EXPECT_EQ(shortWindowOrigin(cells, {}, 24), -1);
+  // A code drawn as a blank, in the screen's background, is a blank.
+  cells[(kRows - 1) * kColumns + 79] = {0, 7, 1};
+  EXPECT_EQ(shortWindowOrigin(cells, {}, 23), 0);
+}
+
 }  // namespace
 }  // namespace qa::term

@@ -28,16 +28,28 @@ algebraPage.cursor = (() => {
   }
 
   const blink = {millis: 0, timer: null};
+  // A learner who asks for less motion sees the cursor lit and still.
+  const still = window.matchMedia('(prefers-reduced-motion: reduce)');
 
   function blinkEvery(millis) {
     if (millis === blink.millis) return;
     clearInterval(blink.timer);
     blink.millis = millis;
+    blink.timer = null;
+    if (still.matches) return;
     blink.timer = setInterval(() => {
       cursor.lit = !cursor.lit;
       if (cursor.visible) drawCursor();
     }, millis);
   }
+
+  still.addEventListener('change', () => {
+    const {millis} = blink;
+    blink.millis = 0;
+    blinkEvery(millis);
+    cursor.lit = true;
+    drawCursor();
+  });
 
   // The cursor starts lit wherever it moves, so the learner sees at once where typing goes; it
   // is on and off by turns for `blinkMillis` each.

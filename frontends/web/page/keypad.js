@@ -58,17 +58,29 @@
   // pressed as keys and what it took away as Backspace.
   let typed = '';
   let composing = false;
+  // The most characters a line entry takes: it passes over the rest of a line, so a pasted
+  // line longer than that loses its tail here, at once, rather than key by key in the program.
+  const kEntryLength = 255;
 
   function pressWhatChanged() {
-    const now = [...typing.value];
+    const value = typing.value;
+    // What stays of the text before, in whole characters.
     const before = [...typed];
     let same = 0;
-    while (same < now.length && same < before.length && now[same] === before[same]) ++same;
+    let at = 0;
+    while (same < before.length && value.startsWith(before[same], at)) at += before[same++].length;
     for (let i = same; i < before.length; ++i) pressKey('Backspace');
-    for (const ch of now.slice(same)) pressKey(ch === '\n' ? 'Enter' : ch);
-    typed = typing.value;
+    value.slice(at).split('\n').forEach((line, i) => {
+      if (i > 0) pressKey('Enter');
+      let taken = 0;
+      for (const ch of line) {
+        if (taken++ === kEntryLength) break;
+        pressKey(ch);
+      }
+    });
+    typed = value;
     // The field is emptied now and then, away from a word the keyboard is still building.
-    if (now.length > 32) {
+    if (value.length > 32) {
       typing.value = '';
       typed = '';
     }

@@ -69,11 +69,7 @@ algebraPage.keys = (() => {
       takes = programTakes;
     },
     // The oldest queued event, or null.
-    take: () => {
-      const event = queue.shift() ?? null;
-      if (event) algebraPage.spoken.answered();
-      return event;
-    },
+    take: () => queue.shift() ?? null,
     wait,
   };
 })();

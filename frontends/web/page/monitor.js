@@ -46,11 +46,50 @@ algebraPage.monitor = (() => {
     enlargeRows(cursorCanvas, Math.max(first, under.first), Math.min(end, under.end));
   }
 
+  // The Keypad button stays in the window's corner. It may stand over the picture's last two
+  // rows and last ten columns, where no screen draws; where it would reach further (a window
+  // zoomed so far that the picture fills it), the monitor and the ring round it keep this far
+  // from it.
+  const keypadButton = document.getElementById('keypad-show');
+  const kClear = 6;
+  const kFreeRows = 2 / 25;
+  const kFreeColumns = 10 / 80;
+
+  // The largest 4:3 box in the room, and its centre; where the Keypad button would cover more
+  // than the picture's empty corner, the box in the room above the button or beside it,
+  // whichever is larger.
+  function monitorBox() {
+    const roomWidth = room.clientWidth;
+    const roomHeight = room.clientHeight;
+    const fit = (w, h) => Math.max(0, Math.floor(Math.min(w, h * 4 / 3)));
+    const whole = {width: fit(roomWidth, roomHeight), x: roomWidth / 2, y: roomHeight / 2};
+    const button = keypadButton.getBoundingClientRect();
+    if (button.width === 0) return whole;
+    const inRoom = room.getBoundingClientRect();
+    const height = whole.width * 3 / 4;
+    const right = (roomWidth + whole.width) / 2;
+    const bottom = (roomHeight + height) / 2;
+    const buttonLeft = button.left - inRoom.left;
+    const buttonTop = button.top - inRoom.top;
+    const clear = buttonLeft >= right || buttonTop >= bottom;
+    const inCorner = buttonLeft >= right - whole.width * kFreeColumns &&
+        buttonTop >= bottom - height * kFreeRows;
+    if (clear || inCorner) return whole;
+    const left = buttonLeft - kClear;
+    const top = buttonTop - kClear;
+    const above = {width: fit(roomWidth, top), x: roomWidth / 2, y: top / 2};
+    const beside = {width: fit(left, roomHeight), x: left / 2, y: roomHeight / 2};
+    return above.width >= beside.width ? above : beside;
+  }
+
   function fitMonitor() {
-    const width = Math.floor(Math.min(room.clientWidth, room.clientHeight * 4 / 3));
+    const box = monitorBox();
+    const width = box.width;
     const height = Math.floor(width * 3 / 4);
     monitor.style.width = `${width}px`;
     monitor.style.height = `${height}px`;
+    monitor.style.left = `${box.x}px`;
+    monitor.style.top = `${box.y}px`;
     // The largest whole enlargement that the monitor's device pixels hold; the browser's smooth
     // scaling does the rest.
     const ratio = window.devicePixelRatio || 1;
@@ -63,7 +102,10 @@ algebraPage.monitor = (() => {
     // Before the first picture both canvases are as black as the resized #scaled already is.
     if (firstPictureMs !== null) enlarge(0, kHeight);
   }
-  new ResizeObserver(fitMonitor).observe(room);
+  const resized = new ResizeObserver(fitMonitor);
+  resized.observe(room);
+  // The button comes and goes with the keypad.
+  resized.observe(keypadButton);
   fitMonitor();
 
   // Shows picture rows [first, end), `width` pixels each.

@@ -18,11 +18,15 @@ algebraPage.run = (() => {
     report.hidden = failureReport === '';
     offer.hidden = false;
     notice.classList.add('shown');
+    // The keypad and its button go while the notice offers a new run: Tab reaches nothing
+    // hidden under it.
+    document.body.classList.add('stopped');
     again.focus();
   }
 
   function started() {
     notice.classList.remove('shown');
+    document.body.classList.remove('stopped');
     running = true;
     screen.focus();
   }
@@ -36,6 +40,7 @@ algebraPage.run = (() => {
   // The program has stopped for good (it could not load, or it broke).
   function stopped(status, failureReport) {
     running = false;
+    document.body.classList.add('stopped');
     lastRun = {status, report: failureReport};
   }
 

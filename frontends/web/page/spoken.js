@@ -25,12 +25,14 @@ algebraPage.spoken = (() => {
     const [head, ...rows] = table.split('\n').map((row) => row.split('\t'));
     const [caption, ...columns] = head;
     const headRow = element('tr');
-    for (const column of columns) headRow.append(element('th', column, {scope: 'col'}));
+    columns.forEach((column, i) => headRow.append(element('th', column, {scope: 'col', id: `results-column-${i}`})));
     const body = element('tbody');
     for (const [header, ...cells] of rows) {
       const row = element('tr');
       row.append(element('th', header, {scope: 'row'}));
-      for (const cell of cells) row.append(element('td', cell));
+      // A screen reader that moves from a row header into the first count names no column
+      // header (it finds none on the header cell it leaves): that count names its own.
+      cells.forEach((cell, i) => row.append(element('td', cell, i === 0 ? {'aria-describedby': 'results-column-1'} : {})));
       body.append(row);
     }
     const thead = element('thead');
@@ -38,11 +40,16 @@ algebraPage.spoken = (() => {
     results.append(element('caption', caption), thead, body);
   }
 
-  // What the program says until it next waits or takes a key, as one announcement: a screen
-  // reader hears each piece added to the live region as it comes, in no fixed order, so a
-  // problem and its question said together are one text, in the order of the screen.
-  let pending = '';
+  // What the program says until it next waits, as one announcement: a screen reader hears the
+  // pieces added to the live region at one time in no fixed order, so a problem and its question
+  // said together are one text, in the order of the screen (and so are two screens, when keys
+  // typed ahead answer the first at once). The page says once, with the program's first words,
+  // that the monitor takes the keys.
+  const help = document.getElementById('screen-help').textContent.replace(/\s+/g, ' ').trim();
+  let pending = `${document.getElementById('screen').getAttribute('aria-label')}. ${help}`;
+  let queued = false;
   function announce() {
+    queued = false;
     if (pending === '') return;
     spoken.append(element('div', pending));
     pending = '';
@@ -54,15 +61,13 @@ algebraPage.spoken = (() => {
   function say(message, table) {
     if (message === '') {
       // Nothing to hear.
-    } else if (pending === '') {
-      queueMicrotask(announce);
-      pending = message;
     } else {
-      pending += (/[.:!?;,]$/.test(pending) ? ' ' : '. ') + message;
+      if (!queued) queueMicrotask(announce);
+      queued = true;
+      pending += (pending === '' ? '' : /[.:!?;,]$/.test(pending) ? ' ' : '. ') + message;
     }
     if (table !== null) showResults(table);
   }
 
-  // The program takes a key: what it said before belongs to the screen the key answers.
-  return {say, answered: announce};
+  return {say};
 })();

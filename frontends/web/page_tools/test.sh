@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the web page and runs its end-to-end tests in headless Chromium.
-#   frontends/web/page_tools/test.sh
+#   frontends/web/page_tools/test.sh               both
+#   frontends/web/page_tools/test.sh --build-only  the page alone (CI runs its tests on a fresh
+#                                                  Debian 12)
 set -euo pipefail
 tools="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$tools/../../.." && pwd)"
 "$tools/build.sh"
+[ "${1:-}" = --build-only ] && exit 0
 "$root/scripts/deps.sh" chromium python3
 # Node and npm may come from elsewhere than Debian; install Debian's only when there are none.
 command -v node >/dev/null || "$root/scripts/deps.sh" nodejs
 command -v npm >/dev/null || "$root/scripts/deps.sh" npm
-cd "$root/frontends/web/tests"
-npm ci --no-audit --no-fund --loglevel=error
-ALGEBRA_WEB_PAGE="$root/build-web/page" node --test load_order.test.mjs page.test.mjs \
-  touch.test.mjs offline.test.mjs access.test.mjs scores.test.mjs
+"$root/frontends/web/tests/run.sh" "$root/build-web/page"

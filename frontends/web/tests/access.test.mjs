@@ -76,7 +76,9 @@ describe('a screen reader on the graphics screen', () => {
     const tree = await axTree(page);
     const monitor = tree.find((n) => n.name === 'Quarvelin Algebra screen');
     assert.ok(monitor, JSON.stringify(tree));
-    assert.equal(monitor.role, 'application');
+    // A text entry: a screen reader that reads pages goes to its focus mode when it has the
+    // focus, so the keys go to the program with no command of the reader's first.
+    assert.equal(monitor.role, 'textbox');
     assert.ok(monitor.focusable);
     assert.match(monitor.description, /takes the keyboard/);
     assert.ok(tree.some((n) => n.role === 'log' && n.name === 'What the screen says'));
@@ -85,9 +87,12 @@ describe('a screen reader on the graphics screen', () => {
     const announced = await page.evaluate(() => [...document.getElementById('spoken').childNodes].map(
         (n) => ({texts: [...n.childNodes].map((c) => c.nodeType === Node.TEXT_NODE ? 'text' : c.tagName),
                  text: n.textContent})));
+    // The page says, once and first, that the monitor takes the keys.
     assert.deepEqual(announced, [{
       texts: ['text'],
-      text: 'Choose the type of adapter you are using. 1.) Monochrome. 2.) CGA. 3.) EGA/VGA. ' +
+      text: 'Quarvelin Algebra screen. It takes the keyboard: what you type goes to the program, ' +
+          'and Enter ends an answer. Tab moves on to the page\'s buttons. ' +
+          'Choose the type of adapter you are using. 1.) Monochrome. 2.) CGA. 3.) EGA/VGA. ' +
           'Please press the corresponding key for your setup. (press 1 to 3)',
     }]);
     assert.equal(await resultsTable(page), null);
@@ -155,6 +160,11 @@ describe('a screen reader on the graphics screen', () => {
                                 ['columnheader', 'WRONG ANSWERS'], ['rowheader', 'DIVISON']]) {
       assert.ok(tree.some((n) => n.role === role && n.name === name), `${role} ${name}`);
     }
+    // The first count of each row, reached from its row header, names its column too.
+    const cells = tree.filter((n) => n.role === 'cell');
+    assert.equal(cells.length, 16);
+    assert.deepEqual(cells.map((n) => n.description),
+                     kKinds.flatMap(() => ['1st TRY', '', '', '']));
     const box = await page.locator('#results').evaluate((e) => e.parentElement.getBoundingClientRect().toJSON());
     assert.ok(box.width <= 1 && box.height <= 1, JSON.stringify(box));
     // The live region ties every count to its column, row by row, then asks for Enter: one
@@ -166,6 +176,12 @@ describe('a screen reader on the graphics screen', () => {
     await page.keyboard.press('Enter');
     await waitForScreen(page, /Thank-You for using/);
     assert.equal(await resultsTable(page), null);
+    // Every announcement of the run one text; that the monitor takes the keys said once.
+    const all = await page.evaluate(() => [...document.querySelectorAll('#spoken > div')].map(
+        (d) => ({oneText: d.childNodes.length === 1 && d.firstChild.nodeType === Node.TEXT_NODE,
+                 text: d.textContent})));
+    assert.ok(all.every((a) => a.oneText), JSON.stringify(all));
+    assert.equal(all.filter((a) => a.text.includes('takes the keyboard')).length, 1);
   });
 });
 
@@ -410,6 +426,174 @@ describe('targets under a finger', () => {
       assert.equal(await focused(page), 'again');
       await page.keyboard.press(' ');
       await waitForScreen(page, kInstructionsQuestion);
+      assert.deepEqual(visit.errors, []);
+    } finally {
+      await visit.context.close();
+    }
+  });
+});
+
+// How often the cursor's underline changed over `ms`, sampled every 50 ms.
+function cursorChanges(page, ms) {
+  return page.evaluate(async (duration) => {
+    const canvas = document.getElementById('cursor');
+    const ctx = canvas.getContext('2d');
+    // Whether the underline is drawn: its rows on the cursor's canvas hold a lit pixel.
+    const seen = () => {
+      const {first, end} = algebraPage.cursor.rows();
+      return end > first &&
+          ctx.getImageData(0, first, canvas.width, end - first).data.some((v, i) => i % 4 === 3 && v > 0);
+    };
+    let last = seen();
+    let changes = 0;
+    for (let t = 0; t < duration; t += 50) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      const now = seen();
+      if (now !== last) ++changes;
+      last = now;
+    }
+    return changes;
+  }, ms);
+}
+
+describe('a learner who asks for less motion', () => {
+  it('sees the cursor lit and still; others see it blink', async (t) => {
+    for (const reducedMotion of ['reduce', 'no-preference']) {
+      const visit = await pages.open({device: {viewport: {width: 1280, height: 960}, reducedMotion}});
+      try {
+        const {page} = visit;
+        await waitForScreen(page, kQuestion);
+        await page.keyboard.press('3');
+        await waitForScreen(page, kInstructionsQuestion);
+        assert.ok((await page.evaluate(() => algebraPage.cursor.place())).visible);
+        const changes = await cursorChanges(page, 3000);
+        t.diagnostic(`${reducedMotion}: ${changes} changes of the cursor in 3 s`);
+        if (reducedMotion === 'reduce') {
+          assert.equal(changes, 0);
+        } else {
+          assert.ok(changes >= 4, `${changes} changes`);
+        }
+      } finally {
+        await visit.context.close();
+      }
+    }
+  });
+});
+
+describe('high contrast', () => {
+  it('keeps an edge round every key of the keypad', async () => {
+    const visit = await pages.open({device: {...kPhone, forcedColors: 'active'}});
+    try {
+      const {page} = visit;
+      await waitForScreen(page, kQuestion);
+      const keys = await page.evaluate(() => [...document.querySelectorAll('#keypad button')].map((b) => {
+        const style = getComputedStyle(b);
+        return {key: b.dataset.key ?? b.id, width: parseFloat(style.borderTopWidth),
+                style: style.borderTopStyle, box: b.getBoundingClientRect().width};
+      }));
+      assert.equal(keys.length, 18);
+      for (const key of keys) {
+        assert.ok(key.box > 0 && key.width >= 1 && key.style === 'solid', JSON.stringify(key));
+      }
+    } finally {
+      await visit.context.close();
+    }
+  });
+});
+
+describe('the end of a run', () => {
+  it('leaves no hidden control for Tab to reach', async () => {
+    const visit = await pages.open({device: {viewport: {width: 1280, height: 960}}});
+    try {
+      const {page} = visit;
+      await waitForScreen(page, kQuestion);
+      await type(page, '3n\n');
+      await waitForScreen(page, kMainMenu);
+      await page.keyboard.press('6');
+      await waitForScreen(page, kResults);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => !algebraTest.running(), null, {timeout: 10000});
+      const reached = [];
+      for (let i = 0; i < 6; ++i) {
+        reached.push(await focused(page));
+        await page.keyboard.press('Tab');
+      }
+      assert.ok(!reached.includes('keypad-show'), JSON.stringify(reached));
+      assert.ok(reached.includes('again'), JSON.stringify(reached));
+      // A new run brings the button back.
+      await page.locator('#again').click();
+      await waitForScreen(page, kInstructionsQuestion);
+      assert.ok(await page.locator('#keypad-show').isVisible());
+    } finally {
+      await visit.context.close();
+    }
+  });
+});
+
+describe('400 % zoom', () => {
+  it('keeps the Keypad button clear of the monitor and its ring', async () => {
+    const visit = await pages.open({device: {viewport: {width: 320, height: 200}, deviceScaleFactor: 4}});
+    try {
+      const {page} = visit;
+      await waitForScreen(page, kQuestion);
+      await nextFrames(page);
+      const monitor = await page.locator('#monitor').boundingBox();
+      const button = await page.locator('#keypad-show').boundingBox();
+      const ring = 3;
+      const apart = button.x >= monitor.x + monitor.width + ring ||
+          button.y >= monitor.y + monitor.height + ring;
+      assert.ok(apart, `monitor ${JSON.stringify(monitor)}, button ${JSON.stringify(button)}`);
+      assert.ok(monitor.width >= 200, JSON.stringify(monitor));
+    } finally {
+      await visit.context.close();
+    }
+  });
+});
+
+describe('a paste into the system keyboard\'s field', () => {
+  it('drops at once what no line entry takes, and the page answers within 100 ms', async (t) => {
+    const visit = await pages.open({device: kPhone});
+    try {
+      const {page} = visit;
+      await waitForScreen(page, kQuestion);
+      await tap(page, '3');
+      await waitForScreen(page, kInstructionsQuestion);
+      await tap(page, 'n\n');
+      await waitForScreen(page, kMainMenu);
+      await tap(page, '1');
+      await waitForScreen(page, /How many problems/);
+      await page.locator('#keypad-abc').tap();
+      for (const count of [200000, 1000000]) {
+        // The longest the page went without answering a timer, from the paste until the program
+        // has taken what it takes.
+        const {handled, longest} = await page.evaluate(async (n) => {
+          const typing = document.getElementById('typing');
+          let last = performance.now();
+          let longest = 0;
+          let probing = true;
+          const probe = () => {
+            const now = performance.now();
+            longest = Math.max(longest, now - last);
+            last = now;
+            if (probing) setTimeout(probe, 5);
+          };
+          setTimeout(probe, 5);
+          const pasted = '1234567890'.repeat(n / 10);
+          const start = performance.now();
+          typing.value = pasted;
+          typing.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));
+          const handled = performance.now() - start;
+          await new Promise((resolve) => setTimeout(resolve, 1500));
+          probing = false;
+          return {handled, longest};
+        }, count);
+        t.diagnostic(`${count} characters: the paste handled in ${handled.toFixed(0)} ms, ` +
+                     `the page ${longest.toFixed(0)} ms at most without answering`);
+        assert.ok(handled < 100 && longest < 100, JSON.stringify({handled, longest}));
+      }
+      // The entry holds what a line entry takes, 255 characters, and the program waits on.
+      const entry = (await screenText(page)).replace(/\s/g, '').match(/\?(\d*)$/)[1];
+      assert.equal(entry.length, 255);
       assert.deepEqual(visit.errors, []);
     } finally {
       await visit.context.close();

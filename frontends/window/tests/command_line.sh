@@ -21,6 +21,10 @@ check() {  # args, status, what standard output starts with, what standard error
   return 0
 }
 check --help 0 "Usage: algebra-window" ""
+# Both places of the settings file: the current directory, and the one the desktop menu starts in.
+grep -q "ALGEBRA.CFG in the$" out.txt && grep -q "^current directory" out.txt &&
+  grep -qF '${XDG_CONFIG_HOME:-~/.config}/quarvelin-algebra/' out.txt ||
+  fail "--help does not say where the settings file is kept: $(cat out.txt)"
 check --version 0 "algebra-window (Quarvelin Algebra) " ""
 check --fullscreen 2 "" "algebra-window: unknown argument"
 check "--help extra" 2 "" "algebra-window: unknown argument"

@@ -9,18 +9,24 @@ source "$(dirname "$0")/xvfb_session.sh"
 
 capture="$work/speaker.raw"
 size() { stat -c %s "$capture" 2>/dev/null || echo 0; }
-# wait_silent: until the device has closed and the capture stays the size it is for half a second;
-# what it holds is kept for the tone report, since the next opening starts it again.
+# Whether the program holds the capture open: SDL's disk driver closes it with the device.
+capturing() {
+  local fd
+  for fd in /proc/"$app_pid"/fd/*; do
+    [ "$(readlink "$fd" 2>/dev/null)" = "$capture" ] && return 0
+  done
+  return 1
+}
+# wait_silent: until the device has closed, the capture written and no longer open; what it holds
+# is kept for the tone report, since the next opening starts it again.
 wait_silent() {
-  local deadline=$((SECONDS + 10)) last=-1 now
+  local deadline=$((SECONDS + 10))
   while [ $SECONDS -le "$deadline" ]; do
-    now=$(size)
-    if [ "$now" = "$last" ] && [ "$now" -gt 0 ]; then
+    if [ "$(size)" -gt 0 ] && ! capturing; then
       cat "$capture" >>"$work/heard.raw"
       return 0
     fi
-    last=$now
-    sleep 0.5
+    sleep 0.05
   done
   fail "the capture kept growing after the tones: $(size) bytes"
 }
