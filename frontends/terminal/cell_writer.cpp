@@ -15,6 +15,8 @@ constexpr TerminalColors kDefaultColors{-1, -1, false, false};
 // SGR 38 and 48 with 2: a foreground or background given as red, green, blue.
 constexpr int kForegroundRgb = 38;
 constexpr int kBackgroundRgb = 48;
+// The console's colours, all of which go out as RGB.
+constexpr int kDirectPalette = 16;
 
 // The console's colour that the terminal's palette entry `color` stands for, as RGB.
 std::string directColorSequence(int which, short color) {
@@ -43,8 +45,15 @@ bool CellWriter::setMonochromeMonitor(bool monochrome) {
   return true;
 }
 
+bool CellWriter::directColors() const { return caps_.directColor && !monochromeMonitor_; }
+
+int CellWriter::paletteShown() const {
+  // As RGB every one of the console's 16 colours reaches the terminal, whatever its palette.
+  return directColors() ? kDirectPalette : caps_.paletteSize;
+}
+
 TerminalColors CellWriter::colorsOf(const ShownCell& cell) const {
-  return mapColors(cell.fg, cell.bg, caps_.paletteSize, monochromeMonitor_);
+  return mapColors(cell.fg, cell.bg, paletteShown(), monochromeMonitor_);
 }
 
 void CellWriter::forget() {
@@ -144,7 +153,7 @@ void CellWriter::drawWhole(const ShownCells& shown, const CursorView& cursor, st
         static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
     const TerminalColors colors =
         mapColors(static_cast<std::uint8_t>(commonest / 16),
-                  static_cast<std::uint8_t>(commonest % 16), caps_.paletteSize, monochromeMonitor_);
+                  static_cast<std::uint8_t>(commonest % 16), paletteShown(), monochromeMonitor_);
     if (counts[commonest] > 0 && !colors.reverse) blank = colors;
   }
   clearIn(blank, out);
@@ -215,7 +224,7 @@ void CellWriter::setColors(const TerminalColors& want, std::string& out) {
   }
   if (want.bold && !colors_.bold) out += caps_.bold;
   if (want.reverse && !colors_.reverse) out += caps_.reverse;
-  const bool direct = caps_.directColor && !monochromeMonitor_;
+  const bool direct = directColors();
   if (want.fg >= 0 && want.fg != colors_.fg) {
     out += direct ? directColorSequence(kForegroundRgb, want.fg) : caps_.setForeground(want.fg);
   }

@@ -38,8 +38,9 @@ struct TerminalCaps {
   // right cell would scroll the screen.
   bool scrollsAtLastCell = false;
   int paletteSize = 0;  // 16, 8 or 0
-  // The terminal draws 24-bit colour: the console's colours go out as their own RGB, which a
-  // themed palette cannot change, but on a monochrome monitor, which keeps the terminal's.
+  // The terminal draws 24-bit colour: the console's colours go out as their own RGB, all 16 of
+  // them even where the palette has 8, which a themed palette cannot change, but on a
+  // monochrome monitor, which keeps the terminal's.
   bool directColor = false;
 };
 
@@ -86,6 +87,10 @@ class CellWriter {
   // How many of the cells from position `k` of `cells` on are one run of blanks that an erase
   // shows as well as spaces would; 0 when spaces are as cheap.
   TerminalColors colorsOf(const ShownCell& cell) const;
+  // Whether the colours go out as the console's RGB: direct colour, but on a monochrome monitor.
+  bool directColors() const;
+  // How many of the console's colours the terminal shows as they are.
+  int paletteShown() const;
   int erasableRun(const ShownCells& shown, const std::vector<int>& cells, std::size_t k) const;
 
   TerminalCaps caps_;

@@ -89,7 +89,9 @@ void addColors(TerminalCaps& caps) {
     return filled(setab, oldStyle ? oldStyleColor(c) : c);
   };
   caps.paletteSize = !setaf.empty() && !setab.empty() ? colorsShown() : 0;
-  caps.directColor = caps.paletteSize >= 16 && drawsDirectColor();
+  // An entry of 8 colours (tmux's own "screen", "xterm") in a terminal that draws 24-bit colour
+  // still shows the 16 as RGB.
+  caps.directColor = caps.paletteSize >= 8 && drawsDirectColor();
 }
 
 }  // namespace

@@ -106,6 +106,31 @@ TEST(WritingDirectColor, TheConsolesOwnColoursButOnAMonochromeMonitor) {
   EXPECT_EQ(out.find(";2;"), std::string::npos) << out;
 }
 
+// An entry of 8 colours in a terminal that draws 24-bit colour (tmux's "screen") gets the bright
+// colours as RGB too, not as bold dark ones; its monochrome monitor still uses the 8.
+TEST(WritingDirectColor, AllSixteenWhereTheEntryHasEight) {
+  TerminalCaps caps = xtermCaps();
+  caps.paletteSize = 8;
+  caps.directColor = true;
+  CellWriter writer(std::move(caps), asciiGlyphs(), false);
+  writer.setLayout(25, 80, 0, 0);
+  writer.setMonochromeMonitor(false);
+  ShownCells frame{};
+  std::string out;
+  writer.drawWhole(frame, {}, out);
+  frame[at(3, 1)] = {'a', 10, 1};
+  out.clear();
+  writer.draw(frame, {at(3, 1)}, {}, out);
+  EXPECT_EQ(out, "\x1b[3;1H\x1b[38;2;85;255;85m\x1b[48;2;0;0;170ma");
+
+  writer.setMonochromeMonitor(true);
+  frame[at(3, 1)] = {'b', 0, 7};
+  frame[at(3, 2)] = {'c', 2, 0};
+  out.clear();
+  writer.drawWhole(frame, {}, out);
+  EXPECT_EQ(out, "<sgr0><civis><clear>\x1b[3;1H<rev>b<sgr0><fg2><bg0>c");
+}
+
 // Blank runs leave as an erase where the terminal erases in the background colour: to the end
 // of the line, or a count of cells, with a move past them where drawing goes on.
 TEST_F(Writing, BlankRunsAreErased) {

@@ -599,6 +599,17 @@ def check_direct_colour(pane):
            f"not the console's RGB: {line!r}")
 
 
+def check_direct_colour_eight_entry(pane):
+    """An entry of 8 colours, as tmux's "screen" at its default, in a terminal that draws 24-bit
+    colour: the bright colours go out as RGB too, not as bold dark ones."""
+    check_direct_colour(pane)
+
+
+def check_no_color_over_direct_colour(pane):
+    """NO_COLOR wins over a terminal that draws 24-bit colour: no colour at all."""
+    check_no_color(pane)
+
+
 def check_command_line(pane):
     """--help and --version on standard output with status 0, anything else status 2; none of
     them touches the screen or writes ALGEBRA.CFG."""
@@ -644,6 +655,8 @@ ENVIRONMENT = {
     # The Linux console's entry has no alternate screen, as GNU screen at its default has none.
     "no_alternate_screen": f"TERM=linux {QUICK_PAUSES}",
     "direct_colour": "COLORTERM=truecolor",
+    "direct_colour_eight_entry": "TERM=screen COLORTERM=24bit",
+    "no_color_over_direct_colour": f"NO_COLOR=1 COLORTERM=truecolor {QUICK_PAUSES}",
     "tmux_pane_two_rows_short": QUICK_PAUSES,
     "bell_over_ssh": f"SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' {SHORTER_PAUSES}",
     "ctrl_c": QUICK_PAUSES,
