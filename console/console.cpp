@@ -17,6 +17,7 @@ void Console::selectTextScreen() {
   screen_.setMode(ScreenMode::Text);
   screen_.clear(static_cast<std::uint8_t>(bg_), static_cast<std::uint8_t>(fg_));
   row_ = col_ = 1;
+  device_.screenCleared();
 }
 
 void Console::selectGraphicsScreen(int location) {
@@ -24,6 +25,7 @@ void Console::selectGraphicsScreen(int location) {
   screen_.setMode(ScreenMode::Graphics);
   screen_.clear(static_cast<std::uint8_t>(bg_), static_cast<std::uint8_t>(fg_));
   row_ = col_ = 1;
+  device_.screenCleared();
 }
 
 void Console::color(int fg) { fg_ = fg & 15; }
@@ -36,6 +38,7 @@ void Console::color(int fg, int bg) {
 void Console::cls() {
   screen_.clear(static_cast<std::uint8_t>(bg_), static_cast<std::uint8_t>(fg_));
   row_ = col_ = 1;
+  device_.screenCleared();
 }
 
 void Console::locate(int row, int col) {

@@ -56,6 +56,10 @@ class Device {
   // follows. A device that cannot speak lets it pass.
   virtual void say(const Spoken& /*spoken*/) {}
 
+  // The screen was cleared: what is said next begins a new screen, which a speaking device
+  // says instead of what is left to say of the old one.
+  virtual void screenCleared() {}
+
   // A key typed into a line, or the character Backspace erased, as it happens. A device that
   // cannot speak, or whose listener's screen reader echoes keys, lets it pass.
   virtual void echo(const SpokenKey& /*key*/) {}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "frontends/loaded_library.h"
 #include "frontends/speaker/square_wave.h"
 
 namespace qa {
@@ -72,12 +73,6 @@ void unload(void* library) {
 #else
   dlclose(library);
 #endif
-}
-
-template <typename F>
-bool lookUp(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
 }
 
 // Nothing where the SDL library is not installed: the speaker stays silent.

@@ -5,13 +5,17 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "console/file_layer.h"
 #include "console/random_source.h"
 #include "flow/flow.h"
 #include "frontends/command_line.h"
+#include "frontends/speech/speech.h"
 #include "frontends/terminal/signal_watch.h"
 #include "frontends/terminal/terminal_device.h"
 #include "frontends/terminal/terminal_screen.h"
@@ -30,16 +34,27 @@ namespace {
 
 int main(int argc, char** argv) {
   bool noGraphics = false;
+  bool speak = false;
   if (const auto status = qa::answerCommandLine(
           argc, argv, "algebra", "An algebra drill for beginners, in this terminal.",
           {{"--no-graphics",
             "show the graphics screen in characters, even where the terminal draws pictures",
-            &noGraphics}})) {
+            &noGraphics},
+           {"--speak",
+            "say each screen aloud through speech-dispatcher (also ALGEBRA_SPEAK=1);\n"
+            "                  F2 says the screen again",
+            &speak}})) {
     return *status;
   }
   // The same for every run, where the terminal's pictures are unwelcome.
   if (const char* text = std::getenv("ALGEBRA_NO_GRAPHICS"); text != nullptr && *text != '\0') {
     noGraphics = true;
+  }
+  // For a desktop entry or a shell profile: the program speaks in every run. Off unless asked,
+  // since the terminal's own screen reader may already read it.
+  if (const char* text = std::getenv("ALGEBRA_SPEAK");
+      text != nullptr && *text != '\0' && std::strcmp(text, "0") != 0) {
+    speak = true;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("algebra: standard input and output must be a terminal\n", stderr);
@@ -53,6 +68,9 @@ int main(int argc, char** argv) {
 
   qa::ProgramResult result;
   int quitSignal = 0;
+  // Outlives the terminal's hand-back, so the farewell is still handed to the speech service.
+  std::optional<qa::speech::Speech> speech;
+  if (speak) speech.emplace("algebra");
   try {
     // Set up in this order and undone in the reverse one: the signal watch outlives the
     // terminal so that a signal during the hand-back still finds its handler.
@@ -62,6 +80,10 @@ int main(int argc, char** argv) {
     qa::term::TerminalSound sound;
     qa::term::TerminalScreen screen(!noGraphics);
     qa::term::TerminalDevice device(screen, signals, sound);
+    if (speech) {
+      device.setSpeech(&*speech);
+      speech->setOn(true);
+    }
     qa::DiskFiles files;
     qa::MersenneRandom random;
     qa::Console console(device, files, random);
@@ -85,6 +107,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   if (!result.report.empty()) std::fprintf(stderr, "%s\n", result.report.c_str());
+  // Said once, where the learner reads it with the terminal back in order.
+  if (speech) {
+    if (const std::string why = speech->finish(); !why.empty()) {
+      std::fprintf(stderr, "algebra: not spoken: %s\n", why.c_str());
+    }
+  }
   if (quitSignal != 0) {
     // Ended by a signal: the shell learns so, once the terminal is back in order.
     signal(quitSignal, SIG_DFL);

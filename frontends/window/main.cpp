@@ -2,19 +2,32 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "console/console.h"
 #include "console/file_layer.h"
 #include "console/random_source.h"
 #include "flow/flow.h"
 #include "frontends/command_line.h"
+#include "frontends/speech/screen_reader.h"
+#include "frontends/speech/speech.h"
 #include "frontends/test_pauses.h"
 #include "frontends/window/window_device.h"
 
 namespace {
 
-int runInWindow() {
+int runInWindow(bool speak) {
+  // Speaks when asked, or while the desktop's screen reader is on: its reader sees nothing in
+  // the window.
+  qa::speech::Speech speech("algebra-window");
+  std::optional<qa::speech::ScreenReaderWatch> screenReader;
+  if (speak) {
+    speech.setOn(true);
+  } else {
+    screenReader.emplace([&speech](bool on) { speech.setOn(on); });
+  }
   qa::window::WindowDevice device;
+  device.setSpeech(&speech);
   qa::DiskFiles files;
   qa::MersenneRandom random;
   qa::Console console(device, files, random);
@@ -40,9 +53,14 @@ int runInWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool speak = false;
   // The desktop menu's entry starts the program in the user's config folder.
   if (const auto status = qa::answerCommandLine(
-          argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.", {},
+          argc, argv, "algebra-window", "An algebra drill for beginners, in a desktop window.",
+          {{"--speak",
+            "say each screen aloud through speech-dispatcher, also without a screen\n"
+            "                  reader (with one on, it always does); F2 says the screen again",
+            &speak}},
           "Started from the desktop menu, the program runs in\n"
           "${XDG_CONFIG_HOME:-~/.config}/quarvelin-algebra/ and keeps the file there.\n")) {
     return *status;
@@ -50,7 +68,7 @@ int main(int argc, char** argv) {
   // A file size limit makes saving the settings fail with its code, not end the program.
   signal(SIGXFSZ, SIG_IGN);
   try {
-    return runInWindow();
+    return runInWindow(speak);
   } catch (const qa::window::WindowUnavailable& e) {
     std::fprintf(stderr,
                  "algebra-window: %s.\nStart it from a desktop session, or use the terminal "

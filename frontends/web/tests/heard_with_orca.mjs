@@ -212,11 +212,14 @@ export async function startHearing({width = 1280, height = 960, orcaDebug = fals
         await browser.close().catch(() => {});
         processes.stopAll();
         server.stop();
+        // Orca's log stays for a look when it was asked for.
+        if (!orcaDebug) fs.rmSync(work, {recursive: true, force: true});
       },
     };
   } catch (error) {
     processes.stopAll();
     server?.stop();
+    console.error(`what the run left is in ${work}`);
     throw error;
   }
 }

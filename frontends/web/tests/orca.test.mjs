@@ -68,6 +68,12 @@ describe('the page through Orca', {skip, timeout: 600000}, () => {
     assert.match(await h.screenText(), /Would you like Instructions/);
   });
 
+  it('gives the keys to the program again when Shift+Tab comes back to the monitor', async () => {
+    await step('Tab', () => h.key('Tab'), /Keypad/);
+    const back = await step('Shift+Tab', () => h.key('shift+Tab'), /Quarvelin Algebra screen/);
+    assert.ok(back.some((s) => /takes the keyboard/.test(s)), JSON.stringify(back));
+  });
+
   it('reads the instructions, the main menu and the subtraction, in the order of the screen', async () => {
     await step('y Enter', () => h.type('y\n'), /PRESS THE ENTER KEY/);
     const menu = await step('Enter', () => h.key('Return'), /press 1 to 6/);
