@@ -305,7 +305,7 @@ def whole_run(speech, program, log):
                                    for text, ended in said))
     if status != 0 or errors:
         raise Failure(f"status {status}, stderr {errors!r}")
-    return said, a - c
+    return said
 
 
 # ---- Checks ----
@@ -381,7 +381,7 @@ def terminal_whole_run(args, work):
     speech = SpeechServer(work)
     term = Terminal(work, args.terminal, "--speak", f"SPEECHD_ADDRESS={speech.address}")
     try:
-        said, _ = whole_run(speech, term, sys.stdout)
+        said = whole_run(speech, term, sys.stdout)
         expect_whole_run(said)
     finally:
         term.close()
@@ -570,7 +570,7 @@ def window_whole_run(args, work, desktop):
     os.environ["SPEECHD_ADDRESS"] = speech.address
     window = Window(work, args.window)
     try:
-        said, _ = whole_run(speech, window, sys.stdout)
+        said = whole_run(speech, window, sys.stdout)
         expect_whole_run(said)
     finally:
         window.close()
@@ -632,6 +632,79 @@ def window_follows_the_screen_reader(args, work, desktop):
         speech.stop()
 
 
+@window_check
+def window_with_orca(args, work, desktop):
+    """The real screen reader, turned on and off as the desktop does it (Super+Alt+S): its
+    setting on and Orca started, then the setting off, at which Orca ends itself. Orca 43
+    started by hand leaves the accessibility bus's word as it was, so the setting is what
+    the window follows. Not for a user already running Orca: Orca refuses a second one."""
+    speech = SpeechServer(work)
+    os.environ["SPEECHD_ADDRESS"] = speech.address
+    window = Window(work, args.window)
+    orca = None
+    try:
+        time.sleep(2)
+        if speech.texts():
+            raise Failure(f"heard {speech.texts()} before the screen reader was on")
+        settings(True)
+        orca = subprocess.Popen(["orca"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        said = heard_after(speech, 0, "Screen reader on", 40)
+        mine = [t for t, _ in said if "Screen reader" not in t]
+        if len(mine) != 2 or not mine[0].startswith("Choose the type of adapter"):
+            raise Failure(f"with Orca on, heard {said}")
+        heard = len(said)
+        window.type("3")
+        said = heard_after(speech, heard, "Would you like Instructions", 30)
+        heard = len(said)
+        settings(False)
+        orca.wait(20)
+        heard_after(speech, heard, "Screen reader off", 20)
+        heard = len(speech.texts())
+        window.type("y")
+        window.type("\r")
+        time.sleep(3)
+        if speech.texts()[heard:]:
+            raise Failure(f"heard {speech.texts()[heard:]} after Orca ended")
+        print("heard:\n" + "".join(f"  {t!r}\n" for t in speech.texts()))
+    finally:
+        if orca is not None and orca.poll() is None:
+            orca.terminate()
+            orca.wait(10)
+        window.close()
+        speech.stop()
+
+
+def settings(on):
+    subprocess.run(["gsettings", "set", "org.gnome.desktop.a11y.applications",
+                    "screen-reader-enabled", "true" if on else "false"], check=True, timeout=20)
+
+
+def heard_after(speech, count, containing, timeout):
+    """Everything heard, once a text after the first `count` that holds `containing` has been
+    said to its end (another client, Orca, speaks through the same server)."""
+    def said():
+        heard = speech.heard()
+        return heard if any(containing in t and ended for t, ended in heard[count:]) else None
+    wait_until(said, f"{containing!r}; heard {speech.texts()[count:]}", timeout)
+    time.sleep(1)
+    return speech.heard()
+
+
+def orca_unavailable():
+    """Why real Orca cannot run here, or None."""
+    for tool in ("orca", "gsettings"):
+        if not shutil.which(tool):
+            return f"{tool} is missing"
+    # The accessibility bus takes the desktop's setting through dconf.
+    if not os.path.exists("/usr/share/dbus-1/services/ca.desrt.dconf.service"):
+        return "dconf-service is missing"
+    others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                            capture_output=True, text=True).stdout.split()
+    if others:
+        return "Orca already runs for this user, and refuses a second one"
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--terminal")
@@ -645,6 +718,9 @@ def main():
         if not shutil.which(tool):
             print(f"SKIP: {tool} is missing")
             return SKIP
+    if args.check == "window_with_orca" and orca_unavailable():
+        print(f"SKIP: {orca_unavailable()}")
+        return SKIP
     if args.work:
         CHECKS[args.check](args, args.work)
         return 0
