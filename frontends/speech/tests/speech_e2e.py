@@ -630,6 +630,21 @@ def window_follows_the_screen_reader(args, work, desktop):
     finally:
         window.close()
         speech.stop()
+    # Asked, with no server to speak through: the window goes on, and says nothing of it.
+    silent = os.path.join(work, "silent")
+    os.makedirs(silent)
+    os.environ["SPEECHD_ADDRESS"] = f"unix_socket:{silent}/nothing-here.sock"
+    window = Window(silent, args.window, ["--speak"])
+    try:
+        window.type("3")
+        wait_until(lambda: os.path.exists(os.path.join(silent, "ALGEBRA.CFG")),
+                   "the adapter stored", 10)
+        time.sleep(1)
+        errors = open(os.path.join(silent, "stderr")).read()
+        if window.process.poll() is not None or errors:
+            raise Failure(f"without a server: status {window.process.poll()}, stderr {errors!r}")
+    finally:
+        window.close()
 
 
 @window_check
