@@ -48,6 +48,8 @@ class Pane:
         self.workdir = workdir
         self.program = program
         self.socket = os.path.join(workdir, ".tmux")
+        self.shell = None
+        self.program_found = None
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", str(cols), "-y",
                   str(rows), "-c", workdir,
                   f"env PS1='$ ' TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 {env} "
@@ -147,16 +149,16 @@ class Pane:
         self.run(f"{self.program}; echo status=$?" if report_status else self.program)
 
     def program_pid(self):
-        shell = int(self.flag("pane_pid"))
+        """The shell's child: the program, once it runs. The last one found is asked first,
+        as it stays the program until it ends."""
+        if self.shell is None:
+            self.shell = int(self.flag("pane_pid"))
+        if self.program_found and parent_pid(self.program_found) == self.shell:
+            return self.program_found
         for entry in os.listdir("/proc"):
-            if entry.isdigit():
-                try:
-                    with open(f"/proc/{entry}/stat") as f:
-                        fields = f.read().rsplit(")", 1)[1].split()
-                except OSError:
-                    continue
-                if int(fields[1]) == shell:
-                    return int(entry)
+            if entry.isdigit() and parent_pid(int(entry)) == self.shell:
+                self.program_found = int(entry)
+                return self.program_found
         raise Failure("the program is not running")
 
     def settings(self):
@@ -165,6 +167,15 @@ class Pane:
                 return f.read()
         except FileNotFoundError:
             return None
+
+
+def parent_pid(pid):
+    """The parent of process `pid`, None once it has ended."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return None
 
 
 def at(rows, row, col, text):
@@ -654,8 +665,8 @@ ENVIRONMENT = {
     "no_color": f"NO_COLOR=1 {QUICK_PAUSES}",
     # The Linux console's entry has no alternate screen, as GNU screen at its default has none.
     "no_alternate_screen": f"TERM=linux {QUICK_PAUSES}",
-    "direct_colour": "COLORTERM=truecolor",
-    "direct_colour_eight_entry": "TERM=screen COLORTERM=24bit",
+    "direct_colour": f"COLORTERM=truecolor {QUICK_PAUSES}",
+    "direct_colour_eight_entry": f"TERM=screen COLORTERM=24bit {QUICK_PAUSES}",
     "no_color_over_direct_colour": f"NO_COLOR=1 COLORTERM=truecolor {QUICK_PAUSES}",
     "tmux_pane_two_rows_short": QUICK_PAUSES,
     "bell_over_ssh": f"SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' {SHORTER_PAUSES}",
@@ -689,22 +700,23 @@ def check_bell_over_ssh(pane):
     pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu again")
     pane.type("11\r")
     pane.wait_for(lambda: "what does B Equal" in pane.text(), "the problem")
-    time.sleep(0.5)
     before = open(bells).read().count("bell") if os.path.exists(bells) else 0
     pane.type("0\r")
     pane.wait_for(lambda: "Sorry, You were wrong" in pane.text(), "the wrong answer")
     pane.wait_for(lambda: os.path.exists(bells) and open(bells).read().count("bell") > before,
                   "the bell for the buzz")
-    time.sleep(1.0)
-    expect(open(bells).read().count("bell") == before + 1, "more than one bell for one buzz")
+    # The bell goes out as the buzz starts, before the verdict's pause: once the second try
+    # shows, every bell of the buzz has been rung.
     pane.wait_for(lambda: "what does B Equal" in pane.text() and "Sorry" not in pane.text(),
                   "the second try")
+    expect(open(bells).read().count("bell") == before + 1, "more than one bell for one buzz")
     match = re.search(r"If A=\s*([\d.]+)\s+and C =\s*([\d.]+)", pane.text())
     expect(match is not None, "no problem line")
     pane.type(f"{float(match.group(1)) + float(match.group(2)):g}\r")
     pane.wait_for(lambda: "You are Correct!" in pane.text(), "the right answer")
     pane.wait_for(lambda: open(bells).read().count("bell") > before + 1, "the bell for the tune")
-    time.sleep(2.0)  # the tune lasts 1.7 s
+    # The tune lasts 1.7 s; the question after the verdict's pause comes once it has been rung.
+    pane.wait_for(lambda: "again" in pane.text(), "the practice-again question")
     expect(open(bells).read().count("bell") == before + 2, "more than one bell for one tune")
 
 
@@ -742,7 +754,7 @@ def check_decimal_point_under_comma_locale(pane):
         pane.wait_for(lambda: "what is B" in pane.text(), "the problem")
         pane.type("99999\r")
         pane.wait_for(lambda: "Sorry, You were Wrong!" in pane.text(), "the wrong answer")
-        time.sleep(1.0)
+        # The tries left, typed ahead of the verdict's pause; a buzz would ring before it.
         pane.type("99999\r99999\r")
         pane.wait_for(lambda: "again" in pane.text(), "the practice-again question")
         pane.type("y\r")

@@ -32,6 +32,8 @@ XTERM_PIXELS = (964, 604)
 QUESTIONS = (*XTERM, b"\x1b[14t", b"\x1b[16t")
 SIXEL = b"\x1bP"
 ASKED_SIXEL = b"\x1b[?1;1;0S"
+# The question that follows the title, however either is drawn.
+INSTRUCTIONS = b"Instructions"
 # Status of a program ended by Ctrl+C.
 INTERRUPTED = 130
 
@@ -116,6 +118,14 @@ class HostileTerminal(PtyProgram):
             self.answer(data)
         self.all += got
         return got
+
+    def step_until(self, came, limit=10.0):
+        """Steps picture by picture until `came` (bytes, or a test of all the output so far)
+        holds and the program waits after it, answering as it goes (at most `limit` seconds)."""
+        held = (lambda out: came in out) if isinstance(came, bytes) else came
+        end = time.time() + limit
+        while not held(self.all) and time.time() < end and self.alive():
+            self.step(quiet=None, limit=end - time.time())
 
     def alive(self):
         if self.status is None:
@@ -222,22 +232,24 @@ def picture_two_rows_short(program):
 
 def sizes_from_the_terminal(program, replies, what, pixels=(0, 0)):
     t = HostileTerminal(program, {**XTERM, **replies}, pixels, quick=True)
-    # The title comes at once; a program that believes the size works silently on its picture.
-    t.step(quiet=2.0)
+    # The title comes at once and the instructions question after its pause; a program that
+    # believes the size works silently on its picture instead, and its peak shows it once the
+    # question waits (or the wait gives up).
+    t.step_until(INSTRUCTIONS)
     peak = t.peak_memory_kb() if t.alive() else 0
     if peak > 100_000:
         t.stop()
-        return fail(f"{what}: {peak} kB after 2 s")
-    print(f"{what}: at most {peak} kB after 2 s")
+        return fail(f"{what}: {peak} kB at its peak")
+    print(f"{what}: at most {peak} kB up to the instructions question")
     return characters_after(t, 0, what)
 
 
 def picture_despite(program, replies, what):
     """Replies the program reads as the terminal meant them: the picture comes, no key typed."""
     t = HostileTerminal(program, replies, XTERM_PIXELS, quick=True)
-    t.step(quiet=0.6)
     # The instructions question takes Y or N; a reply typed into it would have answered it.
-    t.step(quiet=1.5)
+    # It follows the title, in characters or as a second picture.
+    t.step_until(lambda out: INSTRUCTIONS in out or out.count(SIXEL) >= 2)
     asked = ASKED_SIXEL in t.all
     pictured = SIXEL in t.all
     t.send(b"\x03")
@@ -261,10 +273,16 @@ def late_reply_at_exit(program):
     late = {question: late_after_the_first(reply) for question, reply in XTERM.items()}
     shell = ["/bin/sh", "-c", '"$0"; printf "\\nENDED\\n"; sleep 1.5', program]
     t = HostileTerminal(program, late, XTERM_PIXELS, argv=shell)
-    t.step(quiet=1.0)
+    # Ctrl+C while the title stands.
+    t.step_until(SIXEL)
     asked_before = len(t.all)
     t.send(b"\x03")
-    t.step(quiet=2.5, limit=6)
+    # Until the program has ended and every late reply has gone out to the shell's terminal,
+    # whose line discipline echoes at once what it gets.
+    end = time.time() + 6
+    while time.time() < end and (b"ENDED" not in t.all or t.due):
+        t.step(quiet=0.05, limit=0.2)
+    t.step(quiet=0.2, limit=1)
     t.stop()
     after = t.all.split(b"ENDED", 1)
     if len(after) < 2:
@@ -283,7 +301,8 @@ def endless_string(program):
     stream = [(0.01 * i, b"q" * 4096) for i in range(400)]
     replies = {**XTERM, b"\x1b[c": [(0, b"\x1bP")] + stream}
     t = HostileTerminal(program, replies, XTERM_PIXELS)
-    t.step(quiet=0.5, limit=0.8)
+    # A third of a second into the string, which streams on for four.
+    t.step(quiet=0.5, limit=0.3)
     t.send(b"\x03")
     status = t.ended(1.5)
     t.stop()

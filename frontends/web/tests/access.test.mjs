@@ -185,6 +185,33 @@ describe('a screen reader on the graphics screen', () => {
   });
 });
 
+describe('a screen reader at load', () => {
+  // A reader that finds the page loaded with the focus elsewhere reads it aloud in its browse
+  // mode, and stays there: the monitor has the focus from the first frame, the program's
+  // WebAssembly held back here so the program has not started by then.
+  it('finds the monitor focused from the first frames, before the program starts', async () => {
+    const visit = await pages.open({
+      prepare: (context) => context.route('**/algebra.wasm', async (route) => {
+        await new Promise((resolve) => setTimeout(resolve, 1500));
+        await route.continue();
+      }),
+      initScript: () => {
+        document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => requestAnimationFrame(() => {
+          window.focusedEarly = {id: document.activeElement?.id,
+                                 programPicture: window.algebraPage?.monitor?.programPictureMs() ?? null};
+        })));
+      },
+    });
+    try {
+      const {page} = visit;
+      await waitForScreen(page, kQuestion);
+      assert.deepEqual(await page.evaluate(() => window.focusedEarly), {id: 'screen', programPicture: null});
+    } finally {
+      await visit.context.close();
+    }
+  });
+});
+
 describe('the results of the text screen', () => {
   it('are the same table as those of the graphics screen', async () => {
     const visit = await pages.open();
