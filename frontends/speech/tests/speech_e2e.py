@@ -5,7 +5,11 @@ as espeak-ng would, the terminal program in tmux, and the window program on a pr
 private D-Bus session with the accessibility bus, whose screen reader is turned on and off as
 Orca does it.
 
-Usage: speech_e2e.py --terminal build/algebra --window build/algebra-window CHECK"""
+Time runs faster than a learner's: the programs' pauses and the voice's words alike last 1/N of
+their time (--speedup N), so that every pause is as much shorter or longer than the words it
+follows as at a learner's speed, and the same texts are cut. --speedup 1 runs at full speed.
+
+Usage: speech_e2e.py --terminal build/algebra --window build/algebra-window [--speedup N] CHECK"""
 
 import argparse
 import os
@@ -21,10 +25,17 @@ SKIP = 77
 # espeak-ng's usual rate, 175 words a minute, in characters a second.
 CHARACTERS_A_SECOND = 16
 BEGUN, ENDED = "B ", "E"
+# How many times faster than a learner's time the checks run (--speedup).
+SPEEDUP = 12
 
 
 class Failure(Exception):
     pass
+
+
+def speaking_time(text, speedup):
+    """How long the voice takes to say `text`."""
+    return (0.15 + len(text) / CHARACTERS_A_SECOND) / speedup
 
 
 def wait_until(condition, what, timeout=30):
@@ -40,7 +51,8 @@ def wait_until(condition, what, timeout=30):
 class SpeechServer:
     """A speech-dispatcher of the test's own: its own configuration, socket and log."""
 
-    def __init__(self, work):
+    def __init__(self, work, speedup=None):
+        self.speedup = SPEEDUP if speedup is None else speedup
         self.dir = os.path.join(work, "speechd")
         self.heard_file = os.path.join(self.dir, "heard")
         conf = os.path.join(self.dir, "conf")
@@ -50,13 +62,14 @@ class SpeechServer:
         self.socket = os.path.join(self.dir, "speechd.sock")
         say = os.path.join(self.dir, "say.sh")
         # The voice: each text begins when it is written down, and ends (if nothing cut it) after
-        # as long as espeak-ng would take to say it. Cutting it kills the command.
+        # as long as espeak-ng would take to say it (in the checks' time). Cutting it kills the
+        # command.
         with open(say, "w") as f:
             f.write("#!/bin/sh\n"
                     f"printf '{BEGUN}%s\\036' \"$1\" >> '{self.heard_file}'\n"
                     "n=$(printf %s \"$1\" | wc -m)\n"
-                    f"sleep $(awk -v n=\"$n\" 'BEGIN {{ printf \"%.2f\", 0.15 + n / "
-                    f"{CHARACTERS_A_SECOND} }}')\n"
+                    f"sleep $(awk -v n=\"$n\" 'BEGIN {{ printf \"%.3f\", (0.15 + n / "
+                    f"{CHARACTERS_A_SECOND}) / {self.speedup} }}')\n"
                     f"printf '{ENDED}\\036' >> '{self.heard_file}'\n")
         os.chmod(say, 0o755)
         with open(os.path.join(conf, "modules", "recorder.conf"), "w") as f:
@@ -116,7 +129,9 @@ class SpeechServer:
                 return None
             if containing not in said[-1][0]:
                 return None
-            time.sleep(0.4)  # nothing more on its way
+            # Nothing more on its way: the words of a screen follow one another at once, and
+            # what comes after a pause comes in the checks' time.
+            time.sleep(0.4 if self.speedup == 1 else 0.15)
             again = self.heard()
             return again if again == said else None
         return wait_until(done, f"speech of {containing!r}; heard {self.texts()[-3:]}",
@@ -131,7 +146,10 @@ class SpeechServer:
 class Terminal:
     """The terminal program in a tmux pane of its own."""
 
-    def __init__(self, work, program, args="", env=""):
+    def __init__(self, work, program, args="", env="", speedup=None):
+        speedup = SPEEDUP if speedup is None else speedup
+        if speedup > 1:
+            env = f"ALGEBRA_TEST_PAUSE_SPEEDUP={speedup} {env}"
         self.socket = os.path.join(work, ".tmux")
         self.errors = os.path.join(work, "stderr")
         self.done = os.path.join(work, "status")
@@ -177,8 +195,11 @@ class Window:
 
     def __init__(self, work, program, args=()):
         self.errors = open(os.path.join(work, "stderr"), "w")
+        env = dict(os.environ)
+        if SPEEDUP > 1:
+            env["ALGEBRA_TEST_PAUSE_SPEEDUP"] = str(SPEEDUP)
         self.process = subprocess.Popen([program, *args], cwd=work, stderr=self.errors,
-                                        stdout=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, env=env)
         self.window = wait_until(self.find, "the window")
 
     def find(self):
@@ -293,7 +314,7 @@ def whole_run(speech, program, log):
             speech.quiet(digit)
         program.type("\r")
         speech.quiet("practice again" if attempt == 2 else "what does B Equal")
-        time.sleep(0.3)
+        time.sleep(0.3 / SPEEDUP)
     program.type("n")
     speech.quiet("n")
     program.type("\r")
@@ -389,6 +410,28 @@ def terminal_whole_run(args, work):
 
 
 @check
+def terminal_title_at_full_speed(args, work):
+    """At a learner's own speed: the title is cut by the instructions question, which comes
+    after a pause shorter than the title's words, and the question is said to its end."""
+    speech = SpeechServer(work, speedup=1)
+    term = Terminal(work, args.terminal, "--speak", f"SPEECHD_ADDRESS={speech.address}",
+                    speedup=1)
+    try:
+        wait_until(lambda: any("Please press the corresponding key" in t
+                               for t in speech.texts()), "the adapter question")
+        term.type("3")
+        said = speech.quiet("Would you like Instructions")
+        print("heard:\n" + "".join(f"  {'' if ended else '(cut) '}{text!r}\n"
+                                   for text, ended in said))
+        titles = [s for s in said if s[0].startswith("Tarnel Soft")]
+        if len(titles) != 1 or titles[0][1] or said[-2] != titles[0]:
+            raise Failure(f"the title was not cut by the instructions question: {said}")
+    finally:
+        term.close()
+        speech.stop()
+
+
+@check
 def terminal_asked_or_not(args, work):
     """Speech only when asked: --speak, or ALGEBRA_SPEAK set to anything but 0."""
     cases = [("", "", False), ("--speak", "", True), ("", "ALGEBRA_SPEAK=1", True),
@@ -429,7 +472,7 @@ def terminal_interrupts_and_keys(args, work):
         term.type("\r")
         wait_until(lambda: any(t.startswith("Instructions") for t in speech.texts()),
                    "the instructions")
-        time.sleep(1)
+        time.sleep(1 / SPEEDUP)
         term.type("\r")  # long before the instructions are said to their end
         said = speech.quiet("press 1 to 6")
         instructions = [s for s in said if s[0].startswith("Instructions")][0]
@@ -548,7 +591,8 @@ def window_run(args, work, check_function):
                SPEECH_E2E_SESSION=work)
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     result = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                             "--window", args.window, "--work", work, args.check], env=env,
+                             "--window", args.window, "--work", work, "--speedup",
+                            str(SPEEDUP), args.check], env=env,
                             capture_output=True, text=True, timeout=280)
     sys.stdout.write(result.stdout)
     if result.returncode != 0:
@@ -600,7 +644,9 @@ def window_follows_the_screen_reader(args, work, desktop):
         wait_until(lambda: any(t.startswith("Instructions") for t in speech.texts()),
                    "the instructions")
         desktop.screen_reader(False)
-        time.sleep(0.5)
+        # Past the time the instructions would have taken to their end.
+        instructions = [t for t in speech.texts() if t.startswith("Instructions")][0]
+        time.sleep(0.5 if SPEEDUP == 1 else speaking_time(instructions, SPEEDUP) + 0.3)
         said = speech.heard()
         if said[-1][0].startswith("Instructions") and said[-1][1]:
             raise Failure("the instructions went on after the screen reader was turned off")
@@ -724,12 +770,16 @@ def orca_unavailable():
 
 
 def main():
+    global SPEEDUP
     parser = argparse.ArgumentParser()
     parser.add_argument("--terminal")
     parser.add_argument("--window")
     parser.add_argument("--work", help="the work directory of a check run in its own session")
+    parser.add_argument("--speedup", type=int, default=SPEEDUP,
+                        help="how many times faster than a learner's time (1: full speed)")
     parser.add_argument("check", choices=sorted(CHECKS))
     args = parser.parse_args()
+    SPEEDUP = args.speedup
     args.terminal = args.terminal and os.path.realpath(args.terminal)
     args.window = args.window and os.path.realpath(args.window)
     for tool in ("speech-dispatcher", "tmux", "Xvfb", "xdotool", "dbus-send"):
