@@ -706,7 +706,10 @@ def heard_after(speech, count, containing, timeout):
 
 
 def orca_unavailable():
-    """Why real Orca cannot run here, or None."""
+    """Why real Orca cannot run here, or None. Asked for only (ALGEBRA_TEST_ORCA=1): Orca runs
+    once for each user, so while this check runs no other Orca of the user can start."""
+    if os.environ.get("ALGEBRA_TEST_ORCA") != "1":
+        return "real Orca is checked only when asked (ALGEBRA_TEST_ORCA=1)"
     for tool in ("orca", "gsettings"):
         if not shutil.which(tool):
             return f"{tool} is missing"

@@ -720,18 +720,41 @@ def check_bell_over_ssh(pane):
     expect(open(bells).read().count("bell") == before + 2, "more than one bell for one tune")
 
 
+def german_locale(pane):
+    """A folder for LOCPATH that holds de_DE.UTF-8, made once beside the program (it takes
+    localedef a second) and kept for the next run; in the check's own folder where that cannot
+    be written."""
+    for kept in (os.path.join(os.path.dirname(pane.program), "test-locales"),
+                 os.path.join(pane.workdir, "locales")):
+        if os.path.isdir(os.path.join(kept, "de_DE.UTF-8")):
+            return kept
+        making = f"{kept}.{os.getpid()}"
+        try:
+            os.makedirs(making)
+        except OSError:
+            continue
+        made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
+                               os.path.join(making, "de_DE.UTF-8")], capture_output=True)
+        try:
+            if made.returncode in (0, 1):
+                os.rename(making, kept)  # whole or not at all, should a run beside it race
+        except OSError:
+            pass
+        shutil.rmtree(making, ignore_errors=True)
+        if os.path.isdir(os.path.join(kept, "de_DE.UTF-8")):
+            return kept
+    return kept
+
+
 def check_decimal_point_under_comma_locale(pane):
     """Under a locale whose decimal sign is a comma, a number is still typed with a point, as
     on the PC: 1.5 on the sound screen is not 1, so a wrong multiplication answer stays silent
     where 1 would buzz (the remote session's bell). The program takes the character set alone
     from the locale."""
-    locales = os.path.join(pane.workdir, "locales")
-    os.makedirs(locales)
-    made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8",
-                           os.path.join(locales, "de_DE.UTF-8")], capture_output=True)
+    locales = german_locale(pane)
     comma = subprocess.run(["locale", "decimal_point"], capture_output=True, text=True,
                            env=dict(os.environ, LOCPATH=locales, LC_ALL="de_DE.UTF-8"))
-    if made.returncode not in (0, 1) or comma.stdout.strip() != ",":
+    if comma.stdout.strip() != ",":
         raise Skipped("no German locale could be made (apt-get install locales)")
     bells = os.path.join(pane.workdir, "bells")
     pane.tmux("set-option", "-g", "bell-action", "any")
@@ -740,7 +763,7 @@ def check_decimal_point_under_comma_locale(pane):
     rung = lambda: open(bells).read().count("bell") if os.path.exists(bells) else 0
     write_settings(pane, 2)
     pane.run(f"LOCPATH={locales} LC_ALL=de_DE.UTF-8 SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22' "
-             f"{SHORTER_PAUSES} {pane.program}")
+             f"{QUICK_PAUSES} {pane.program}")
     pane.wait_for(lambda: "Instructions" in pane.text(), "the instructions question")
 
     def wrong_multiplication(sound):
@@ -752,11 +775,11 @@ def check_decimal_point_under_comma_locale(pane):
         pane.wait_for(lambda: "<1> Addition" in pane.text(), "the main menu again")
         pane.type("31\r")
         pane.wait_for(lambda: "what is B" in pane.text(), "the problem")
-        pane.type("99999\r")
-        pane.wait_for(lambda: "Sorry, You were Wrong!" in pane.text(), "the wrong answer")
-        # The tries left, typed ahead of the verdict's pause; a buzz would ring before it.
-        pane.type("99999\r99999\r")
+        # Three wrong tries, typed ahead of the verdicts' pauses: the right answer after the
+        # third shows that each was wrong, and a buzz would have rung at the first.
+        pane.type("99999\r99999\r99999\r")
         pane.wait_for(lambda: "again" in pane.text(), "the practice-again question")
+        expect("The Correct Answer is" in pane.text(), f"not three wrong tries:\n{pane.text()}")
         pane.type("y\r")
 
     pane.type("n\r")

@@ -105,8 +105,13 @@ until_even small
 # Full screen: Alt+Enter asks for it; without a window manager to grant it the window is given
 # the screen's size the way one would, which is what the picture is drawn into either way.
 press alt+Return
-deadline=$((SECONDS + 2))
-until [ "$(window_size)" = "1920 1080" ] || [ $SECONDS -gt $deadline ]; do sleep 0.05; done
+# Only a window manager grants it; the test's own display has none unless one put its mark on
+# the root window, and then it is given two seconds.
+if ! command -v xprop >/dev/null ||
+  ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "not found"; then
+  deadline=$((SECONDS + 2))
+  until [ "$(window_size)" = "1920 1080" ] || [ $SECONDS -gt $deadline ]; do sleep 0.05; done
+fi
 if [ "$(window_size)" != "1920 1080" ]; then
   echo "no window manager granted full screen; the window takes the screen's size instead"
   xdotool windowsize "$window" 1920 1080
