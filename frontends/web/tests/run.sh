@@ -7,5 +7,12 @@
 set -euo pipefail
 page="$(cd "$1" && pwd)"
 cd "$(dirname "$0")"
-npm ci --no-audit --no-fund --loglevel=error
+# npm ci empties node_modules/ and fetches every tool again; a second run keeps what the same
+# package-lock.json installed before.
+stamp=node_modules/.installed-from-lock
+lock=$(sha256sum package-lock.json | cut -d' ' -f1)
+if [ "$(cat "$stamp" 2>/dev/null)" != "$lock" ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+  echo "$lock" >"$stamp"
+fi
 ALGEBRA_WEB_PAGE="$page" node --test ./*.test.mjs
