@@ -162,9 +162,7 @@ void TerminalDevice::queue(const std::vector<KeyEvent>& events) {
       case KeyEvent::Kind::Key:
         // Typed while the notice hides the console: the learner cannot see what it answers.
         // Heard again at once, even while the program is busy; the screens ignore the key.
-        if (speech_ != nullptr && event.key == Key::extended(keys::kSayAgain)) {
-          speech_->sayAgain();
-        }
+        sayAgainAt(event.key);
         if (screen_.fits()) keys_.push_back(event.key);
         break;
       case KeyEvent::Kind::Interrupt:

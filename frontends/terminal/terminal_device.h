@@ -8,7 +8,7 @@
 
 #include "console/device.h"
 #include "console/presenter.h"
-#include "frontends/speech/speech.h"
+#include "frontends/speech/speaking_device.h"
 #include "frontends/terminal/cell_choice.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/signal_watch.h"
@@ -17,7 +17,7 @@
 
 namespace qa::term {
 
-class TerminalDevice : public Device {
+class TerminalDevice : public speech::SpeakingDevice {
  public:
   TerminalDevice(TerminalScreen& screen, SignalWatch& signals, TerminalSound& sound);
 
@@ -27,19 +27,6 @@ class TerminalDevice : public Device {
   void play(const Tune& tune) override;
   std::int64_t nowMicros() override;
   void setMonochromeMonitor(bool monochrome) override;
-  void say(const Spoken& spoken) override {
-    if (speech_ != nullptr) speech_->say(spoken);
-  }
-  void echo(const SpokenKey& key) override {
-    if (speech_ != nullptr) speech_->echo(key);
-  }
-  void screenCleared() override {
-    if (speech_ != nullptr) speech_->screenCleared();
-  }
-
-  // The program's own voice, when the learner asked for it: it hears what the screens say and
-  // says the screen again at its key. It outlives the device.
-  void setSpeech(speech::Speech* speech) { speech_ = speech; }
 
   // The signal that ended the program (SIGTERM, SIGHUP), 0 for any other end.
   int quitSignal() const { return quitSignal_; }
@@ -65,7 +52,6 @@ class TerminalDevice : public Device {
   KeyDecoder decoder_;
   std::deque<Key> keys_;
   Presenter presenter_;
-  speech::Speech* speech_ = nullptr;
   int quitSignal_ = 0;
   bool graphicsAsked_ = false;
   // The cell (row by row from 0) whose colours the cursor took; -1 for none.

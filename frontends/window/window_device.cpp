@@ -179,7 +179,7 @@ void WindowDevice::handle(const SDL_Event& event) {
         if (!event.key.repeat) toggleFullScreen();
       } else if (auto key = keyForPress(event.key.keysym.sym, event.key.keysym.mod)) {
         // Heard again at once, even while the program is busy; the screens ignore the key.
-        if (speech_ != nullptr && *key == Key::extended(keys::kSayAgain)) speech_->sayAgain();
+        sayAgainAt(*key);
         keys_.push_back(*key);
       }
       // The text input that follows a key press says nothing of its modifiers.

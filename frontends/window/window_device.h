@@ -13,7 +13,7 @@
 #include "console/device.h"
 #include "console/presenter.h"
 #include "frontends/speaker/speaker.h"
-#include "frontends/speech/speech.h"
+#include "frontends/speech/speaking_device.h"
 #include "frontends/window/picture_scaler.h"
 #include "frontends/window/window_pixels.h"
 #include "frontends/window/x11_errors.h"
@@ -41,7 +41,7 @@ class VideoSession {
   StaleWindowMessagesPass staleWindowMessages_;
 };
 
-class WindowDevice : public Device {
+class WindowDevice : public speech::SpeakingDevice {
  public:
   WindowDevice();
   ~WindowDevice() override;
@@ -54,20 +54,6 @@ class WindowDevice : public Device {
   void sleepMicros(std::int64_t micros) override;
   void play(const Tune& tune) override;
   std::int64_t nowMicros() override;
-  void say(const Spoken& spoken) override {
-    if (speech_ != nullptr) speech_->say(spoken);
-  }
-  void echo(const SpokenKey& key) override {
-    if (speech_ != nullptr) speech_->echo(key);
-  }
-  void screenCleared() override {
-    if (speech_ != nullptr) speech_->screenCleared();
-  }
-
-  // The program's own voice, which hears what the screens say and says the screen again at
-  // its key; it outlives the device.
-  void setSpeech(speech::Speech* speech) { speech_ = speech; }
-
   // Keeps the last picture up until a key is pressed or the window is closed.
   void waitForDismissal();
 
@@ -93,7 +79,6 @@ class WindowDevice : public Device {
   SDL_Surface* canvas_ = nullptr;
   PictureScaler scaler_;
   Speaker speaker_;
-  speech::Speech* speech_ = nullptr;
 
   std::deque<Key> keys_;
   bool closed_ = false;
