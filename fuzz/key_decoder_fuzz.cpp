@@ -3,11 +3,13 @@
 // reply is bounded, and giving up the wait leaves nothing held.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frontends/terminal/key_decoder.h"
+#include "terminal_input.h"
 
 namespace {
 
@@ -36,10 +38,9 @@ Decoded decodeInReads(std::string_view bytes, std::size_t readSize, bool utf8) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const std::size_t readSize = 1 + data[0] % 16;
-  const bool utf8 = (data[0] & 0x80) == 0;
-  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::optional<TerminalInput> input = terminalInputOf(data, size);
+  if (!input) return 0;
+  const auto [readSize, utf8, bytes] = *input;
 
   const Decoded whole = decodeInReads(bytes, bytes.size() + 1, utf8);
   const Decoded pieces = decodeInReads(bytes, readSize, utf8);

@@ -4,12 +4,14 @@
 // reply is a 7-bit control, and no value read is negative.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "frontends/terminal/csi_parameters.h"
 #include "frontends/terminal/graphics_caps.h"
 #include "frontends/terminal/key_decoder.h"
+#include "terminal_input.h"
 
 namespace {
 
@@ -18,10 +20,9 @@ bool inBound(int n) { return n >= 0 && n <= qa::term::kLargestParameter; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const std::size_t readSize = 1 + data[0] % 16;
-  const bool utf8 = (data[0] & 0x80) == 0;
-  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::optional<TerminalInput> input = terminalInputOf(data, size);
+  if (!input) return 0;
+  const auto [readSize, utf8, bytes] = *input;
 
   const qa::term::CsiParameters parameters = qa::term::readCsiParameters(bytes);
   if (parameters.numbers.empty()) std::abort();
