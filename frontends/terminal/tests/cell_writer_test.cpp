@@ -82,53 +82,59 @@ TEST_F(Writing, AttributesChangeOnlyWhereTheColoursDo) {
   EXPECT_EQ(draw({at(3, 1)}, {}), "\x1b[3;1H<fg7><bg0>d");
 }
 
+// A writer for a terminal that draws 24-bit colour, its screen drawn whole once.
+struct DirectColorWriting {
+  explicit DirectColorWriting(int paletteSize) : writer(caps(paletteSize), asciiGlyphs(), false) {
+    writer.setLayout(25, 80, 0, 0);
+    writer.setMonochromeMonitor(false);
+    drawWhole();
+  }
+  static TerminalCaps caps(int paletteSize) {
+    TerminalCaps caps = xtermCaps();
+    caps.paletteSize = paletteSize;
+    caps.directColor = true;
+    return caps;
+  }
+  std::string draw(const std::vector<int>& cells) {
+    std::string out;
+    writer.draw(frame, cells, {}, out);
+    return out;
+  }
+  std::string drawWhole() {
+    std::string out;
+    writer.drawWhole(frame, {}, out);
+    return out;
+  }
+  ShownCells frame{};
+  CellWriter writer;
+};
+
 // Where the terminal draws 24-bit colour the console's colours go out as their RGB, which a
 // themed palette cannot change; a monochrome monitor keeps the terminal's own colours.
 TEST(WritingDirectColor, TheConsolesOwnColoursButOnAMonochromeMonitor) {
-  TerminalCaps caps = xtermCaps();
-  caps.directColor = true;
-  CellWriter writer(std::move(caps), asciiGlyphs(), false);
-  writer.setLayout(25, 80, 0, 0);
-  writer.setMonochromeMonitor(false);
-  ShownCells frame{};
-  std::string out;
-  writer.drawWhole(frame, {}, out);
-  frame[at(3, 1)] = {'a', 14, 1};
-  frame[at(3, 2)] = {'b', 10, 1};
-  out.clear();
-  writer.draw(frame, {at(3, 1), at(3, 2)}, {}, out);
-  EXPECT_EQ(out, "\x1b[3;1H\x1b[38;2;255;255;85m\x1b[48;2;0;0;170ma\x1b[38;2;85;255;85mb");
+  DirectColorWriting w(16);
+  w.frame[at(3, 1)] = {'a', 14, 1};
+  w.frame[at(3, 2)] = {'b', 10, 1};
+  EXPECT_EQ(w.draw({at(3, 1), at(3, 2)}),
+            "\x1b[3;1H\x1b[38;2;255;255;85m\x1b[48;2;0;0;170ma\x1b[38;2;85;255;85mb");
 
-  writer.setMonochromeMonitor(true);
-  frame[at(3, 1)] = {'c', 15, 0};
-  out.clear();
-  writer.drawWhole(frame, {}, out);
+  w.writer.setMonochromeMonitor(true);
+  w.frame[at(3, 1)] = {'c', 15, 0};
+  const std::string out = w.drawWhole();
   EXPECT_EQ(out.find(";2;"), std::string::npos) << out;
 }
 
 // An entry of 8 colours in a terminal that draws 24-bit colour (tmux's "screen") gets the bright
 // colours as RGB too, not as bold dark ones; its monochrome monitor still uses the 8.
 TEST(WritingDirectColor, AllSixteenWhereTheEntryHasEight) {
-  TerminalCaps caps = xtermCaps();
-  caps.paletteSize = 8;
-  caps.directColor = true;
-  CellWriter writer(std::move(caps), asciiGlyphs(), false);
-  writer.setLayout(25, 80, 0, 0);
-  writer.setMonochromeMonitor(false);
-  ShownCells frame{};
-  std::string out;
-  writer.drawWhole(frame, {}, out);
-  frame[at(3, 1)] = {'a', 10, 1};
-  out.clear();
-  writer.draw(frame, {at(3, 1)}, {}, out);
-  EXPECT_EQ(out, "\x1b[3;1H\x1b[38;2;85;255;85m\x1b[48;2;0;0;170ma");
+  DirectColorWriting w(8);
+  w.frame[at(3, 1)] = {'a', 10, 1};
+  EXPECT_EQ(w.draw({at(3, 1)}), "\x1b[3;1H\x1b[38;2;85;255;85m\x1b[48;2;0;0;170ma");
 
-  writer.setMonochromeMonitor(true);
-  frame[at(3, 1)] = {'b', 0, 7};
-  frame[at(3, 2)] = {'c', 2, 0};
-  out.clear();
-  writer.drawWhole(frame, {}, out);
-  EXPECT_EQ(out, "<sgr0><civis><clear>\x1b[3;1H<rev>b<sgr0><fg2><bg0>c");
+  w.writer.setMonochromeMonitor(true);
+  w.frame[at(3, 1)] = {'b', 0, 7};
+  w.frame[at(3, 2)] = {'c', 2, 0};
+  EXPECT_EQ(w.drawWhole(), "<sgr0><civis><clear>\x1b[3;1H<rev>b<sgr0><fg2><bg0>c");
 }
 
 // Blank runs leave as an erase where the terminal erases in the background colour: to the end
