@@ -158,6 +158,24 @@ def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True, grow=Fal
     return marks, t, waited
 
 
+def over_budget(title, marks, introducer, picture):
+    """Prints each mark's bytes against its budget; true where one is over, sent nothing, or
+    (but for the wait in line entry) holds no picture."""
+    print(f"{title:48} {'bytes':>6} {'budget':>6}")
+    failed = False
+    for name, data in marks:
+        budget = BUDGETS.get(name)
+        verdict = ""
+        if budget is not None:
+            verdict = "ok" if 0 < len(data) <= budget else "OVER" if data else "NOTHING SENT"
+            failed |= verdict != "ok"
+        print(f"{name:48} {len(data):6} {budget or '':>6} {verdict}")
+        if introducer not in data and name != "3 s waiting in line entry":
+            print(f"  {name}: no {picture}")
+            failed = True
+    return failed
+
+
 def main():
     check = sys.argv[1] == "--check"
     program = os.path.abspath(sys.argv[-1])
@@ -178,17 +196,8 @@ def main():
         futures = {name: pool.submit(run, program, **how) for name, how in runs.items()}
         done = {name: future.result() for name, future in futures.items()}
     marks, sixel, _ = done["sixel"]
-    print(f"{'picture (xterm -ti vt340, cells 12x24)':48} {'bytes':>6} {'budget':>6}")
-    for name, data in marks:
-        budget = BUDGETS.get(name)
-        verdict = ""
-        if budget is not None:
-            verdict = "ok" if 0 < len(data) <= budget else "OVER" if data else "NOTHING SENT"
-            failed |= verdict != "ok"
-        print(f"{name:48} {len(data):6} {budget or '':>6} {verdict}")
-        if b"\x1bP" not in data and name != "3 s waiting in line entry":
-            print(f"  {name}: no sixel picture")
-            failed = True
+    failed |= over_budget("picture (xterm -ti vt340, cells 12x24)", marks, b"\x1bP",
+                          "sixel picture")
     # At 100x30 cells of 12x24 the picture stands at pixel 280,161 of the window but its last
     # two rows: one image of those 28 rows, as wide as xterm takes (1000 pixels: 83 cells)
     # around the picture, from row 1, column 10.
@@ -206,17 +215,7 @@ def main():
     failed |= sixel.idle_seconds > 2 * tick or any(
         d for n, d in marks if n == "3 s waiting in line entry")
     marks, kitty, _ = done["kitty"]
-    print(f"{'picture (kitty, cells 9x18)':48} {'bytes':>6} {'budget':>6}")
-    for name, data in marks:
-        budget = BUDGETS.get(name)
-        verdict = ""
-        if budget is not None:
-            verdict = "ok" if 0 < len(data) <= budget else "OVER" if data else "NOTHING SENT"
-            failed |= verdict != "ok"
-        print(f"{name:48} {len(data):6} {budget or '':>6} {verdict}")
-        if b"\x1b_Ga=T" not in data and name != "3 s waiting in line entry":
-            print(f"  {name}: no kitty image")
-            failed = True
+    failed |= over_budget("picture (kitty, cells 9x18)", marks, b"\x1b_Ga=T", "kitty image")
     # Each picture sets the colours it uses: the registers and their mode stay as the terminal
     # had them, and leaving asks nothing (a late answer would reach the shell).
     last_picture = sixel.all.rfind(b"\x1b\\")
