@@ -44,6 +44,8 @@ struct Library {
   decltype(&spd_set_notification_on) notifyOn = nullptr;
   decltype(&spd_list_modules) listModules = nullptr;
   decltype(&free_spd_modules) freeModules = nullptr;
+  decltype(&spd_get_default_address) defaultAddress = nullptr;
+  decltype(&SPDConnectionAddress__free) freeAddress = nullptr;
 };
 
 // Nothing where libspeechd is not installed.
@@ -58,7 +60,9 @@ const Library* library() {
         lookUp(handle, "spd_cancel", spd.cancel) &&
         lookUp(handle, "spd_set_notification_on", spd.notifyOn) &&
         lookUp(handle, "spd_list_modules", spd.listModules) &&
-        lookUp(handle, "free_spd_modules", spd.freeModules);
+        lookUp(handle, "free_spd_modules", spd.freeModules) &&
+        lookUp(handle, "spd_get_default_address", spd.defaultAddress) &&
+        lookUp(handle, "SPDConnectionAddress__free", spd.freeAddress);
     return complete ? &spd : nullptr;
   }();
   return loaded;
@@ -177,8 +181,13 @@ bool Speech::Shared::connect() {
   }
   if (Clock::now() < nextTry_) return false;
   char* error = nullptr;
+  // The address is ours to free: left to spd_open2, a connection that fails loses it.
+  SPDConnectionAddress* address = spd->defaultAddress(&error);
+  std::free(error);
+  error = nullptr;
   SPDConnection* opened =
-      spd->open(program.c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+      spd->open(program.c_str(), "main", nullptr, SPD_MODE_THREADED, address, 1, &error);
+  if (address != nullptr) spd->freeAddress(address);
   if (opened == nullptr) {
     std::string why = "cannot reach speech-dispatcher";
     if (error != nullptr) {

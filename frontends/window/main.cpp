@@ -21,13 +21,15 @@ int runInWindow(bool speak) {
   // the window.
   qa::speech::Speech speech("algebra-window");
   std::optional<qa::speech::ScreenReaderWatch> screenReader;
+  // SDL sets its variables in the environment as the window opens; the threads of the speech
+  // and of the screen reader's watch read the environment, so they start only once it has.
+  qa::window::WindowDevice device;
+  device.setSpeech(&speech);
   if (speak) {
     speech.setOn(true);
   } else {
     screenReader.emplace([&speech](bool on) { speech.setOn(on); });
   }
-  qa::window::WindowDevice device;
-  device.setSpeech(&speech);
   qa::DiskFiles files;
   qa::MersenneRandom random;
   qa::Console console(device, files, random);
