@@ -37,11 +37,22 @@ tracked_units() {
   grep -o '"file": "[^"]*"' "$1" | sed 's/^"file": "//; s/"$//' | sed "s|^$root/||" | sort -u |
     comm -12 - <(printf '%s\n' "${sources[@]}" | sort)
 }
-# clang-tidy on the files that follow its own arguments, two to a run, as many runs at a time as
-# there are cores.
+# clang-tidy on the files that follow its own arguments, one to a run, as many runs at a time as
+# there are cores. The tests' units take the static analyzer's shallow mode (fewer paths through
+# each function, only small functions inlined): a test's body is one long run of gtest's macros,
+# where the deep analysis spent three quarters of the tests' lint time, about 280 s of CPU in all,
+# for findings no deeper than a test's. The program's own units keep the deep analysis. clang-tidy
+# takes the mode only from the compiler's arguments, not from .clang-tidy.
 tidy() {
-  xargs -0 -r -n 2 -P "$(nproc)" sh -c 'exec clang-tidy "$@" >"$(mktemp -p "$0" tidy.XXXXXX)" 2>&1' \
-    "$outputs" "$@"
+  xargs -0 -r -n 1 -P "$(nproc)" sh -c '
+    out="$(mktemp -p "$0" tidy.XXXXXX)"
+    eval "unit=\${$#}"
+    case "$unit" in
+      tests/* | */tests/*)
+        set -- --extra-arg=-Xclang --extra-arg=-analyzer-config --extra-arg=-Xclang \
+          --extra-arg=mode=shallow "$@" ;;
+    esac
+    exec clang-tidy "$@" >"$out" 2>&1' "$outputs" "$@"
 }
 mapfile -t units < <(tracked_units build/compile_commands.json)
 printf '%s\0' "${units[@]}" | tidy -p build --quiet || failed=1
