@@ -2,7 +2,9 @@
 # Builds the web page into build-web/page/: everything a static web server needs to serve it.
 #   frontends/web/page_tools/build.sh
 # The glyph table and the program's first pictures come from a build for this machine in
-# build-web-host/, because emscripten-built tools cannot run here.
+# build-web-host/, because emscripten-built tools cannot run here; with ALGEBRA_HOST_BUILD=DIR,
+# from the build for this machine already configured in DIR (CI gives its development build,
+# which compiles the same tools, so they are not compiled twice).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 # The host build configures the whole project, so it needs what the other programs need.
@@ -11,7 +13,8 @@ source "$root/scripts/packages.sh"
 # Debian's emscripten finds its JavaScript helpers only through Debian's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
-host="$root/build-web-host"
+host="${ALGEBRA_HOST_BUILD:-$root/build-web-host}"
+host="$(cd "$root" && mkdir -p "$host" && cd "$host" && pwd)"
 font="${ALGEBRA_FONT:-/usr/share/consolefonts/Uni2-VGA14.psf.gz}"
 glyphs="$host/generated/glyph_data.cpp"
 cd "$root"
@@ -35,8 +38,12 @@ configure() {
   configured "$dir" "$@" || cmake --preset "$preset" "${@/#/-D}" >/dev/null
 }
 # Building the first pictures' tool writes the glyph table, which its library holds.
-configure web-host "$host" ALGEBRA_FONT="$font"
-cmake --build --preset web-host -j"$(nproc)"
+if [ -n "${ALGEBRA_HOST_BUILD:-}" ]; then
+  cmake --build "$host" -j"$(nproc)" --target fontgen algebra-first-pictures
+else
+  configure web-host "$host" ALGEBRA_FONT="$font"
+  cmake --build --preset web-host -j"$(nproc)"
+fi
 pictures="$host/generated/first-pictures"
 if [ ! -f "$pictures/first_pictures.js" ] ||
    [ "$host/algebra-first-pictures" -nt "$pictures/first_pictures.js" ]; then
