@@ -6,10 +6,13 @@ and over the wait after it neither the program nor the server may use more than 
 core (CPU read to the nanosecond from /proc/PID/task/*/schedstat). An audio stream left open
 costs both of them CPU on every wait. In the terminal, the threads the sound system starts must
 leave the signals that end the program to the program's own thread, which holds them while it
-writes a picture. Once the buzz is over, nothing of the sound system may stay: none of its
-threads, and in the terminal, which has no other use for SDL, not its library either. The terminal
-is also measured without a sound server, where SDL's audio starts, finds no sound card and the
-buzz rings the terminal's bell instead. The runs go at once, each with a server of its own.
+writes a picture, and a process that plays the tune must hold none of its terminal. Once the buzz
+is over, nothing of the sound system may stay: none of its threads or processes, and in the
+terminal, which has no other use for SDL, not its library either, nor the memory it took: the
+terminal program's resident memory in the line entry before the buzz and after it is printed, and
+may grow by MAX_GROWTH_KB at most. The terminal is also measured without a sound server, where
+SDL's audio starts, finds no sound card and the buzz rings the terminal's bell instead. The runs
+go at once, each with a server of its own.
 
 Usage: scripts/sound_idle.py [--check] BUILD_DIR [SECONDS]
   --check: exit 1 when a check fails; 77 when no PulseAudio, Xvfb or xdotool is installed
@@ -176,9 +179,7 @@ def sound_system_left(pid, unloads):
     if unloads:
         with open(f"/proc/{pid}/maps") as f:
             maps = f.read()
-        # A build under AddressSanitizer keeps the library loaded, so that its leak check can
-        # still see what the sound libraries hold.
-        if "libSDL2" in maps and "libasan" not in maps:
+        if "libSDL2" in maps:
             left.append("the SDL library")
     return left
 
