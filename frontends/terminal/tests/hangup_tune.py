@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The terminal goes away (SIGHUP) while a tune sounds through a sound server: the program
-ends at once, leaving the terminal as it found it, instead of playing the tune on. A private
+"""The terminal goes away (SIGHUP) while a tune sounds through a sound server: the program and
+its tune end at once, leaving the terminal as it found it, instead of playing the tune on. A private
 PulseAudio server on a null sink carries the tune; the hang-up comes once its stream is
 playing, and the time from the signal to the program's end is measured.
 
@@ -44,8 +44,13 @@ def hang_up_during_tune(pane, server):
     while os.path.exists(f"/proc/{program}") and time.time() < sent + 10:
         time.sleep(0.001)
     took = time.time() - sent
-    print(f"ended {took * 1000:.0f} ms after the hang-up")
+    # The tune may sound in a process of the program's own: it ends with the program.
+    while server.streaming() and time.time() < sent + 10:
+        time.sleep(0.01)
+    silent = time.time() - sent
+    print(f"ended {took * 1000:.0f} ms after the hang-up, its tune {silent * 1000:.0f} ms after it")
     expect(took < MAX_SECONDS, f"the program played on for {took:.2f} s after the hang-up")
+    expect(silent < MAX_SECONDS, f"the tune played on for {silent:.2f} s after the hang-up")
     pane.run("echo status=$?")
     pane.wait_for(lambda: f"status={128 + signal.SIGHUP}" in pane.text(), "exit status 129")
     expect(pane.flag("alternate_on") == "0", "the alternate screen is still on")
