@@ -14,7 +14,7 @@ may grow by MAX_GROWTH_KB at most. The terminal is also measured without a sound
 SDL's audio starts, finds no sound card and the buzz rings the terminal's bell instead. The runs
 go at once, each with a server of its own.
 
-Usage: scripts/sound_idle.py [--check] BUILD_DIR [SECONDS]
+Usage: scripts/sound_idle.py [--check] BUILD_DIR [SECONDS]  (SECONDS of waiting measured, 0.5)
   --check: exit 1 when a check fails; 77 when no PulseAudio, Xvfb or xdotool is installed
   (apt-get install pulseaudio pulseaudio-utils xvfb xdotool)."""
 
@@ -36,6 +36,10 @@ SKIP = 77
 # What a wait may cost, as a share of one core. An idle program costs nothing, the window's
 # blinking cursor about 0.2%; a stream held open costs the server about 3%.
 MAX_SHARE = 0.005
+# How long the wait is measured. What a wait must not do costs 3% of a core and more (a stream
+# playing silence, a loop that spins): over half a second 15 ms or more against the 2.5 ms
+# allowed, where the window's cursor, which changes every 267 ms, costs 0.1-0.2 ms.
+IDLE_SECONDS = 0.5
 # Straight to the main menu, then sound on, one addition problem, and a wrong answer: the buzz.
 # Typed at once: the program keeps keys typed ahead, through the title's pause as well. The
 # terminal gets the wrong answer only once the problem waits for it, so that its memory before
@@ -47,6 +51,9 @@ KEYS = TO_PROBLEM + WRONG
 # What the terminal program may hold after the buzz beyond what it held before the first tone:
 # the sound system and the libraries it loads (3 MB and more) must be gone with the tune.
 MAX_GROWTH_KB = 512
+# The pauses on the way (the title's, the verdict's) measure nothing here: a twentieth as long.
+# The buzz keeps its length, and the wait measured is the next try's line entry.
+QUICK_PAUSES = {"ALGEBRA_TEST_PAUSE_SPEEDUP": "20"}
 # Long enough for any of the steps on a loaded machine; each ends as soon as it is done.
 STEP_LIMIT = 15.0
 # Signals that end the program, as bits of /proc's SigBlk: TERM, HUP, INT, QUIT, USR1, ALRM.
@@ -265,7 +272,7 @@ class Output:
 def terminal(program, server, seconds, work):
     with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
         f.write(STORED)
-    run = PtyProgram(program, workdir=work, env=server.client_env)
+    run = PtyProgram(program, workdir=work, env=dict(server.client_env, **QUICK_PAUSES))
     pid, master = run.pid, run.master
     try:
         # The first picture comes once the program has its modes: keys typed before then
@@ -323,7 +330,8 @@ def window(program, server, seconds, work):
         env = dict(os.environ, DISPLAY=display, **server.client_env)
         with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
             f.write(STORED)
-        proc = subprocess.Popen([program], cwd=work, env=env, stdout=subprocess.DEVNULL,
+        proc = subprocess.Popen([program], cwd=work, env=dict(env, **QUICK_PAUSES),
+                                stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(work, "stderr"), "w"))
         found = []
 
@@ -383,7 +391,7 @@ def main():
     check = "--check" in args
     args = [a for a in args if a != "--check"]
     build = os.path.abspath(args[0] if args else "build")
-    seconds = float(args[1]) if len(args) > 1 else 1.5
+    seconds = float(args[1]) if len(args) > 1 else IDLE_SECONDS
     missing = [tool for tool in ("pulseaudio", "pactl", "Xvfb", "xdotool") if not shutil.which(tool)]
     if missing:
         print(f"SKIP: {', '.join(missing)} missing (apt-get install pulseaudio pulseaudio-utils "

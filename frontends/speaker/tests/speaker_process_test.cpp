@@ -56,13 +56,15 @@ TEST(TuneMessage, CarriesEveryTuneWhole) {
 TEST(TuneMessage, WhatIsNoMessageIsBroken) {
   const std::string whole = speaker::tuneMessage({{2500, 54945}, {1250, 549451}});
   const std::uint32_t tooMany = 1'000'000;
-  const std::string huge =
-      "T" + std::string(reinterpret_cast<const char*>(&tooMany), sizeof tooMany);
+  std::string huge = whole.substr(0, 1);
+  huge.append(reinterpret_cast<const char*>(&tooMany), sizeof tooMany);
+  std::string unknown = whole;
+  unknown[0] = 'X';
   const std::string cases[] = {
       "",                                 // the other side went away
       whole.substr(0, whole.size() - 1),  // cut in the last tone
       whole.substr(0, 3),                 // cut in the count
-      "X" + whole.substr(1),              // no kind of message
+      unknown,                            // no kind of message
       huge,                               // more tones than any tune
   };
   for (const std::string& bytes : cases) {
