@@ -214,9 +214,9 @@ class Terminal:
         self.socket = os.path.join(work, ".tmux")
         self.errors = os.path.join(work, "stderr")
         self.done = os.path.join(work, "status")
+        # Everything the program writes is kept too, and how far `drawn` has read it.
         self.output = os.path.join(work, "output")
-        # Everything the program writes is kept too: its farewell lasts a moment in the checks'
-        # time, and the screen is cleared at its end.
+        self.drawn_to = 0
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", "25",
                   "-c", work,
                   f"env TERM=tmux-256color LANG=C.UTF-8 {env} {program} {args} "
@@ -250,15 +250,21 @@ class Terminal:
         return self.tmux("capture-pane", "-p", "-t", "t")
 
     def shown(self, text, timeout=10):
-        """Waits until the screen shows `text`, or showed it before the program's end."""
-        def showing():
-            if text in self.screen():
-                return True
-            if not os.path.exists(self.done):
-                return False
-            with open(self.output, "rb") as f:
-                return text.encode() in f.read()
-        wait_until(showing, f"the screen to show {text!r}", timeout)
+        """Waits until the screen shows `text`."""
+        wait_until(lambda: text in self.screen(), f"the screen to show {text!r}", timeout)
+
+    def drawn(self, text, timeout=10):
+        """Waits until the program has written `text` since the last text this found: for a
+        screen that passes in a moment in the checks' time, as a message before a pause."""
+        def found():
+            try:
+                with open(self.output, "rb") as f:
+                    f.seek(self.drawn_to)
+                    at = f.read().find(text.encode())
+            except FileNotFoundError:
+                return None
+            return self.drawn_to + at + len(text.encode()) if at >= 0 else None
+        self.drawn_to = wait_until(found, f"the program to draw {text!r}", timeout)
 
     def wait_exit(self, timeout=20):
         wait_until(lambda: os.path.exists(self.done) and open(self.done).read().strip(),
@@ -660,7 +666,7 @@ def terminal_server_gone(args, work):
                                 ("0\r", "Sorry"), ("0\r", "practice again"),
                                 ("n\r", "RESULTS"), ("\r", "Thank")):
                 term.type(keys)
-                term.shown(shown)
+                term.drawn(shown)
             status, errors = term.wait_exit(15)
             took = time.monotonic() - started
             lines = errors.splitlines()
