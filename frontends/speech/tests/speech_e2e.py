@@ -513,9 +513,9 @@ def terminal_whole_run(args, work):
 
 @check
 def terminal_title_at_full_speed(args, work):
-    """At a learner's own speed: the title, said as fast as a learner hears it, is cut by the
-    instructions question, which comes after the title's pause in full; the question is said
-    to its end."""
+    """At a learner's own speed: the title, its words as long as a learner hears them, is cut
+    by the instructions question, which comes after the title's pause in full; the question is
+    said to its end. The other texts, which decide nothing here, go in the checks' time."""
     speech = SpeechServer(work, slower={"Tarnel Soft": 1})
     term = Terminal(work, args.terminal, "--speak", f"SPEECHD_ADDRESS={speech.address}",
                     speedup=1)
@@ -554,8 +554,9 @@ def terminal_asked_or_not(args, work):
                 # Ended, the program has handed over all it ever would have said.
                 term.interrupt()
                 term.wait_exit()
-                if speech.after_the_end():
-                    raise Failure(f"{option} {env}: heard {speech.texts()} unasked")
+                said = speech.after_the_end()
+                if said:
+                    raise Failure(f"{option} {env}: heard {said} unasked")
         finally:
             term.close()
             speech.stop()
