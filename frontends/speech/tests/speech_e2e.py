@@ -577,8 +577,9 @@ def terminal_interrupts_and_keys(args, work):
         term.type("\r")
         wait_until(lambda: any(t.startswith("Instructions") for t in speech.texts()),
                    "the instructions", poll=POLL_VOICE)
+        # A learner's second into them, long before they are said to their end.
         time.sleep(1 / CUT_SPEEDUP)
-        term.type("\r")  # long before the instructions are said to their end
+        term.type("\r")
         said = speech.said("press 1 to 6")
         instructions = [s for s in said if s[0].startswith("Instructions")][0]
         if instructions[1]:
@@ -608,7 +609,7 @@ def terminal_interrupts_and_keys(args, work):
         term.type(str(a - c + 1) + "\r")
         wait_until(lambda: any("wrong" in t for t in speech.texts()[heard:]), "the message",
                    poll=POLL_VOICE)
-        speech.seen = len(speech.heard())
+        speech.seen = len(speech.heard())  # the key's echo comes after the message
         term.type("5")
         said = speech.said("5", whole=True)
         message = [s for s in said[heard:] if "wrong" in s[0]][0]
@@ -616,6 +617,7 @@ def terminal_interrupts_and_keys(args, work):
             raise Failure("the message after the answer was cut short")
         term.interrupt()
         term.wait_exit()
+        # Nowhere in all that was heard, to the end.
         said = speech.after_the_end()
         if any("PRESS THE ENTER KEY" in t for t, _ in said):
             raise Failure("the instructions' question was said after the next screen came")
