@@ -513,9 +513,9 @@ def terminal_whole_run(args, work):
 
 @check
 def terminal_title_at_full_speed(args, work):
-    """At a learner's own speed: the title, said as fast as a learner hears it, is cut by the
-    instructions question, which comes after the title's pause in full; the question is said
-    to its end."""
+    """At a learner's own speed: the title, its words as long as a learner hears them, is cut
+    by the instructions question, which comes after the title's pause in full; the question is
+    said to its end. The other texts, which decide nothing here, go in the checks' time."""
     speech = SpeechServer(work, slower={"Tarnel Soft": 1})
     term = Terminal(work, args.terminal, "--speak", f"SPEECHD_ADDRESS={speech.address}",
                     speedup=1)
@@ -554,8 +554,9 @@ def terminal_asked_or_not(args, work):
                 # Ended, the program has handed over all it ever would have said.
                 term.interrupt()
                 term.wait_exit()
-                if speech.after_the_end():
-                    raise Failure(f"{option} {env}: heard {speech.texts()} unasked")
+                said = speech.after_the_end()
+                if said:
+                    raise Failure(f"{option} {env}: heard {said} unasked")
         finally:
             term.close()
             speech.stop()
@@ -576,8 +577,9 @@ def terminal_interrupts_and_keys(args, work):
         term.type("\r")
         wait_until(lambda: any(t.startswith("Instructions") for t in speech.texts()),
                    "the instructions", poll=POLL_VOICE)
+        # A learner's second into them, long before they are said to their end.
         time.sleep(1 / CUT_SPEEDUP)
-        term.type("\r")  # long before the instructions are said to their end
+        term.type("\r")
         said = speech.said("press 1 to 6")
         instructions = [s for s in said if s[0].startswith("Instructions")][0]
         if instructions[1]:
@@ -607,7 +609,7 @@ def terminal_interrupts_and_keys(args, work):
         term.type(str(a - c + 1) + "\r")
         wait_until(lambda: any("wrong" in t for t in speech.texts()[heard:]), "the message",
                    poll=POLL_VOICE)
-        speech.seen = len(speech.heard())
+        speech.seen = len(speech.heard())  # the key's echo comes after the message
         term.type("5")
         said = speech.said("5", whole=True)
         message = [s for s in said[heard:] if "wrong" in s[0]][0]
@@ -615,6 +617,7 @@ def terminal_interrupts_and_keys(args, work):
             raise Failure("the message after the answer was cut short")
         term.interrupt()
         term.wait_exit()
+        # Nowhere in all that was heard, to the end.
         said = speech.after_the_end()
         if any("PRESS THE ENTER KEY" in t for t, _ in said):
             raise Failure("the instructions' question was said after the next screen came")
