@@ -222,7 +222,9 @@ def main():
         # The program starts once the terminal shows, so the title's pause is not missed.
         command = (f"cd {workdir} && while [ ! -e {go} ]; do sleep 0.05; done; "
                    f"{os.path.abspath(args.program)}; {sys.executable} probe.py {after}")
-        env = dict(screen.env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # The pauses half as long: the title, which stands for its pause alone, still shows for
+        # close to a second, and the results and the farewell are only passed through.
+        env = dict(screen.env, LANG="C.UTF-8", LC_ALL="C.UTF-8", ALGEBRA_TEST_PAUSE_SPEEDUP="2")
         for name in ("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"):
             env.pop(name, None)
         xterm = subprocess.Popen(["xterm", "-ti", "vt340", "-fa", "DejaVu Sans Mono", "-fs", "14",
@@ -256,7 +258,9 @@ def main():
             first = screen.shot()
         if not shows_cursor(cursor(first)):
             raise Failure(f"no cursor at row 12, column 38: {cursor(first)!r}")
-        time.sleep(1.2)
+        # The console's cursor changes every 267 ms: a picture drawn anew for a blink would
+        # show within two of its changes.
+        time.sleep(0.6)
         if screen.shot() != first:
             raise Failure("the picture changed while the program waited (a blinking cursor?)")
         screen.keys("mousemove", "200", "200")
