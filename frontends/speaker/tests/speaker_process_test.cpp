@@ -56,13 +56,15 @@ TEST(TuneMessage, CarriesEveryTuneWhole) {
 TEST(TuneMessage, WhatIsNoMessageIsBroken) {
   const std::string whole = speaker::tuneMessage({{2500, 54945}, {1250, 549451}});
   const std::uint32_t tooMany = 1'000'000;
-  const std::string huge =
-      "T" + std::string(reinterpret_cast<const char*>(&tooMany), sizeof tooMany);
+  std::string huge = whole.substr(0, 1);
+  huge.append(reinterpret_cast<const char*>(&tooMany), sizeof tooMany);
+  std::string unknown = whole;
+  unknown[0] = 'X';
   const std::string cases[] = {
       "",                                 // the other side went away
       whole.substr(0, whole.size() - 1),  // cut in the last tone
       whole.substr(0, 3),                 // cut in the count
-      "X" + whole.substr(1),              // no kind of message
+      unknown,                            // no kind of message
       huge,                               // more tones than any tune
   };
   for (const std::string& bytes : cases) {
@@ -148,6 +150,8 @@ class PlayerTest : public testing::Test {
     setenv("TUNE_PLAYER_STARTS", (dir_ / "starts").c_str(), 1);
   }
   void TearDown() override {
+    // A player cut off ends on its own: the next test counts only its own.
+    EXPECT_TRUE(allEnded()) << "a player outlived its test";
     for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "TUNE_PLAYER_STARTS"}) {
       unsetenv(name);
     }
@@ -246,8 +250,11 @@ TEST_F(PlayerTest, CutOffStopsTheTuneAtOnce) {
   const std::vector<pid_t> playing = children();
   ASSERT_EQ(playing.size(), 1u);
   speaker.cutOff();
-  EXPECT_TRUE(within(std::chrono::milliseconds(1000), [&] { return stateOf(playing[0]) == 0; }))
-      << "the player played on";
+  // Ended: gone, or about to be waited for.
+  EXPECT_TRUE(within(std::chrono::milliseconds(1000), [&] {
+    const char state = stateOf(playing[0]);
+    return state == 0 || state == 'Z';
+  })) << "the player played on";
   EXPECT_FALSE(speaker.play(kBuzz));
   EXPECT_EQ(starts(), 1);
 }

@@ -214,9 +214,9 @@ class Terminal:
         self.socket = os.path.join(work, ".tmux")
         self.errors = os.path.join(work, "stderr")
         self.done = os.path.join(work, "status")
+        # Everything the program writes is kept too, and how far `drawn` has read it.
         self.output = os.path.join(work, "output")
-        # Everything the program writes is kept too: its farewell lasts a moment in the checks'
-        # time, and the screen is cleared at its end.
+        self.drawn_to = 0
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", "25",
                   "-c", work,
                   f"env TERM=tmux-256color LANG=C.UTF-8 {env} {program} {args} "
@@ -250,15 +250,21 @@ class Terminal:
         return self.tmux("capture-pane", "-p", "-t", "t")
 
     def shown(self, text, timeout=10):
-        """Waits until the screen shows `text`, or showed it before the program's end."""
-        def showing():
-            if text in self.screen():
-                return True
-            if not os.path.exists(self.done):
-                return False
-            with open(self.output, "rb") as f:
-                return text.encode() in f.read()
-        wait_until(showing, f"the screen to show {text!r}", timeout)
+        """Waits until the screen shows `text`."""
+        wait_until(lambda: text in self.screen(), f"the screen to show {text!r}", timeout)
+
+    def drawn(self, text, timeout=10):
+        """Waits until the program has written `text` since the last text this found: for a
+        screen that passes in a moment in the checks' time, as a message before a pause."""
+        def found():
+            try:
+                with open(self.output, "rb") as f:
+                    f.seek(self.drawn_to)
+                    at = f.read().find(text.encode())
+            except FileNotFoundError:
+                return None
+            return self.drawn_to + at + len(text.encode()) if at >= 0 else None
+        self.drawn_to = wait_until(found, f"the program to draw {text!r}", timeout)
 
     def wait_exit(self, timeout=20):
         wait_until(lambda: os.path.exists(self.done) and open(self.done).read().strip(),
@@ -507,9 +513,9 @@ def terminal_whole_run(args, work):
 
 @check
 def terminal_title_at_full_speed(args, work):
-    """At a learner's own speed: the title, said as fast as a learner hears it, is cut by the
-    instructions question, which comes after the title's pause in full; the question is said
-    to its end."""
+    """At a learner's own speed: the title, its words as long as a learner hears them, is cut
+    by the instructions question, which comes after the title's pause in full; the question is
+    said to its end. The other texts, which decide nothing here, go in the checks' time."""
     speech = SpeechServer(work, slower={"Tarnel Soft": 1})
     term = Terminal(work, args.terminal, "--speak", f"SPEECHD_ADDRESS={speech.address}",
                     speedup=1)
@@ -548,8 +554,9 @@ def terminal_asked_or_not(args, work):
                 # Ended, the program has handed over all it ever would have said.
                 term.interrupt()
                 term.wait_exit()
-                if speech.after_the_end():
-                    raise Failure(f"{option} {env}: heard {speech.texts()} unasked")
+                said = speech.after_the_end()
+                if said:
+                    raise Failure(f"{option} {env}: heard {said} unasked")
         finally:
             term.close()
             speech.stop()
@@ -570,8 +577,9 @@ def terminal_interrupts_and_keys(args, work):
         term.type("\r")
         wait_until(lambda: any(t.startswith("Instructions") for t in speech.texts()),
                    "the instructions", poll=POLL_VOICE)
+        # A learner's second into them, long before they are said to their end.
         time.sleep(1 / CUT_SPEEDUP)
-        term.type("\r")  # long before the instructions are said to their end
+        term.type("\r")
         said = speech.said("press 1 to 6")
         instructions = [s for s in said if s[0].startswith("Instructions")][0]
         if instructions[1]:
@@ -601,7 +609,7 @@ def terminal_interrupts_and_keys(args, work):
         term.type(str(a - c + 1) + "\r")
         wait_until(lambda: any("wrong" in t for t in speech.texts()[heard:]), "the message",
                    poll=POLL_VOICE)
-        speech.seen = len(speech.heard())
+        speech.seen = len(speech.heard())  # the key's echo comes after the message
         term.type("5")
         said = speech.said("5", whole=True)
         message = [s for s in said[heard:] if "wrong" in s[0]][0]
@@ -609,6 +617,7 @@ def terminal_interrupts_and_keys(args, work):
             raise Failure("the message after the answer was cut short")
         term.interrupt()
         term.wait_exit()
+        # Nowhere in all that was heard, to the end.
         said = speech.after_the_end()
         if any("PRESS THE ENTER KEY" in t for t, _ in said):
             raise Failure("the instructions' question was said after the next screen came")
@@ -660,7 +669,7 @@ def terminal_server_gone(args, work):
                                 ("0\r", "Sorry"), ("0\r", "practice again"),
                                 ("n\r", "RESULTS"), ("\r", "Thank")):
                 term.type(keys)
-                term.shown(shown)
+                term.drawn(shown)
             status, errors = term.wait_exit(15)
             took = time.monotonic() - started
             lines = errors.splitlines()

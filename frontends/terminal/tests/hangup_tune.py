@@ -2,9 +2,10 @@
 """The terminal goes away (SIGHUP) while a tune sounds through a sound server: the program and
 its tune end at once, leaving the terminal as it found it, instead of playing the tune on. A private
 PulseAudio server on a null sink carries the tune; the hang-up comes once its stream is
-playing, and the time from the signal to the program's end is measured.
+playing, and the time from the signal to the program's end is measured. With --suspend, Ctrl+Z
+comes instead: the process that plays the tune stops with the program and goes on with it.
 
-Usage: hangup_tune.py --program build/algebra"""
+Usage: hangup_tune.py --program build/algebra [--suspend]"""
 
 import argparse
 import os
@@ -57,9 +58,48 @@ def hang_up_during_tune(pane, server):
     expect(stty_now(pane, "after") == before, "terminal settings changed")
 
 
+def state(pid):
+    """A process's state letter (T: stopped), or None once it has ended."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def players(program):
+    """The processes the program has started: the one that plays its tune."""
+    found = []
+    for task in os.listdir(f"/proc/{program}/task"):
+        try:
+            with open(f"/proc/{program}/task/{task}/children") as f:
+                found += [int(child) for child in f.read().split()]
+        except OSError:
+            continue
+    return found
+
+
+def suspend_during_tune(pane, server):
+    with open(os.path.join(pane.workdir, "ALGEBRA.CFG"), "wb") as f:
+        f.write(STORED)
+    pane.run("clear")
+    to_tune(pane)
+    program = pane.program_pid()
+    pane.wait_for(server.streaming, "the tune on the sound server", 5)
+    playing = players(program)
+    expect(len(playing) == 1, f"the tune is played by {len(playing)} processes of the program")
+    pane.keys("C-z")
+    pane.wait_for(lambda: "Stopped" in pane.text(), "the job to stop")
+    pane.wait_for(lambda: state(playing[0]) == "T", "the tune to stop with the program", 2)
+    pane.run("fg")
+    pane.wait_for(lambda: state(playing[0]) != "T", "the tune to go on with the program", 2)
+    pane.wait_for(lambda: "again" in pane.text(), "the practice-again question")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
+    parser.add_argument("--suspend", action="store_true")
     args = parser.parse_args()
     missing = [t for t in ("tmux", "pulseaudio", "pactl") if shutil.which(t) is None]
     if missing:
@@ -73,7 +113,7 @@ def main():
             env = " ".join([*(f"{k}={v}" for k, v in server.client_env.items()), QUICK_PAUSES])
             pane = Pane(work, os.path.abspath(args.program), env=env)
             try:
-                hang_up_during_tune(pane, server)
+                (suspend_during_tune if args.suspend else hang_up_during_tune)(pane, server)
             finally:
                 pane.close()
         except Failure as failure:
