@@ -19,7 +19,7 @@ class TerminalSound {
   // The tune on the speaker; where it cannot be heard, the terminal's bell once instead.
   void play(const Tune& tune, TerminalScreen& screen);
 
-  // For a program that ends at once: what still sounds stops (see Speaker::cutOff).
+  // For a program that ends at once: what still sounds stops (see SpeakerProcess::cutOff).
   void cutOff();
 
   // Around Ctrl+Z: a tune stops with the program and goes on with it.

@@ -150,6 +150,8 @@ class PlayerTest : public testing::Test {
     setenv("TUNE_PLAYER_STARTS", (dir_ / "starts").c_str(), 1);
   }
   void TearDown() override {
+    // A player cut off ends on its own: the next test counts only its own.
+    EXPECT_TRUE(allEnded()) << "a player outlived its test";
     for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "TUNE_PLAYER_STARTS"}) {
       unsetenv(name);
     }
@@ -248,8 +250,11 @@ TEST_F(PlayerTest, CutOffStopsTheTuneAtOnce) {
   const std::vector<pid_t> playing = children();
   ASSERT_EQ(playing.size(), 1u);
   speaker.cutOff();
-  EXPECT_TRUE(within(std::chrono::milliseconds(1000), [&] { return stateOf(playing[0]) == 0; }))
-      << "the player played on";
+  // Ended: gone, or about to be waited for.
+  EXPECT_TRUE(within(std::chrono::milliseconds(1000), [&] {
+    const char state = stateOf(playing[0]);
+    return state == 0 || state == 'Z';
+  })) << "the player played on";
   EXPECT_FALSE(speaker.play(kBuzz));
   EXPECT_EQ(starts(), 1);
 }
