@@ -121,6 +121,12 @@ void TerminalDevice::sleepMicros(std::int64_t micros) {
 
 void TerminalDevice::play(const Tune& tune) { sound_.play(tune, screen_); }
 
+void TerminalDevice::suspend() {
+  sound_.stopWithProgram();
+  screen_.suspend();
+  sound_.continueWithProgram();
+}
+
 std::int64_t TerminalDevice::nowMicros() { return wallClockMicros(); }
 
 void TerminalDevice::wait(std::int64_t timeoutMicros) {
@@ -171,7 +177,7 @@ void TerminalDevice::queue(const std::vector<KeyEvent>& events) {
       case KeyEvent::Kind::Interrupt:
         throw ProgramQuit{kInterruptStatus};
       case KeyEvent::Kind::Suspend:
-        screen_.suspend();
+        suspend();
         break;
     }
   }
@@ -184,7 +190,7 @@ void TerminalDevice::takeSignals() {
     throw ProgramQuit{128 + arrived.quit};
   }
   if (arrived.suspend) {
-    screen_.suspend();
+    suspend();
   } else if (arrived.continued) {
     screen_.resumed();
   } else if (arrived.resized) {
