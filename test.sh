@@ -18,7 +18,9 @@ fi
 cd "$here"
 cmake --preset "$preset" -DALGEBRA_WERROR="${ALGEBRA_WERROR:-OFF}" >/dev/null
 cmake --build --preset "$preset" -j"$(nproc)"
-ctest --preset "$preset" -j"$(nproc)"
+# Two tests a core: most of the end-to-end tests wait on a terminal, a display or a voice for
+# most of their time, and the whole suite keeps about a third of the cores busy.
+ctest --preset "$preset" -j"$((2 * $(nproc)))"
 case "${1:-}" in
   --sanitize) ;;
   --no-page-tests) "$here/frontends/web/page_tools/test.sh" --build-only ;;

@@ -6,12 +6,15 @@ and over the wait after it neither the program nor the server may use more than 
 core (CPU read to the nanosecond from /proc/PID/task/*/schedstat). An audio stream left open
 costs both of them CPU on every wait. In the terminal, the threads the sound system starts must
 leave the signals that end the program to the program's own thread, which holds them while it
-writes a picture. Once the buzz is over, nothing of the sound system may stay: none of its
-threads, and in the terminal, which has no other use for SDL, not its library either. The terminal
-is also measured without a sound server, where SDL's audio starts, finds no sound card and the
-buzz rings the terminal's bell instead. The runs go at once, each with a server of its own.
+writes a picture, and a process that plays the tune must hold none of its terminal. Once the buzz
+is over, nothing of the sound system may stay: none of its threads or processes, and in the
+terminal, which has no other use for SDL, not its library either, nor the memory it took: the
+terminal program's resident memory in the line entry before the buzz and after it is printed, and
+may grow by MAX_GROWTH_KB at most. The terminal is also measured without a sound server, where
+SDL's audio starts, finds no sound card and the buzz rings the terminal's bell instead. The runs
+go at once, each with a server of its own.
 
-Usage: scripts/sound_idle.py [--check] BUILD_DIR [SECONDS]
+Usage: scripts/sound_idle.py [--check] BUILD_DIR [SECONDS]  (SECONDS of waiting measured, 0.5)
   --check: exit 1 when a check fails; 77 when no PulseAudio, Xvfb or xdotool is installed
   (apt-get install pulseaudio pulseaudio-utils xvfb xdotool)."""
 
@@ -27,16 +30,30 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../testing"))
-from pty_program import PtyProgram, cpu_seconds  # noqa: E402
+from pty_program import PtyProgram, cpu_seconds, waiting  # noqa: E402
 
 SKIP = 77
 # What a wait may cost, as a share of one core. An idle program costs nothing, the window's
 # blinking cursor about 0.2%; a stream held open costs the server about 3%.
 MAX_SHARE = 0.005
+# How long the wait is measured. What a wait must not do costs 3% of a core and more (a stream
+# playing silence, a loop that spins): over half a second 15 ms or more against the 2.5 ms
+# allowed, where the window's cursor, which changes every 267 ms, costs 0.1-0.2 ms.
+IDLE_SECONDS = 0.5
 # Straight to the main menu, then sound on, one addition problem, and a wrong answer: the buzz.
-# All typed at once: the program keeps keys typed ahead, through the title's pause as well.
+# Typed at once: the program keeps keys typed ahead, through the title's pause as well. The
+# terminal gets the wrong answer only once the problem waits for it, so that its memory before
+# the first tone can be read.
 STORED = b" 2 \r\n"
-KEYS = "n\r" "5" "1\r" "1" "1\r" "0\r"
+TO_PROBLEM = "n\r" "5" "1\r" "1" "1\r"
+WRONG = "0\r"
+KEYS = TO_PROBLEM + WRONG
+# What the terminal program may hold after the buzz beyond what it held before the first tone:
+# the sound system and the libraries it loads (3 MB and more) must be gone with the tune.
+MAX_GROWTH_KB = 512
+# The pauses on the way (the title's, the verdict's) measure nothing here: a twentieth as long.
+# The buzz keeps its length, and the wait measured is the next try's line entry.
+QUICK_PAUSES = {"ALGEBRA_TEST_PAUSE_SPEEDUP": "20"}
 # Long enough for any of the steps on a loaded machine; each ends as soon as it is done.
 STEP_LIMIT = 15.0
 # Signals that end the program, as bits of /proc's SigBlk: TERM, HUP, INT, QUIT, USR1, ALRM.
@@ -107,10 +124,10 @@ def wait_until(condition, idle):
     return False
 
 
-def after_buzz(pid, server, seconds, idle, threads_check=None, unloads=False):
+def after_buzz(pid, server, seconds, idle, threads_check=None, unloads=False, result=None):
     """The buzz reaches the server, its stream closes, the sound system is gone, then the wait
     is measured."""
-    result = {}
+    result = dict(result or {})
     if not wait_until(server.streaming, idle):
         result["failure"] = "the buzz never reached the sound server"
         return result
@@ -129,6 +146,8 @@ def quiet_wait(pid, server, seconds, idle, unloads, result):
         result["failure"] = ("the sound system stayed after the buzz: " +
                              ", ".join(sound_system_left(pid, unloads)))
         return result
+    if unloads:
+        result["resident_after_kb"] = resident_kb(pid)
     program = cpu_seconds(pid)
     sound = cpu_seconds(server.pid()) if server.pid() else 0
     idle(seconds)
@@ -137,10 +156,23 @@ def quiet_wait(pid, server, seconds, idle, unloads, result):
     return result
 
 
+def child_processes(pid):
+    """The processes that `pid` has started and that have not yet been waited for."""
+    children = []
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/children") as f:
+                children += [int(c) for c in f.read().split()]
+        except OSError:
+            continue
+    return children
+
+
 def sound_system_left(pid, unloads):
     """What of the sound system still runs in `pid`: threads that are neither the program's own
-    nor the speaker's (which bear the program's name), and where `unloads`, the SDL library."""
-    left = []
+    nor the speaker's (which bear the program's name), a process it started for the tune, and
+    where `unloads`, the SDL library."""
+    left = [f"process {child}" for child in child_processes(pid)]
     with open(f"/proc/{pid}/comm") as f:
         program = f.read().strip()
     for tid in os.listdir(f"/proc/{pid}/task"):
@@ -154,11 +186,43 @@ def sound_system_left(pid, unloads):
     if unloads:
         with open(f"/proc/{pid}/maps") as f:
             maps = f.read()
-        # A build under AddressSanitizer keeps the library loaded, so that its leak check can
-        # still see what the sound libraries hold.
-        if "libSDL2" in maps and "libasan" not in maps:
+        if "libSDL2" in maps:
             left.append("the SDL library")
     return left
+
+
+def resident_kb(pid):
+    """The process's resident memory now, in kB."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def terminals_held(pid):
+    """The terminals among the open files of `pid`."""
+    held = []
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        if target.startswith(("/dev/pts/", "/dev/tty", "/dev/console", "/dev/ptmx")):
+            held.append(f"{fd} {target}")
+    return held
+
+
+def tune_processes_apart(pid):
+    """A process the program started for the tune keeps none of the program's terminal open."""
+    for child in child_processes(pid):
+        try:
+            held = terminals_held(child)
+        except OSError:
+            continue  # it ended meanwhile
+        if held:
+            return {"failure": f"the tune's process {child} holds the terminal: {held}"}
+    return {}
 
 
 def ending_signals_held(pid):
@@ -208,7 +272,7 @@ class Output:
 def terminal(program, server, seconds, work):
     with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
         f.write(STORED)
-    run = PtyProgram(program, workdir=work, env=server.client_env)
+    run = PtyProgram(program, workdir=work, env=dict(server.client_env, **QUICK_PAUSES))
     pid, master = run.pid, run.master
     try:
         # The first picture comes once the program has its modes: keys typed before then
@@ -216,15 +280,23 @@ def terminal(program, server, seconds, work):
         ready, _, _ = select.select([master], [], [], STEP_LIMIT)
         if not ready:
             return {"failure": "the program drew nothing"}
-        os.write(master, KEYS.encode())
+        os.write(master, TO_PROBLEM.encode())
         output = Output(master)
+        if not wait_until(lambda: b"what does B Equal" in output.bytes and waiting(pid),
+                          output.read):
+            return {"failure": "the problem never came"}
+        with open(f"/proc/{pid}/maps") as f:
+            sanitized = "libasan" in f.read()
+        before = {"resident_before_kb": resident_kb(pid), "sanitized": sanitized}
+        os.write(master, WRONG.encode())
         if server.pid() is None:
             # Heard nowhere: the buzz is the terminal's bell.
             if not wait_until(lambda: b"\a" in output.bytes, output.read):
                 return {"failure": "the buzz rang no bell"}
-            return quiet_wait(pid, server, seconds, output.read, True, {})
-        return after_buzz(pid, server, seconds, output.read, lambda: ending_signals_held(pid),
-                          unloads=True)
+            return quiet_wait(pid, server, seconds, output.read, True, before)
+        return after_buzz(pid, server, seconds, output.read,
+                          lambda: {**ending_signals_held(pid), **tune_processes_apart(pid)},
+                          unloads=True, result=before)
     finally:
         os.kill(pid, signal.SIGTERM)
         os.waitpid(pid, 0)
@@ -258,7 +330,8 @@ def window(program, server, seconds, work):
         env = dict(os.environ, DISPLAY=display, **server.client_env)
         with open(os.path.join(work, "ALGEBRA.CFG"), "wb") as f:
             f.write(STORED)
-        proc = subprocess.Popen([program], cwd=work, env=env, stdout=subprocess.DEVNULL,
+        proc = subprocess.Popen([program], cwd=work, env=dict(env, **QUICK_PAUSES),
+                                stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(work, "stderr"), "w"))
         found = []
 
@@ -318,7 +391,7 @@ def main():
     check = "--check" in args
     args = [a for a in args if a != "--check"]
     build = os.path.abspath(args[0] if args else "build")
-    seconds = float(args[1]) if len(args) > 1 else 1.5
+    seconds = float(args[1]) if len(args) > 1 else IDLE_SECONDS
     missing = [tool for tool in ("pulseaudio", "pactl", "Xvfb", "xdotool") if not shutil.which(tool)]
     if missing:
         print(f"SKIP: {', '.join(missing)} missing (apt-get install pulseaudio pulseaudio-utils "
@@ -352,6 +425,14 @@ def main():
         if result["program"] > MAX_SHARE * seconds or result["server"] > MAX_SHARE * seconds:
             print(f"FAIL: {name}'s wait costs more than {MAX_SHARE:.1%} of a core")
             failed = True
+        if "resident_before_kb" in result:
+            before, after = result["resident_before_kb"], result["resident_after_kb"]
+            print(f"{name}: resident {before / 1024:.2f} MB in the line entry before the buzz, "
+                  f"{after / 1024:.2f} MB once it is over")
+            # Under AddressSanitizer the sound libraries stay loaded, for its leak check.
+            if after - before > MAX_GROWTH_KB and not result.get("sanitized"):
+                print(f"FAIL: {name} holds {(after - before) / 1024:.2f} MB more after the buzz")
+                failed = True
     return 1 if failed and check else 0
 
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "frontends/loaded_library.h"
@@ -105,7 +106,7 @@ constexpr auto kCloseAfterQuiet = std::chrono::milliseconds(500);
 
 }  // namespace
 
-Speaker::Speaker() = default;
+Speaker::Speaker(std::function<void()> whenClosed) : whenClosed_(std::move(whenClosed)) {}
 
 Speaker::~Speaker() {
   stopCloser();
@@ -144,6 +145,11 @@ void Speaker::cutOff() {
   device_ = 0;
   unavailable_ = true;
   cutOff_ = true;
+}
+
+bool Speaker::sounding() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return device_ != 0;
 }
 
 bool Speaker::play(const Tune& tune) {
@@ -224,6 +230,7 @@ void Speaker::closeWhenQuiet() {
     // Started, SDL's audio watches for sound cards coming and going, waking ten times a second
     // where no sound server does it; the next tune starts it afresh.
     stopAudio();
+    if (whenClosed_) whenClosed_();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -20,8 +21,9 @@ struct SdlAudio;
 class Speaker {
  public:
   // Opens nothing: SDL's audio is opened at the first tune, so a start, and a run without
-  // sound, never wait for the sound system.
-  Speaker();
+  // sound, never wait for the sound system. `whenClosed`, where given, is called on the
+  // speaker's own thread each time the device has closed after the last tone.
+  explicit Speaker(std::function<void()> whenClosed = {});
   ~Speaker();
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
@@ -38,6 +40,9 @@ class Speaker {
   // are silent.
   void cutOff();
 
+  // Whether the device is open: from the opening at a tune to the close after the last one.
+  bool sounding();
+
  private:
   using Clock = std::chrono::steady_clock;
 
@@ -48,6 +53,7 @@ class Speaker {
   void closeWhenQuiet();
   void stopCloser();
 
+  std::function<void()> whenClosed_;
   std::mutex mutex_;
   std::condition_variable queued_;
   std::thread closer_;

@@ -33,6 +33,8 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started again by itself to play a tune, with no terminal.
+  if (const auto status = qa::term::TerminalSound::servePlayer(argc, argv)) return *status;
   bool noGraphics = false;
   bool speak = false;
   if (const auto status = qa::answerCommandLine(

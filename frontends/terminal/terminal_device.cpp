@@ -31,9 +31,12 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
   // picture, they stand in for it at once.
   // A neighbour of a changed cell of pixels that still reads the same costs no bytes.
   ShownCells& wanted = screen_.wanted();
+  const std::vector<int> toChoose = cellsToChoose(screen, damage.cells);
   std::vector<int> cells;
+  // The cursor's cells, where it was and where it is, may join them.
+  cells.reserve(toChoose.size() + 2);
   auto changed = damage.cells.begin();
-  for (int i : cellsToChoose(screen, damage.cells)) {
+  for (int i : toChoose) {
     while (changed != damage.cells.end() && *changed < i) ++changed;
     const bool neighbourOnly = changed == damage.cells.end() || *changed != i;
     const ShownCell chosen = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);
@@ -118,6 +121,12 @@ void TerminalDevice::sleepMicros(std::int64_t micros) {
 
 void TerminalDevice::play(const Tune& tune) { sound_.play(tune, screen_); }
 
+void TerminalDevice::suspend() {
+  sound_.stopWithProgram();
+  screen_.suspend();
+  sound_.continueWithProgram();
+}
+
 std::int64_t TerminalDevice::nowMicros() { return wallClockMicros(); }
 
 void TerminalDevice::wait(std::int64_t timeoutMicros) {
@@ -168,7 +177,7 @@ void TerminalDevice::queue(const std::vector<KeyEvent>& events) {
       case KeyEvent::Kind::Interrupt:
         throw ProgramQuit{kInterruptStatus};
       case KeyEvent::Kind::Suspend:
-        screen_.suspend();
+        suspend();
         break;
     }
   }
@@ -181,7 +190,7 @@ void TerminalDevice::takeSignals() {
     throw ProgramQuit{128 + arrived.quit};
   }
   if (arrived.suspend) {
-    screen_.suspend();
+    suspend();
   } else if (arrived.continued) {
     screen_.resumed();
   } else if (arrived.resized) {

@@ -37,6 +37,8 @@ class TerminalDevice : public speech::SpeakingDevice {
   void wait(std::int64_t timeoutMicros);
   void takeInput();
   void takeSignals();
+  // Ctrl+Z: the program stops, and a tune that sounds stops with it, until it is continued.
+  void suspend();
   void queue(const std::vector<KeyEvent>& events);
   // Asks the terminal whether it draws sixel pictures, and what it takes of them.
   void askGraphics();

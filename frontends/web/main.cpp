@@ -33,5 +33,6 @@ int main() {
   qa::web::WebDevice device(browser);
   qa::web::StorageFiles files(browser);
   shownDevice = &device;
-  for (;;) qa::web::runOnPage(browser, device, files);
+  const int pauseSpeedup = qa::web::pauseSpeedupForTests();
+  for (;;) qa::web::runOnPage(browser, device, files, pauseSpeedup);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/spoken_words.h"
+#include "frontends/test_pauses.h"
 #include "frontends/web/browser_keys.h"
 
 // The JavaScript halves live in the page's scripts (page/*.js) as the parts of `algebraPage`;
@@ -124,6 +125,10 @@ EM_JS(void, algebra_program_ended, (int status, const char* report), {
   algebraPage.run.ended(status, UTF8ToString(report));
 });
 EM_JS(void, algebra_program_started, (), { algebraPage.run.started(); });
+EM_JS(char*, algebra_test_pause_speedup, (), {
+  const text = window.algebraTest && window.ALGEBRA_TEST_PAUSE_SPEEDUP;
+  return typeof text === "string" ? allocateUTF8(text) : 0;
+});
 // clang-format on
 
 namespace qa::web {
@@ -183,5 +188,7 @@ void PageBrowser::programEnded(int status, const std::string& report) {
 }
 
 void PageBrowser::programStarted() { algebra_program_started(); }
+
+int pauseSpeedupForTests() { return pauseSpeedupFrom(taken(algebra_test_pause_speedup()).c_str()); }
 
 }  // namespace qa::web

@@ -27,4 +27,9 @@ class PageBrowser : public Browser {
   void programStarted() override;
 };
 
+// How many times quicker the program's pauses run for the page's end-to-end tests: the text in
+// the window's ALGEBRA_TEST_PAUSE_SPEEDUP, which only a test's script sets before the page
+// loads, read only with the page's test hook on (?test in the address); 1 for every learner.
+int pauseSpeedupForTests();
+
 }  // namespace qa::web

@@ -7,10 +7,11 @@
 
 namespace qa::web {
 
-void runOnPage(Browser& browser, WebDevice& device, FileLayer& files) {
+void runOnPage(Browser& browser, WebDevice& device, FileLayer& files, int pauseSpeedup) {
   browser.programStarted();
   MersenneRandom random;
   Console console(device, files, random);
+  console.setPauseSpeedup(pauseSpeedup);
   const ProgramResult result = runProgram(console);
   // The last picture of a run (the cleared text screen, or the failure report) stays.
   console.present();

@@ -9,7 +9,8 @@ namespace qa::web {
 
 // Runs the program once, leaves its last picture on the monitor and returns when the learner
 // asks for another run: Enter, or the page's "Start again" button, which presses it. Keys typed
-// before the run ended are not taken as that answer.
-void runOnPage(Browser& browser, WebDevice& device, FileLayer& files);
+// before the run ended are not taken as that answer. The run's pauses last 1/`pauseSpeedup` of
+// their time (the tests' seam, see frontends/test_pauses.h).
+void runOnPage(Browser& browser, WebDevice& device, FileLayer& files, int pauseSpeedup = 1);
 
 }  // namespace qa::web

@@ -8,8 +8,16 @@ Orca does it.
 Time runs faster than a learner's: the programs' pauses and the voice's words alike last 1/N of
 their time (--speedup N), so that every pause is as much shorter or longer than the words it
 follows as at a learner's speed, and the same texts are cut. --speedup 1 runs at full speed.
+A check about a text being cut short has the voice say that text more slowly (CUT_SPEEDUP), so
+that it is surely still being said when the check's key comes; cut as it should be, it costs
+the check nothing.
 
-Usage: speech_e2e.py --terminal build/algebra --window build/algebra-window [--speedup N] CHECK"""
+The checks wait for what they wait for to happen, never for a time: a text heard to its end,
+a voice that stopped, a screen shown, and at a program's end a text of the check's own, which
+the voice says only after everything the program handed over.
+
+Usage: speech_e2e.py --terminal build/algebra --window build/algebra-window
+                     --probe build/.../screen_probe [--speedup N] CHECK"""
 
 import argparse
 import os
@@ -24,34 +32,51 @@ import time
 SKIP = 77
 # espeak-ng's usual rate, 175 words a minute, in characters a second.
 CHARACTERS_A_SECOND = 16
-BEGUN, ENDED = "B ", "E"
+BEGUN, ENDED = "B", "E"
 # How many times faster than a learner's time the checks run (--speedup).
-SPEEDUP = 12
+SPEEDUP = 100
+# How many times faster than a learner's the voice says a text that a check means to be cut
+# short: at a learner's second into it, it has most of its words still to say.
+CUT_SPEEDUP = 12
+# The check's own last text, said after all a program handed over.
+END_MARK = "end of the check"
+# How often a wait looks again: the voice's texts follow one another within milliseconds.
+POLL_VOICE = 0.005
+POLL_SCREEN = 0.02
 
 
 class Failure(Exception):
     pass
 
 
-def speaking_time(text, speedup):
-    """How long the voice takes to say `text`."""
-    return (0.15 + len(text) / CHARACTERS_A_SECOND) / speedup
-
-
-def wait_until(condition, what, timeout=30):
+def wait_until(condition, what, timeout=30, poll=POLL_SCREEN):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = condition()
         if value:
             return value
-        time.sleep(0.05)
+        time.sleep(poll)
     raise Failure(f"timed out waiting for {what}")
 
 
-class SpeechServer:
-    """A speech-dispatcher of the test's own: its own configuration, socket and log."""
+def running(pid):
+    """Whether the process runs (a process killed whose parent has not yet reaped it does not)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
 
-    def __init__(self, work, speedup=None):
+
+def shell_quoted(text):
+    return "'" + text.replace("'", "'\\''") + "'"
+
+
+class SpeechServer:
+    """A speech-dispatcher of the test's own: its own configuration, socket and log. `slower`
+    maps the beginnings of texts to the speed-up the voice says them at instead."""
+
+    def __init__(self, work, speedup=None, slower=None):
         self.speedup = SPEEDUP if speedup is None else speedup
         self.dir = os.path.join(work, "speechd")
         self.heard_file = os.path.join(self.dir, "heard")
@@ -61,16 +86,25 @@ class SpeechServer:
         os.makedirs(os.path.join(self.dir, "log"))
         self.socket = os.path.join(self.dir, "speechd.sock")
         say = os.path.join(self.dir, "say.sh")
-        # The voice: each text begins when it is written down, and ends (if nothing cut it) after
-        # as long as espeak-ng would take to say it (in the checks' time). Cutting it kills the
-        # command.
+        # The voice: each text begins when it is written down with the voice's process number,
+        # and ends (if nothing cut it) after as long as espeak-ng would take to say it (in the
+        # checks' time), when its end is written down. Cutting it kills the process. Only the
+        # shell's own words and one sleep, so that the voice costs no time of its own; the
+        # length is the text's bytes, its letters but for the odd sign.
+        heard = shell_quoted(self.heard_file)
+        lines = ["#!/bin/sh",
+                 f"printf '{BEGUN} %s %s\\036' $$ \"$1\" >> {heard}",
+                 'case "$1" in']
+        for start, factor in (slower or {}).items():
+            lines.append(f"  {shell_quoted(start)}*) speedup={factor} ;;")
+        lines += [f"  *) speedup={self.speedup} ;;",
+                  "esac",
+                  f"us=$(( (150000 + ${{#1}} * {1000000 // CHARACTERS_A_SECOND}) / speedup ))",
+                  "fraction=$((us % 1000000 + 1000000))",
+                  'sleep "$((us / 1000000)).${fraction#1}"',
+                  f"printf '{ENDED} %s\\036' $$ >> {heard}"]
         with open(say, "w") as f:
-            f.write("#!/bin/sh\n"
-                    f"printf '{BEGUN}%s\\036' \"$1\" >> '{self.heard_file}'\n"
-                    "n=$(printf %s \"$1\" | wc -m)\n"
-                    f"sleep $(awk -v n=\"$n\" 'BEGIN {{ printf \"%.3f\", (0.15 + n / "
-                    f"{CHARACTERS_A_SECOND}) / {self.speedup} }}')\n"
-                    f"printf '{ENDED}\\036' >> '{self.heard_file}'\n")
+            f.write("\n".join(lines) + "\n")
         os.chmod(say, 0o755)
         with open(os.path.join(conf, "modules", "recorder.conf"), "w") as f:
             f.write(f"GenericExecuteSynth \"{say} \\'$DATA\\'\"\n"
@@ -99,43 +133,70 @@ class SpeechServer:
              "-C", conf, "-P", os.path.join(self.dir, "pid")],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
-        wait_until(lambda: os.path.exists(self.socket), "speech-dispatcher's socket")
+        wait_until(lambda: os.path.exists(self.socket), "speech-dispatcher's socket",
+                   poll=POLL_VOICE)
         self.address = "unix_socket:" + self.socket
+        # How many texts had been heard when the last wait for one ended.
+        self.seen = 0
+        self.voices = []
 
     def heard(self):
-        """[text, ended] for each text the voice was given, in order."""
+        """[text, ended] for each text the voice was given, in order; the number of the voice's
+        process for each stands in `voices`."""
         try:
             with open(self.heard_file, encoding="utf-8", errors="replace") as f:
                 records = f.read().split("\036")
         except FileNotFoundError:
             return []
-        said = []
+        said, voices = [], []
         for record in records:
-            if record.startswith(BEGUN):
-                said.append([record[len(BEGUN):], False])
-            elif record == ENDED and said:
-                said[-1][1] = True
+            kind, _, rest = record.partition(" ")
+            if kind == BEGUN:
+                pid, _, text = rest.partition(" ")
+                said.append([text, False])
+                voices.append(pid)
+            elif kind == ENDED and rest in voices:
+                said[voices.index(rest)][1] = True
+        self.voices = voices
         return said
 
     def texts(self):
         return [text for text, _ in self.heard()]
 
-    def quiet(self, containing, timeout=60):
-        """Waits until the last text heard holds `containing` and has been said to its end, and
-        nothing more comes; returns everything heard."""
+    def stopped(self, index):
+        """Whether the voice is done with the `index`th text heard: said to its end, or cut."""
+        said = self.heard()
+        return said[index][1] or not running(self.voices[index])
+
+    def said(self, text, whole=False, timeout=30):
+        """Waits until a text heard since the last wait holds `text` (is it, when `whole`), and
+        the last text heard does and has been said to its end; returns everything heard."""
         def done():
             said = self.heard()
-            if not said or not said[-1][1]:
+            if len(said) <= self.seen or not said[-1][1]:
                 return None
-            if containing not in said[-1][0]:
-                return None
-            # Nothing more on its way: the words of a screen follow one another at once, and
-            # what comes after a pause comes in the checks' time.
-            time.sleep(0.4 if self.speedup == 1 else 0.15)
-            again = self.heard()
-            return again if again == said else None
-        return wait_until(done, f"speech of {containing!r}; heard {self.texts()[-3:]}",
-                          timeout)
+            last = said[-1][0]
+            return said if (last == text if whole else text in last) else None
+        said = wait_until(done, f"speech of {text!r}; heard {self.texts()[-3:]}", timeout,
+                          POLL_VOICE)
+        self.seen = len(said)
+        return said
+
+    def after_the_end(self, timeout=30):
+        """Everything heard of a program that has ended: the voice has reached a text of the
+        check's own, which speech-dispatcher queues behind all the program handed over."""
+        count = len(self.heard())
+        subprocess.run(["spd-say", "--priority", "message", END_MARK], check=True, timeout=20,
+                       env=dict(os.environ, SPEECHD_ADDRESS=self.address),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        def reached():
+            said = self.heard()
+            return said if any(text == END_MARK for text, _ in said[count:]) else None
+        said = wait_until(reached, f"the check's own last text; heard {self.texts()[-3:]}",
+                          timeout, POLL_VOICE)
+        said = [s for s in said if s[0] != END_MARK]
+        self.seen = len(said)
+        return said
 
     def stop(self):
         if self.process.poll() is None:
@@ -153,11 +214,15 @@ class Terminal:
         self.socket = os.path.join(work, ".tmux")
         self.errors = os.path.join(work, "stderr")
         self.done = os.path.join(work, "status")
+        # Everything the program writes is kept too, and how far `drawn` has read it.
+        self.output = os.path.join(work, "output")
+        self.drawn_to = 0
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", "25",
                   "-c", work,
                   f"env TERM=tmux-256color LANG=C.UTF-8 {env} {program} {args} "
                   f"2>{self.errors}; echo $? > {self.done}; sleep 60")
         self.tmux("set-option", "-g", "escape-time", "0")
+        self.tmux("pipe-pane", "-t", "t", f"cat >> {shell_quoted(self.output)}")
 
     def tmux(self, *args):
         result = subprocess.run(["tmux", "-S", self.socket, *args], capture_output=True,
@@ -178,8 +243,28 @@ class Terminal:
     def say_again(self):
         self.tmux("send-keys", "-t", "t", "F2")
 
+    def interrupt(self):
+        self.tmux("send-keys", "-t", "t", "C-c")
+
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "t")
+
+    def shown(self, text, timeout=10):
+        """Waits until the screen shows `text`."""
+        wait_until(lambda: text in self.screen(), f"the screen to show {text!r}", timeout)
+
+    def drawn(self, text, timeout=10):
+        """Waits until the program has written `text` since the last text this found: for a
+        screen that passes in a moment in the checks' time, as a message before a pause."""
+        def found():
+            try:
+                with open(self.output, "rb") as f:
+                    f.seek(self.drawn_to)
+                    at = f.read().find(text.encode())
+            except FileNotFoundError:
+                return None
+            return self.drawn_to + at + len(text.encode()) if at >= 0 else None
+        self.drawn_to = wait_until(found, f"the program to draw {text!r}", timeout)
 
     def wait_exit(self, timeout=20):
         wait_until(lambda: os.path.exists(self.done) and open(self.done).read().strip(),
@@ -193,14 +278,23 @@ class Terminal:
 class Window:
     """The window program on the session's Xvfb."""
 
-    def __init__(self, work, program, args=()):
+    def __init__(self, work, program, args=(), probe=None):
+        self.work = work
+        self.probe = probe
         self.errors = open(os.path.join(work, "stderr"), "w")
         env = dict(os.environ)
         if SPEEDUP > 1:
             env["ALGEBRA_TEST_PAUSE_SPEEDUP"] = str(SPEEDUP)
         self.process = subprocess.Popen([program, *args], cwd=work, stderr=self.errors,
                                         stdout=subprocess.DEVNULL, env=env)
-        self.window = wait_until(self.find, "the window")
+        self.window = wait_until(self.find_while_running, "the window")
+
+    def find_while_running(self):
+        """The window, or a failure that says how the program ended before it showed."""
+        if self.process.poll() is not None:
+            raise Failure(f"the program ended before its window showed, status "
+                          f"{self.process.returncode}: {open(self.errors.name).read()!r}")
+        return self.find()
 
     def find(self):
         result = subprocess.run(["xdotool", "search", "--name", "^Quarvelin Algebra$"],
@@ -219,6 +313,20 @@ class Window:
 
     def say_again(self):
         subprocess.run(["xdotool", "key", "--window", self.window, "F2"], check=True)
+
+    def screen(self):
+        """The window's screen as text, read back from a screenshot ("" before it shows)."""
+        shot = os.path.join(self.work, "shot.ppm")
+        taken = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:" + shot],
+                               capture_output=True, timeout=20)
+        if taken.returncode != 0:
+            return ""
+        return subprocess.run([self.probe, shot, "text"], capture_output=True, text=True,
+                              timeout=20).stdout
+
+    def shown(self, text, timeout=10):
+        """Waits until the window shows `text`."""
+        wait_until(lambda: text in self.screen(), f"the window to show {text!r}", timeout)
 
     def wait_exit(self, timeout=20):
         status = self.process.wait(timeout)
@@ -286,42 +394,43 @@ def problem_values(said):
 def whole_run(speech, program, log):
     """EGA/VGA, the instructions, subtraction, two problems: the first right, the second wrong
     three times; no more practice, the results, the farewell. Each key after all is said."""
-    speech.quiet("Please press the corresponding key")
+    speech.said("Please press the corresponding key")
     program.type("3")
-    speech.quiet("Would you like Instructions")
-    for key in "y\r":
-        program.type(key)
-        speech.quiet("PRESS THE ENTER KEY" if key == "\r" else "y")
+    speech.said("Would you like Instructions")
+    program.type("y")
+    speech.said("y", whole=True)
     program.type("\r")
-    speech.quiet("press 1 to 6")
-    program.type("2")
-    speech.quiet("How many problems")
-    program.type("2")
-    speech.quiet("2")
+    speech.said("PRESS THE ENTER KEY")
     program.type("\r")
-    said = speech.quiet("what does B Equal")
+    speech.said("press 1 to 6")
+    program.type("2")
+    speech.said("How many problems")
+    program.type("2")
+    speech.said("2", whole=True)
+    program.type("\r")
+    said = speech.said("what does B Equal")
     a, c = problem_values(said)
     for digit in str(a - c):
         program.type(digit)
-        speech.quiet(digit)
+        speech.said(digit, whole=True)
     program.type("\r")
-    said = speech.quiet("what does B Equal")
+    said = speech.said("what does B Equal")
     a, c = problem_values(said)
     wrong = str(a - c + 1)
     for attempt in range(3):
         for digit in wrong:
             program.type(digit)
-            speech.quiet(digit)
+            speech.said(digit, whole=True)
         program.type("\r")
-        speech.quiet("practice again" if attempt == 2 else "what does B Equal")
-        time.sleep(0.3 / SPEEDUP)
+        speech.said("practice again" if attempt == 2 else "what does B Equal")
     program.type("n")
-    speech.quiet("n")
+    speech.said("n", whole=True)
     program.type("\r")
-    speech.quiet("Press the")
+    speech.said("Press the")
     program.type("\r")
     status, errors = program.wait_exit(30)
-    said = speech.quiet("Thank")
+    speech.said("Thank")
+    said = speech.after_the_end()
     log.write("heard:\n" + "".join(f"  {'' if ended else '(cut) '}{text!r}\n"
                                    for text, ended in said))
     if status != 0 or errors:
@@ -411,16 +520,17 @@ def terminal_whole_run(args, work):
 
 @check
 def terminal_title_at_full_speed(args, work):
-    """At a learner's own speed: the title is cut by the instructions question, which comes
-    after a pause shorter than the title's words, and the question is said to its end."""
-    speech = SpeechServer(work, speedup=1)
+    """At a learner's own speed: the title, its words as long as a learner hears them, is cut
+    by the instructions question, which comes after the title's pause in full; the question is
+    said to its end. The other texts, which decide nothing here, go in the checks' time."""
+    speech = SpeechServer(work, slower={"Tarnel Soft": 1})
     term = Terminal(work, args.terminal, "--speak", f"SPEECHD_ADDRESS={speech.address}",
                     speedup=1)
     try:
         wait_until(lambda: any("Please press the corresponding key" in t
-                               for t in speech.texts()), "the adapter question")
+                               for t in speech.texts()), "the adapter question", poll=POLL_VOICE)
         term.type("3")
-        said = speech.quiet("Would you like Instructions")
+        said = speech.said("Would you like Instructions")
         print("heard:\n" + "".join(f"  {'' if ended else '(cut) '}{text!r}\n"
                                    for text, ended in said))
         titles = [s for s in said if s[0].startswith("Tarnel Soft")]
@@ -442,16 +552,18 @@ def terminal_asked_or_not(args, work):
         speech = SpeechServer(run)
         term = Terminal(run, args.terminal, option, f"SPEECHD_ADDRESS={speech.address} {env}")
         try:
-            wait_until(lambda: "Please press the corresponding key" in term.screen(),
-                       "the adapter question")
+            term.shown("Please press the corresponding key")
             if speaks:
-                speech.quiet("Please press the corresponding key")
-            else:
-                time.sleep(2)
-                if speech.texts():
-                    raise Failure(f"{option} {env}: heard {speech.texts()} unasked")
+                speech.said("Please press the corresponding key")
             term.type("3")
-            wait_until(lambda: "Instructions" in term.screen(), "the instructions question")
+            term.shown("Instructions")
+            if not speaks:
+                # Ended, the program has handed over all it ever would have said.
+                term.interrupt()
+                term.wait_exit()
+                said = speech.after_the_end()
+                if said:
+                    raise Failure(f"{option} {env}: heard {said} unasked")
         finally:
             term.close()
             speech.stop()
@@ -461,54 +573,61 @@ def terminal_asked_or_not(args, work):
 def terminal_interrupts_and_keys(args, work):
     """A new screen cuts the old one short, a message is never cut, each key typed is heard and
     Backspace says what it erased; F2 says the screen again."""
-    speech = SpeechServer(work)
+    speech = SpeechServer(work, slower={"Instructions": CUT_SPEEDUP, "Sorry": CUT_SPEEDUP})
     term = Terminal(work, args.terminal, "--speak", f"SPEECHD_ADDRESS={speech.address}")
     try:
-        speech.quiet("Please press the corresponding key")
+        speech.said("Please press the corresponding key")
         term.type("3")
-        speech.quiet("Would you like Instructions")
+        speech.said("Would you like Instructions")
         term.type("y")
-        speech.quiet("y")
+        speech.said("y", whole=True)
         term.type("\r")
         wait_until(lambda: any(t.startswith("Instructions") for t in speech.texts()),
-                   "the instructions")
-        time.sleep(1 / SPEEDUP)
-        term.type("\r")  # long before the instructions are said to their end
-        said = speech.quiet("press 1 to 6")
+                   "the instructions", poll=POLL_VOICE)
+        # A learner's second into them, long before they are said to their end.
+        time.sleep(1 / CUT_SPEEDUP)
+        term.type("\r")
+        said = speech.said("press 1 to 6")
         instructions = [s for s in said if s[0].startswith("Instructions")][0]
         if instructions[1]:
             raise Failure("the instructions were said to their end under the main menu")
-        if any("PRESS THE ENTER KEY" in t for t, _ in said):
-            raise Failure("the instructions' question was said after the next screen came")
         term.type("2")
-        speech.quiet("How many problems")
+        speech.said("How many problems")
         term.type("1")
-        speech.quiet("1")
+        speech.said("1", whole=True)
         term.type("\r")
-        said = speech.quiet("what does B Equal")
+        said = speech.said("what does B Equal")
         a, c = problem_values(said)
         heard = len(said)
         # Typed, erased, typed again: each key heard, the erased one named again.
         for key, expected in (("7", "7"), ("\b", "7"), ("8", "8")):
             term.type(key)
-            said = speech.quiet(expected)
+            said = speech.said(expected, whole=True)
         if [t for t, _ in said[heard:]] != ["7", "7", "8"]:
             raise Failure(f"typing 7, Backspace, 8 was heard as {said[heard:]}")
         term.type("\b")
-        speech.quiet("8")
+        speech.said("8", whole=True)
         term.say_again()
-        said = speech.quiet("what does B Equal")
+        said = speech.said("what does B Equal")
         if not re.match(r"PROBLEM.*1", said[-2][0]):
             raise Failure(f"F2 said {said[-2:]}, not the problem again")
         # A wrong answer, and a key at once: the message is said to its end all the same.
         heard = len(said)
         term.type(str(a - c + 1) + "\r")
-        wait_until(lambda: any("wrong" in t for t in speech.texts()[heard:]), "the message")
+        wait_until(lambda: any("wrong" in t for t in speech.texts()[heard:]), "the message",
+                   poll=POLL_VOICE)
+        speech.seen = len(speech.heard())  # the key's echo comes after the message
         term.type("5")
-        said = speech.quiet("5")
+        said = speech.said("5", whole=True)
         message = [s for s in said[heard:] if "wrong" in s[0]][0]
         if not message[1]:
             raise Failure("the message after the answer was cut short")
+        term.interrupt()
+        term.wait_exit()
+        # Nowhere in all that was heard, to the end.
+        said = speech.after_the_end()
+        if any("PRESS THE ENTER KEY" in t for t, _ in said):
+            raise Failure("the instructions' question was said after the next screen came")
     finally:
         term.close()
         speech.stop()
@@ -520,14 +639,13 @@ def terminal_no_speech_server(args, work):
     term = Terminal(work, args.terminal, "--speak",
                     f"SPEECHD_ADDRESS=unix_socket:{work}/nothing-here.sock")
     try:
-        wait_until(lambda: "Please press the corresponding key" in term.screen(),
-                   "the adapter question", 10)
+        term.shown("Please press the corresponding key")
         term.type("3")
-        wait_until(lambda: "Instructions" in term.screen(), "the instructions question", 10)
+        term.shown("Instructions")
         term.type("n\r")
-        wait_until(lambda: "End Program" in term.screen(), "the main menu", 10)
+        term.shown("End Program")
         term.type("6")
-        wait_until(lambda: "RESULTS" in term.screen(), "the results", 10)
+        term.shown("RESULTS")
         term.type("\r")
         status, errors = term.wait_exit(20)
         lines = errors.splitlines()
@@ -548,9 +666,9 @@ def terminal_server_gone(args, work):
         speech = SpeechServer(run)
         term = Terminal(run, args.terminal, "--speak", f"SPEECHD_ADDRESS={speech.address}")
         try:
-            speech.quiet("Please press the corresponding key")
+            speech.said("Please press the corresponding key")
             term.type("3")
-            speech.quiet("Would you like Instructions")
+            speech.said("Would you like Instructions")
             os.killpg(speech.process.pid, how)
             started = time.monotonic()
             for keys, shown in (("n\r", "End Program"), ("2", "How many problems"),
@@ -558,7 +676,7 @@ def terminal_server_gone(args, work):
                                 ("0\r", "Sorry"), ("0\r", "practice again"),
                                 ("n\r", "RESULTS"), ("\r", "Thank")):
                 term.type(keys)
-                wait_until(lambda: shown in term.screen(), shown, 10)
+                term.drawn(shown)
             status, errors = term.wait_exit(15)
             took = time.monotonic() - started
             lines = errors.splitlines()
@@ -591,8 +709,8 @@ def window_run(args, work, check_function):
                SPEECH_E2E_SESSION=work)
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     result = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                             "--window", args.window, "--work", work, "--speedup",
-                            str(SPEEDUP), args.check], env=env,
+                             "--window", args.window, "--probe", args.probe, "--work", work,
+                             "--speedup", str(SPEEDUP), args.check], env=env,
                             capture_output=True, text=True, timeout=280)
     sys.stdout.write(result.stdout)
     if result.returncode != 0:
@@ -625,42 +743,46 @@ def window_whole_run(args, work, desktop):
 def window_follows_the_screen_reader(args, work, desktop):
     """Silent while the screen reader is off; turned on, the current screen from its start;
     turned off, silent at once; --speak speaks without it."""
-    speech = SpeechServer(work)
+    speech = SpeechServer(work, slower={"Instructions": CUT_SPEEDUP})
     os.environ["SPEECHD_ADDRESS"] = speech.address
-    window = Window(work, args.window)
+    window = Window(work, args.window, probe=args.probe)
     try:
-        time.sleep(3)
+        # The screen is shown once its words have been handed to the speech, had they been
+        # wanted; turned on, the speech then says that screen once, and nothing before it.
+        window.shown("Please press the corresponding key")
         if speech.texts():
             raise Failure(f"heard {speech.texts()} with the screen reader off")
         desktop.screen_reader(True)
-        said = speech.quiet("Please press the corresponding key", 20)
-        if not said[0][0].startswith("Choose the type of adapter"):
+        said = speech.said("Please press the corresponding key", timeout=20)
+        if len(said) != 2 or not said[0][0].startswith("Choose the type of adapter"):
             raise Failure(f"turned on, the screen was not said from its start: {said}")
         window.type("3")
-        speech.quiet("Would you like Instructions")
+        speech.said("Would you like Instructions")
         window.type("y")
-        speech.quiet("y")
+        speech.said("y", whole=True)
         window.type("\r")
         wait_until(lambda: any(t.startswith("Instructions") for t in speech.texts()),
-                   "the instructions")
+                   "the instructions", poll=POLL_VOICE)
         desktop.screen_reader(False)
-        # Past the time the instructions would have taken to their end.
-        instructions = [t for t in speech.texts() if t.startswith("Instructions")][0]
-        time.sleep(0.5 if SPEEDUP == 1 else speaking_time(instructions, SPEEDUP) + 0.3)
+        instructions = next(i for i, t in enumerate(speech.texts())
+                            if t.startswith("Instructions"))
+        wait_until(lambda: speech.stopped(instructions), "the voice to stop the instructions",
+                   poll=POLL_VOICE)
         said = speech.heard()
-        if said[-1][0].startswith("Instructions") and said[-1][1]:
-            raise Failure("the instructions went on after the screen reader was turned off")
+        if said[instructions][1] or len(said) != instructions + 1:
+            raise Failure(f"the instructions went on after the screen reader was turned off: "
+                          f"{said[instructions:]}")
         heard = len(said)
         window.type("\r2")
-        time.sleep(3)
+        window.shown("How many problems")
         if len(speech.texts()) != heard:
             raise Failure(f"heard {speech.texts()[heard:]} with the screen reader off")
         desktop.screen_reader(True)
-        said = speech.quiet("How many problems", 20)
+        said = speech.said("How many problems", timeout=20)
         if len(said) != heard + 1:
             raise Failure(f"turned on again, heard {said[heard:]}, not the question alone")
         window.say_again()
-        said = speech.quiet("How many problems", 20)
+        said = speech.said("How many problems", timeout=20)
         if len(said) != heard + 2:
             raise Failure(f"F2 said {said[heard + 1:]}")
     finally:
@@ -672,7 +794,7 @@ def window_follows_the_screen_reader(args, work, desktop):
     desktop.screen_reader(False)
     window = Window(os.path.join(work, "asked"), args.window, ["--speak"])
     try:
-        speech.quiet("Please press the corresponding key", 20)
+        speech.said("Please press the corresponding key", timeout=20)
     finally:
         window.close()
         speech.stop()
@@ -680,12 +802,13 @@ def window_follows_the_screen_reader(args, work, desktop):
     silent = os.path.join(work, "silent")
     os.makedirs(silent)
     os.environ["SPEECHD_ADDRESS"] = f"unix_socket:{silent}/nothing-here.sock"
-    window = Window(silent, args.window, ["--speak"])
+    window = Window(silent, args.window, ["--speak"], probe=args.probe)
     try:
         window.type("3")
         wait_until(lambda: os.path.exists(os.path.join(silent, "ALGEBRA.CFG")),
                    "the adapter stored", 10)
-        time.sleep(1)
+        # Past the title and its pause, to the next question.
+        window.shown("Would you like Instructions")
         errors = open(os.path.join(silent, "stderr")).read()
         if window.process.poll() is not None or errors:
             raise Failure(f"without a server: status {window.process.poll()}, stderr {errors!r}")
@@ -774,6 +897,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--terminal")
     parser.add_argument("--window")
+    parser.add_argument("--probe", help="screen_probe, which reads the window's screen")
     parser.add_argument("--work", help="the work directory of a check run in its own session")
     parser.add_argument("--speedup", type=int, default=SPEEDUP,
                         help="how many times faster than a learner's time (1: full speed)")
@@ -782,7 +906,9 @@ def main():
     SPEEDUP = args.speedup
     args.terminal = args.terminal and os.path.realpath(args.terminal)
     args.window = args.window and os.path.realpath(args.window)
-    for tool in ("speech-dispatcher", "tmux", "Xvfb", "xdotool", "dbus-send"):
+    args.probe = args.probe and os.path.realpath(args.probe)
+    for tool in ("speech-dispatcher", "spd-say", "tmux", "Xvfb", "xdotool", "dbus-send",
+                 "import"):
         if not shutil.which(tool):
             print(f"SKIP: {tool} is missing")
             return SKIP

@@ -41,6 +41,12 @@ FIRST_QUESTION = KITTY_QUERY + QUERY
 KITTY = {KITTY_QUERY: b"\x1b_Gi=31;OK\x1b\\", b"\x1b[c": b"\x1b[?62;c"}
 KITTY_PIXELS = (720, 450)
 
+# How long the program is watched waiting in line entry. The console's cursor changes every
+# 267 ms, so a picture drawn anew for a blink comes twice within it; a wait that spins costs the
+# whole of it, thirty times the two clock ticks allowed.
+IDLE_SECONDS = 0.6
+IDLE_MARK = f"{IDLE_SECONDS:g} s waiting in line entry"
+
 BUDGETS = {"graphic title": 8192, "main menu": 36864,
            "keystroke in the count question's line entry": 1024,
            "keystroke in the answer's line entry": 1024}
@@ -148,8 +154,8 @@ def run(program, replies, pixels=(0, 0), args=(), env=None, drill=True, grow=Fal
     marks.append(("addition: count question", t.step(b"1")))
     # Waiting in line entry with the picture's steady cursor costs nothing.
     before = cpu_seconds(t.pid)
-    idle = t.step(quiet=3.0)
-    marks.append(("3 s waiting in line entry", idle))
+    idle = t.step(quiet=IDLE_SECONDS)
+    marks.append((IDLE_MARK, idle))
     t.idle_seconds = cpu_seconds(t.pid) - before
     marks.append(("keystroke in the count question's line entry", t.step(b"1")))
     marks.append(("Enter: the first problem", t.step(b"\r")))
@@ -170,7 +176,7 @@ def over_budget(title, marks, introducer, picture):
             verdict = "ok" if 0 < len(data) <= budget else "OVER" if data else "NOTHING SENT"
             failed |= verdict != "ok"
         print(f"{name:48} {len(data):6} {budget or '':>6} {verdict}")
-        if introducer not in data and name != "3 s waiting in line entry":
+        if introducer not in data and name != IDLE_MARK:
             print(f"  {name}: no {picture}")
             failed = True
     return failed
@@ -210,10 +216,10 @@ def main():
     # No more than the one clock tick (1/SC_CLK_TCK s) that a count of ticks let pass, which
     # stands for up to two ticks' worth.
     tick = 1 / os.sysconf("SC_CLK_TCK")
-    print(f"CPU while waiting 3 s in line entry: {sixel.idle_seconds * 1000:.2f} ms "
+    print(f"CPU while waiting {IDLE_SECONDS:g} s in line entry: {sixel.idle_seconds * 1000:.2f} ms "
           f"(a tick is {tick * 1000:.0f} ms)")
     failed |= sixel.idle_seconds > 2 * tick or any(
-        d for n, d in marks if n == "3 s waiting in line entry")
+        d for n, d in marks if n == IDLE_MARK)
     marks, kitty, _ = done["kitty"]
     failed |= over_budget("picture (kitty, cells 9x18)", marks, b"\x1b_Ga=T", "kitty image")
     # Each picture sets the colours it uses: the registers and their mode stay as the terminal

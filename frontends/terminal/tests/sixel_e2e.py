@@ -222,7 +222,9 @@ def main():
         # The program starts once the terminal shows, so the title's pause is not missed.
         command = (f"cd {workdir} && while [ ! -e {go} ]; do sleep 0.05; done; "
                    f"{os.path.abspath(args.program)}; {sys.executable} probe.py {after}")
-        env = dict(screen.env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # The pauses half as long: the title, which stands for its pause alone, still shows for
+        # close to a second, and the results and the farewell are only passed through.
+        env = dict(screen.env, LANG="C.UTF-8", LC_ALL="C.UTF-8", ALGEBRA_TEST_PAUSE_SPEEDUP="2")
         for name in ("TMUX", "STY", "ALGEBRA_NO_GRAPHICS"):
             env.pop(name, None)
         xterm = subprocess.Popen(["xterm", "-ti", "vt340", "-fa", "DejaVu Sans Mono", "-fs", "14",
@@ -249,14 +251,27 @@ def main():
             return (underline[0] == blue * 8 and underline[3] == blue * 8 and
                     blue not in underline[1] + underline[2])
 
+        # Every row of the picture but the question's is the background's blue once xterm has
+        # painted the question whole: it paints a picture in pieces, and a shot between two of
+        # them still holds the rest of the title's boxes under a question already shown.
+        start, width = place[0] * 3, len(title[0])
+
+        def question_whole(shot):
+            return all(shot[place[1] + line][start:start + width] == blue * (width // 3)
+                       for line in range(len(title)) if not 11 * 14 <= line < 12 * 14)
+
         end = time.time() + 10
         first = screen.shot()
-        while not shows_cursor(cursor(first)) and time.time() < end:
+        while not (shows_cursor(cursor(first)) and question_whole(first)) and time.time() < end:
             time.sleep(0.1)
             first = screen.shot()
         if not shows_cursor(cursor(first)):
             raise Failure(f"no cursor at row 12, column 38: {cursor(first)!r}")
-        time.sleep(1.2)
+        if not question_whole(first):
+            raise Failure("the instructions question never stood alone on the picture")
+        # The console's cursor changes every 267 ms: a picture drawn anew for a blink would
+        # show within two of its changes.
+        time.sleep(0.6)
         if screen.shot() != first:
             raise Failure("the picture changed while the program waited (a blinking cursor?)")
         screen.keys("mousemove", "200", "200")

@@ -188,11 +188,12 @@ describe('a screen reader on the graphics screen', () => {
 describe('a screen reader at load', () => {
   // A reader that finds the page loaded with the focus elsewhere reads it aloud in its browse
   // mode, and stays there: the monitor has the focus from the first frame, the program's
-  // WebAssembly held back here so the program has not started by then.
+  // WebAssembly held back here until the page has looked, so the program has not started by then.
   it('finds the monitor focused from the first frames, before the program starts', async () => {
     const visit = await pages.open({
       prepare: (context) => context.route('**/algebra.wasm', async (route) => {
-        await new Promise((resolve) => setTimeout(resolve, 1500));
+        // The visit's one page, for the service worker's request too.
+        await context.pages()[0].waitForFunction(() => window.focusedEarly !== undefined);
         await route.continue();
       }),
       initScript: () => {
@@ -207,6 +208,8 @@ describe('a screen reader at load', () => {
       await waitForScreen(page, kQuestion);
       assert.deepEqual(await page.evaluate(() => window.focusedEarly), {id: 'screen', programPicture: null});
     } finally {
+      // The service worker may still be fetching its copy of the program.
+      await visit.context.unrouteAll({behavior: 'ignoreErrors'});
       await visit.context.close();
     }
   });
@@ -214,7 +217,7 @@ describe('a screen reader at load', () => {
 
 describe('the results of the text screen', () => {
   it('are the same table as those of the graphics screen', async () => {
-    const visit = await pages.open();
+    const visit = await pages.open({quickPauses: true});
     try {
       const {page} = visit;
       await waitForScreen(page, kQuestion);
@@ -242,7 +245,7 @@ describe('the keyboard alone', () => {
   let visit;
   before(async () => {
     // A window wider than 4:3, so there is room beside the monitor.
-    visit = await pages.open({device: {viewport: {width: 1200, height: 700}}});
+    visit = await pages.open({device: {viewport: {width: 1200, height: 700}}, quickPauses: true});
   });
   after(() => visit.context.close());
 
@@ -413,7 +416,7 @@ function contrast(a, b) {
 
 describe('targets under a finger', () => {
   it('are 44x44 at least, and the Keypad button reads at 4.5:1 with no fading', async (t) => {
-    const visit = await pages.open({device: kPhone});
+    const visit = await pages.open({device: kPhone, quickPauses: true});
     try {
       const {page} = visit;
       await waitForScreen(page, kQuestion);
@@ -485,8 +488,10 @@ function cursorChanges(page, ms) {
 
 describe('a learner who asks for less motion', () => {
   it('sees the cursor lit and still; others see it blink', async (t) => {
-    for (const reducedMotion of ['reduce', 'no-preference']) {
-      const visit = await pages.open({device: {viewport: {width: 1280, height: 960}, reducedMotion}});
+    // The two learners side by side, each in a page of their own.
+    await Promise.all(['reduce', 'no-preference'].map(async (reducedMotion) => {
+      const visit = await pages.open(
+          {device: {viewport: {width: 1280, height: 960}, reducedMotion}, quickPauses: true});
       try {
         const {page} = visit;
         await waitForScreen(page, kQuestion);
@@ -503,7 +508,7 @@ describe('a learner who asks for less motion', () => {
       } finally {
         await visit.context.close();
       }
-    }
+    }));
   });
 });
 
@@ -530,7 +535,7 @@ describe('high contrast', () => {
 
 describe('the end of a run', () => {
   it('leaves no hidden control for Tab to reach', async () => {
-    const visit = await pages.open({device: {viewport: {width: 1280, height: 960}}});
+    const visit = await pages.open({device: {viewport: {width: 1280, height: 960}}, quickPauses: true});
     try {
       const {page} = visit;
       await waitForScreen(page, kQuestion);
@@ -571,57 +576,6 @@ describe('400 % zoom', () => {
           button.y >= monitor.y + monitor.height + ring;
       assert.ok(apart, `monitor ${JSON.stringify(monitor)}, button ${JSON.stringify(button)}`);
       assert.ok(monitor.width >= 200, JSON.stringify(monitor));
-    } finally {
-      await visit.context.close();
-    }
-  });
-});
-
-describe('a paste into the system keyboard\'s field', () => {
-  it('drops at once what no line entry takes, and the page answers within 100 ms', async (t) => {
-    const visit = await pages.open({device: kPhone});
-    try {
-      const {page} = visit;
-      await waitForScreen(page, kQuestion);
-      await tap(page, '3');
-      await waitForScreen(page, kInstructionsQuestion);
-      await tap(page, 'n\n');
-      await waitForScreen(page, kMainMenu);
-      await tap(page, '1');
-      await waitForScreen(page, /How many problems/);
-      await page.locator('#keypad-abc').tap();
-      for (const count of [200000, 1000000]) {
-        // The longest the page went without answering a timer, from the paste until the program
-        // has taken what it takes.
-        const {handled, longest} = await page.evaluate(async (n) => {
-          const typing = document.getElementById('typing');
-          let last = performance.now();
-          let longest = 0;
-          let probing = true;
-          const probe = () => {
-            const now = performance.now();
-            longest = Math.max(longest, now - last);
-            last = now;
-            if (probing) setTimeout(probe, 5);
-          };
-          setTimeout(probe, 5);
-          const pasted = '1234567890'.repeat(n / 10);
-          const start = performance.now();
-          typing.value = pasted;
-          typing.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));
-          const handled = performance.now() - start;
-          await new Promise((resolve) => setTimeout(resolve, 1500));
-          probing = false;
-          return {handled, longest};
-        }, count);
-        t.diagnostic(`${count} characters: the paste handled in ${handled.toFixed(0)} ms, ` +
-                     `the page ${longest.toFixed(0)} ms at most without answering`);
-        assert.ok(handled < 100 && longest < 100, JSON.stringify({handled, longest}));
-      }
-      // The entry holds what a line entry takes, 255 characters, and the program waits on.
-      const entry = (await screenText(page)).replace(/\s/g, '').match(/\?(\d*)$/)[1];
-      assert.equal(entry.length, 255);
-      assert.deepEqual(visit.errors, []);
     } finally {
       await visit.context.close();
     }

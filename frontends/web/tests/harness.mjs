@@ -45,8 +45,6 @@ export function launchBrowser() {
 // A phone held upright: a finger for a pointer and no keyboard.
 export const kPhone = {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true};
 
-// A fresh visitor: empty local storage, a 1280x960 window (the monitor then fills it at 2x), or
-// the device given.
 // One web server and one browser for a whole test file, started before its tests and stopped
 // after them; `open(options)` opens the page in a fresh context, as openPage does.
 export function servedPages() {
@@ -63,8 +61,24 @@ export function servedPages() {
   return {open: (options) => openPage(browser, server.url, options)};
 }
 
-export async function openPage(browser, url, {initScript, initArg, prepare, device} = {}) {
+// How many times quicker the program's pauses run in a visit opened with `quickPauses`.
+const kQuickPauses = '20';
+
+// Has the program's pauses in the pages of `context` run quicker: the page takes the factor from
+// its window before the program starts, with the test hook on. For visits that look at no screen
+// that shows only during a pause (the titles, the verdicts, the farewell) and time nothing.
+export function quickenPauses(context) {
+  return context.addInitScript((factor) => {
+    window.ALGEBRA_TEST_PAUSE_SPEEDUP = factor;
+  }, kQuickPauses);
+}
+
+// A fresh visitor: empty local storage, a 1280x960 window (the monitor then fills it at 2x), or
+// the device given; the program's pauses quicker with `quickPauses` (see quickenPauses).
+export async function openPage(browser, url,
+                               {initScript, initArg, prepare, device, quickPauses = false} = {}) {
   const context = await browser.newContext(device ?? {viewport: {width: 1280, height: 960}});
+  if (quickPauses) await quickenPauses(context);
   if (initScript) await context.addInitScript(initScript, initArg);
   if (prepare) await prepare(context);
   const page = await context.newPage();

@@ -7,7 +7,7 @@ import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
-import {kPhone, launchBrowser, openPage, pageDir, startServer, tap, waitForScreen} from './harness.mjs';
+import {kPhone, launchBrowser, openPage, pageDir, quickenPauses, startServer, tap, waitForScreen} from './harness.mjs';
 
 const kQuestion = /Choose the type of adapter you are using/;
 const kInstructionsQuestion = /Would you like Instructions/;
@@ -55,7 +55,7 @@ describe('a classroom whose network comes and goes', () => {
   before(async () => {
     fs.cpSync(pageDir, published, {recursive: true});
     server = await startServer(published);
-    visit = await openPage(browser, server.url, {device: kPhone});
+    visit = await openPage(browser, server.url, {device: kPhone, quickPauses: true});
   });
   after(async () => {
     await visit?.context.close();
@@ -115,6 +115,7 @@ describe('two builds in two folders of one web server', () => {
     nextBuild(path.join(site, 'b', 'sw.js'));
     server = await startServer(site);
     context = await browser.newContext({viewport: {width: 1280, height: 960}});
+    await quickenPauses(context);
     await context.addInitScript(() => {
       if (!sessionStorage.getItem('seeded')) {
         sessionStorage.setItem('seeded', '1');

@@ -161,7 +161,7 @@ describe('a first visit on an EGA/VGA display', () => {
 describe('on a CGA display', () => {
   let visit;
   before(async () => {
-    visit = await pages.open();
+    visit = await pages.open({quickPauses: true});
   });
   after(() => visit.context.close());
 
@@ -411,6 +411,7 @@ describe('storage that the browser refuses', () => {
   it('keeps the choice for the visit and says beside the monitor that it will be forgotten',
      async () => {
        const visit = await pages.open({
+         quickPauses: true,
          initScript: () => {
            Object.defineProperty(window, 'localStorage', {
              get() {
@@ -474,6 +475,7 @@ describe('a stored record the page did not write', () => {
   for (const stored of ['\u0132', ' \u0133 \r\n', '\u0131.5']) {
     it(`reads ${JSON.stringify(stored)} as no number and asks the question`, async () => {
       const visit = await pages.open({
+        quickPauses: true,
         initScript: (record) => {
           localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', record);
           // Every storage write from here on, to see that a save is one write of the record.
@@ -507,6 +509,7 @@ describe('a stored record the page did not write', () => {
 describe('the end of a run', () => {
   it('starts the program again from the page', async () => {
     const visit = await pages.open({
+      quickPauses: true,
       initScript: () => localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 1 \r\n'),
     });
     try {

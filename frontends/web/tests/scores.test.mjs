@@ -1,14 +1,14 @@
 // What the page costs and what the checkers find: no rule of axe-core broken at the start, in a
-// drill and on the results; nothing moving once the page has been laid out; every file of the
-// page within its byte budget; and Lighthouse's scores for a phone and for a desktop.
+// drill and on the results; nothing moving once the page has been laid out; and every file of
+// the page within its byte budget. Lighthouse's scores are in timed.test.mjs.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {chromiumPath, kPhone, pageDir, servedPages, startServer, type, waitForScreen} from './harness.mjs';
+import {kPhone, pageDir, servedPages, type, waitForScreen} from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const kAxeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -35,7 +35,7 @@ async function axeViolations(page) {
 describe('axe-core', () => {
   for (const [what, device] of [['a desktop', undefined], ['a phone', kPhone]]) {
     it(`finds nothing at the start, in a drill and on the results, on ${what}`, async () => {
-      const visit = await pages.open({device});
+      const visit = await pages.open({device, quickPauses: true});
       try {
         const {page} = visit;
         await waitForScreen(page, kQuestion);
@@ -94,44 +94,4 @@ describe('the page\'s files', () => {
     t.diagnostic(`${total} bytes: ${sizes.map(([f, bytes]) => `${f} ${bytes}`).join(', ')}`);
     assert.ok(total <= kPageBytes, `${total} bytes`);
   });
-});
-
-describe('Lighthouse', () => {
-  let server;
-  before(async () => {
-    server = await startServer();
-  });
-  after(() => server?.stop());
-
-  for (const preset of ['mobile', 'desktop']) {
-    it(`scores the page 100 but for performance, at least 98 there, for a ${preset}`, async (t) => {
-      const {default: lighthouse} = await import('lighthouse');
-      const chromeLauncher = await import('chrome-launcher');
-      const chrome = await chromeLauncher.launch({
-        chromePath: chromiumPath(),
-        chromeFlags: ['--headless', '--disable-gpu', '--no-sandbox'],
-      });
-      try {
-        const config = preset === 'desktop' ?
-            (await import('lighthouse/core/config/desktop-config.js')).default :
-            undefined;
-        const {lhr} = await lighthouse(server.url, {port: chrome.port, logLevel: 'error'}, config);
-        const scores = Object.fromEntries(
-            Object.entries(lhr.categories).map(([name, category]) => [name, category.score]));
-        const below = Object.values(lhr.audits)
-                          .filter((a) => a.score !== null && a.score < 1 &&
-                                      ['binary', 'numeric'].includes(a.scoreDisplayMode))
-                          .map((a) => `${a.id} ${a.displayValue ?? a.score}`);
-        t.diagnostic(`${preset}: ${JSON.stringify(scores)}; below full marks: ${below.join(', ')}`);
-        assert.deepEqual(
-            {accessibility: scores.accessibility, 'best-practices': scores['best-practices'],
-             seo: scores.seo},
-            {accessibility: 1, 'best-practices': 1, seo: 1}, below.join(', '));
-        assert.ok(scores.performance >= 0.98, `performance ${scores.performance}`);
-        assert.equal(lhr.audits['cumulative-layout-shift'].numericValue, 0);
-      } finally {
-        await chrome.kill();
-      }
-    });
-  }
 });

@@ -156,6 +156,7 @@ describe('the system keyboard', () => {
   it('types through a hidden text field, in order, and gives the keypad back', async () => {
     const visit = await pages.open({
       device: kPhone,
+      quickPauses: true,
       initScript: () => localStorage.setItem('QuarvelinAlgebra/ALGEBRA.CFG', ' 2 \r\n'),
     });
     try {
@@ -193,7 +194,7 @@ describe('the system keyboard', () => {
 
 describe('a desktop with a mouse', () => {
   it('shows no keypad until asked, then one that types and leaves the monitor free', async () => {
-    const visit = await pages.open();
+    const visit = await pages.open({quickPauses: true});
     try {
       const {page} = visit;
       await waitForScreen(page, kQuestion);

@@ -53,7 +53,9 @@ class TestBrowser : public Browser {
     if (keys.empty() && timeoutMs < 0) throw std::logic_error("waits for a key that never comes");
     return !keys.empty();
   }
-  void sleepMillis(int) override {}
+  // Every sleep of the run, in milliseconds.
+  int sleptMillis = 0;
+  void sleepMillis(int ms) override { sleptMillis += ms; }
   void tone(int, double) override {}
   std::string pagePath() override { return path; }
   StoredRead readStored(const std::string& key) override {
@@ -308,6 +310,23 @@ TEST(PageRun, EndsAndStartsAgainOnEnterTypedAfterTheEnd) {
   // The Enter that started again is the one after "x"; the next key is the new run's.
   ASSERT_EQ(browser.keys.size(), 1u);
   EXPECT_EQ(browser.keys.front(), typed("y"));
+}
+
+// The tests' speed-up reaches the run's pauses: the title's, the results heading's and the
+// farewell's, 5 s in full.
+TEST(PageRun, TakesThePausesAtTheSpeedUpItIsGiven) {
+  for (const int speedup : {1, 20}) {
+    TestBrowser browser;
+    browser.stored = {{"QuarvelinAlgebra/ALGEBRA.CFG", " 1 \r\n"}};
+    browser.keys = {typed("n"), typed("Enter"), typed("6"), typed("Enter")};
+    browser.keysAfterEnd = {typed("Enter")};
+    WebDevice device(browser);
+    StorageFiles files(browser);
+    runOnPage(browser, device, files, speedup);
+    ASSERT_EQ(browser.ended.size(), 1u) << speedup;
+    // Each of the three pauses is rounded to a whole millisecond.
+    EXPECT_NEAR(browser.sleptMillis, 5000.0 / speedup, 2) << speedup;
+  }
 }
 
 // What the program says reaches the page in order: the results table while its screen waits

@@ -33,6 +33,9 @@ wait_silent() {
 
 start_display
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+# The pauses half as long: the verdicts, which stand only for a pause, still show for 0.6 s,
+# several screenshots' worth, and the tones keep their lengths.
+export ALGEBRA_TEST_PAUSE_SPEEDUP=2
 start_program
 wait_for "Choose the type of adapter you are using"
 [ ! -e "$capture" ] || fail "the sound device was opened before any tone"
