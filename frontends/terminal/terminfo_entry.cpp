@@ -101,20 +101,38 @@ std::optional<std::string> stringAt(std::string_view table, int start) {
   return std::string(table.data() + start);
 }
 
+// Where each string starts in the entry's bytes, -1 where it is absent or cancelled.
+std::vector<int> placesIn(std::string_view bytes, std::string_view table,
+                          const std::vector<int>& starts) {
+  std::vector<int> places;
+  places.reserve(starts.size());
+  const auto tableAt = static_cast<int>(table.data() - bytes.data());
+  for (const int start : starts) places.push_back(start >= 0 ? tableAt + start : -1);
+  return places;
+}
+
 // Whether the environment may name the folders: not where the program runs with others'
 // rights.
 bool environmentTrusted() { return getuid() == geteuid() && getgid() == getegid(); }
 
+// The file's first kMaxEntryBytes, in room for what it holds: an entry is a few kilobytes.
 std::optional<std::string> readWhole(const std::string& path) {
   if (access(path.c_str(), R_OK) != 0) return std::nullopt;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::string bytes(kMaxEntryBytes, '\0');
+  struct stat status {};
+  const bool sized = fstat(fd, &status) == 0 && status.st_size > 0;
+  // A byte more than the file holds, so that the read which finds its end needs no more room.
+  std::string bytes(
+      sized ? std::min(static_cast<std::size_t>(status.st_size) + 1, kMaxEntryBytes) : 4096, '\0');
   std::size_t have = 0;
-  while (have < bytes.size()) {
+  for (;;) {
     const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
     if (n <= 0) break;
     have += static_cast<std::size_t>(n);
+    if (have < bytes.size()) continue;
+    if (bytes.size() == kMaxEntryBytes) break;
+    bytes.resize(std::min(bytes.size() * 2, kMaxEntryBytes));
   }
   close(fd);
   bytes.resize(have);
@@ -160,16 +178,19 @@ std::vector<std::string> searchedFolders(const TerminfoPlaces& places) {
   return folders.list();
 }
 
-// The standard strings: their offsets, then the table they point into.
-bool readTexts(Reader& in, int count, int tableSize, std::vector<std::optional<std::string>>& out) {
-  out.assign(kStandardTexts, std::nullopt);
-  if (count == 0) return true;
-  const char* offsets = in.take(static_cast<std::size_t>(count) * 2);
-  const char* table = offsets == nullptr ? nullptr : in.take(static_cast<std::size_t>(tableSize));
-  if (table == nullptr) return false;
-  const std::string_view strings(table, static_cast<std::size_t>(tableSize));
-  const std::vector<int> starts = stringStarts(offsets, count, strings);
-  for (std::size_t i = 0; i < starts.size(); ++i) out[i] = stringAt(strings, starts[i]);
+// The standard strings: their offsets, then the table they point into. Gives where each starts
+// in `bytes`.
+bool readTexts(std::string_view bytes, Reader& in, int count, int tableSize,
+               std::vector<int>& out) {
+  out.clear();
+  if (count > 0) {
+    const char* offsets = in.take(static_cast<std::size_t>(count) * 2);
+    const char* table = offsets == nullptr ? nullptr : in.take(static_cast<std::size_t>(tableSize));
+    if (table == nullptr) return false;
+    const std::string_view strings(table, static_cast<std::size_t>(tableSize));
+    out = placesIn(bytes, strings, stringStarts(offsets, count, strings));
+  }
+  out.resize(kStandardTexts, -1);
   return true;
 }
 
@@ -217,7 +238,10 @@ std::optional<std::vector<std::pair<std::string, bool>>> readExtendedFlags(Reade
 
 }  // namespace
 
-std::optional<TerminfoEntry> TerminfoEntry::parse(std::string_view bytes) {
+std::optional<TerminfoEntry> TerminfoEntry::parse(std::string compiled) {
+  TerminfoEntry entry;
+  entry.bytes_ = std::move(compiled);
+  const std::string_view bytes = entry.bytes_;
   Reader in(bytes);
   const char* header = in.take(12);
   if (header == nullptr) return std::nullopt;
@@ -236,7 +260,6 @@ std::optional<TerminfoEntry> TerminfoEntry::parse(std::string_view bytes) {
   in.skip(std::min<std::size_t>(static_cast<std::size_t>(std::min(nameSize, kMaxNameBytes)),
                                 in.left()));
 
-  TerminfoEntry entry;
   const char* flags = in.take(static_cast<std::size_t>(flagCount));
   if (flags == nullptr) return std::nullopt;
   entry.flags_.assign(kStandardFlags, false);
@@ -248,7 +271,7 @@ std::optional<TerminfoEntry> TerminfoEntry::parse(std::string_view bytes) {
   if (!readNumbers(in, numberCount, numberSize, entry.numbers_)) return std::nullopt;
   entry.numbers_.resize(kStandardNumbers, kAbsent);
 
-  if (!readTexts(in, textCount, tableSize, entry.texts_)) return std::nullopt;
+  if (!readTexts(bytes, in, textCount, tableSize, entry.texts_)) return std::nullopt;
   in.alignAfter(tableSize);
   std::optional<std::vector<std::pair<std::string, bool>>> extended =
       readExtendedFlags(in, numberSize);
@@ -274,9 +297,9 @@ int TerminfoEntry::number(terminfo::Number which) const {
 }
 
 std::optional<std::string_view> TerminfoEntry::text(terminfo::Text which) const {
-  const std::optional<std::string>& value = texts_[static_cast<std::size_t>(which)];
-  if (!value) return std::nullopt;
-  return std::string_view(*value);
+  const int start = texts_[static_cast<std::size_t>(which)];
+  if (start < 0) return std::nullopt;
+  return std::string_view(bytes_.data() + start);
 }
 
 TerminfoPlaces terminfoPlacesFromEnvironment() {
@@ -294,9 +317,11 @@ std::optional<TerminfoEntry> findTerminfoEntry(std::string_view name,
     if (!isFolder(folder)) continue;
     const std::string path = folder + "/" + name.front() + "/" + std::string(name);
     if (path.size() > PATH_MAX) continue;
-    const std::optional<std::string> bytes = readWhole(path);
+    std::optional<std::string> bytes = readWhole(path);
     if (!bytes) continue;
-    if (std::optional<TerminfoEntry> entry = TerminfoEntry::parse(*bytes)) return entry;
+    if (std::optional<TerminfoEntry> entry = TerminfoEntry::parse(std::move(*bytes))) {
+      return entry;
+    }
   }
   return std::nullopt;
 }

@@ -51,7 +51,7 @@ enum class Text {
 class TerminfoEntry {
  public:
   // The entry in its compiled form; nothing where the bytes are not one.
-  static std::optional<TerminfoEntry> parse(std::string_view bytes);
+  static std::optional<TerminfoEntry> parse(std::string compiled);
 
   bool flag(terminfo::Flag which) const;
   // A boolean that the entry adds to the standard ones under its own name (RGB, Tc).
@@ -64,7 +64,10 @@ class TerminfoEntry {
  private:
   std::vector<bool> flags_;
   std::vector<int> numbers_;
-  std::vector<std::optional<std::string>> texts_;
+  // The compiled entry, which the strings are read from in place.
+  std::string bytes_;
+  // Where each standard string starts in it, -1 where the entry lacks or cancels it.
+  std::vector<int> texts_;
   std::vector<std::pair<std::string, bool>> extendedFlags_;
 };
 
