@@ -24,7 +24,8 @@ std::pair<int, int> changedSpan(const std::uint8_t* now, const std::uint8_t* sho
 }  // namespace
 
 // Left unwritten: the first picture, all damage, paints every pixel before anyone reads one.
-Presenter::Presenter() : screenPixels_(new ScreenPixels) {}
+// That picture names every cell, so the room for them is taken once.
+Presenter::Presenter() : screenPixels_(new ScreenPixels) { damage_.cells.reserve(kCells); }
 
 const ScreenPixels& Presenter::screenPixels() const {
   paintText();
@@ -42,7 +43,11 @@ void Presenter::paintText() const {
 }
 
 const Damage& Presenter::present(const ScreenBuffer& screen, const CursorView& cursor) {
+  // Everything anew but the room for the cells, which each picture fills again.
+  std::vector<int> cells = std::move(damage_.cells);
+  cells.clear();
   damage_ = Damage{};
+  damage_.cells = std::move(cells);
   // A new mode paints every pixel anew even where a cell reads the same.
   const bool all = !known_ || screen.mode() != mode_;
   if (screen.mode() == ScreenMode::Text) {

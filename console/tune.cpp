@@ -1,6 +1,6 @@
 #include "console/tune.h"
 
-#include <cmath>
+#include "console/nearest_whole.h"
 
 namespace qa {
 
@@ -12,7 +12,7 @@ constexpr double kClockTicksPerSecond = 18.2;
 }  // namespace
 
 std::int64_t clockTicksToMicros(int ticks) {
-  return std::llround(static_cast<double>(ticks) * 1'000'000.0 / kClockTicksPerSecond);
+  return nearestWhole(static_cast<double>(ticks) * 1'000'000.0 / kClockTicksPerSecond);
 }
 
 Tune tuneFromClockTicks(std::span<const ClockTone> tones) {

@@ -1,6 +1,6 @@
-#include <cmath>
 #include <string_view>
 
+#include "console/nearest_whole.h"
 #include "screens/box_kit.h"
 #include "screens/screens.h"
 
@@ -85,7 +85,7 @@ void drawMenu(Console& con, const MenuLook& menu) {
 int readChoice(Console& con) {
   for (;;) {
     const float value = Console::numberValue(con.waitKey().text());
-    if (value >= 1 && value <= 6) return static_cast<int>(std::lround(value));
+    if (value >= 1 && value <= 6) return static_cast<int>(nearestWhole(value));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/nearest_whole.h"
 #include "console/screen_text.h"
 #include "console/tune.h"
 #include "testing/harness.h"
@@ -461,6 +462,28 @@ TEST(ClockTicks, BecomeMicrosecondsToTheNearest) {
   const ClockTone table[] = {{2500, 1}, {0, 2}, {46, 10}};
   EXPECT_EQ(tuneFromClockTicks(table), (Tune{{2500, 54945}, {0, 109890}, {46, 549451}}));
   EXPECT_TRUE(tuneFromClockTicks({}).empty());
+}
+
+// The program's rounding stands in for the maths library's: the same whole number for every
+// value, halves away from zero, also where adding a half would carry a value just below one
+// half up, and beyond the digits after the point that a float holds.
+TEST(NearestWhole, RoundsAsTheMathsLibraryDoes) {
+  const float floats[] = {0.0f,         -0.0f,      0.5f,       -0.5f,
+                          1.5f,         2.5f,       -2.5f,      0.49999997f,
+                          -0.49999997f, 5.9999995f, 6.0000005f, 8388609.0f,
+                          16777215.0f,  -1.0e9f,    1.4999999f, 3.5f};
+  for (const float f : floats) EXPECT_EQ(nearestWhole(f), std::lround(f)) << f;
+  const double doubles[] = {0.49999999999999994,
+                            -0.49999999999999994,
+                            4503599627370497.0,
+                            -4503599627370496.5,
+                            2.5,
+                            -3.5,
+                            54945.054945054944,
+                            1e15 + 0.5,
+                            -32767.5,
+                            32766.5};
+  for (const double d : doubles) EXPECT_EQ(nearestWhole(d), std::llround(d)) << d;
 }
 
 TEST_F(ConsoleFixture, TonesGoToTheDeviceInOrder) {

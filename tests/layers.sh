@@ -4,19 +4,22 @@
 # written here: the project is configured afresh in a scratch folder, and CMake itself reports
 # the link graph (--graphviz), each target's sources (its file API) and the folders each target
 # provides (its include root, whose links cmake/algebra_library.cmake makes from the targets).
-#   tests/layers.sh [SOURCE_DIR]
+#   tests/layers.sh [SOURCE_DIR [PYTHON]]
+# PYTHON: the interpreter to run, which the configure is given too (it would otherwise find the
+# one on the PATH and ask it a dozen questions, each through a launcher where there is one).
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+python="${2:-$(command -v python3)}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/.cmake/api/v1/query"
 touch "$scratch/.cmake/api/v1/query/codemodel-v2"
-if ! cmake -S "$root" -B "$scratch" -DBUILD_TESTING=ON --graphviz="$scratch/links.dot" \
-  >"$scratch/configure.log" 2>&1; then
+if ! cmake -S "$root" -B "$scratch" -DBUILD_TESTING=ON -DPython3_EXECUTABLE="$python" \
+  --graphviz="$scratch/links.dot" >"$scratch/configure.log" 2>&1; then
   cat "$scratch/configure.log" >&2
   exit 1
 fi
-exec python3 - "$root" "$scratch" <<'EOF'
+"$python" - "$root" "$scratch" <<'EOF'
 import glob, json, os, re, sys
 
 root, scratch = sys.argv[1], sys.argv[2]

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/nearest_whole.h"
+
 namespace qa::speaker {
 
 std::size_t samplesForMicros(std::int64_t micros) {
@@ -23,7 +25,7 @@ std::vector<std::int16_t> squareWave(double hz, std::int64_t micros) {
     const double fromEdge = std::min(static_cast<double>(i), static_cast<double>(count - 1 - i));
     const double gain = ramp > 0 ? std::min(1.0, fromEdge / ramp) : 1.0;
     const double level = phase < 0.5 ? kAmplitude : -kAmplitude;
-    samples[i] = static_cast<std::int16_t>(std::lround(level * gain));
+    samples[i] = static_cast<std::int16_t>(nearestWhole(level * gain));
     phase += step;
     phase -= std::floor(phase);
   }

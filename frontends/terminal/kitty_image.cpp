@@ -5,17 +5,44 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "frontends/loaded_library.h"
+
 namespace qa::term {
 
 namespace {
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// zlib, opened at the first picture that goes out compressed: a start that shows characters,
+// as most do, then maps and relocates no compression library before its first picture.
+struct Zlib {
+  uLong (*compressBound)(uLong) = nullptr;
+  int (*compress2)(Bytef*, uLongf*, const Bytef*, uLong, int) = nullptr;
+};
+
+// Kept open for the pictures after the first; nullptr where the library is not installed.
+const Zlib* zlib() {
+  static const Zlib* const loaded = []() -> const Zlib* {
+    static Zlib functions;
+    void* library = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    if (!lookUp(library, "compressBound", functions.compressBound) ||
+        !lookUp(library, "compress2", functions.compress2)) {
+      dlclose(library);
+      return nullptr;
+    }
+    return &functions;
+  }();
+  return loaded;
+}
+
 std::string deflated(const std::vector<std::uint8_t>& raw) {
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  const Zlib* z = zlib();
+  if (z == nullptr) throw std::runtime_error("cannot compress a picture: libz.so.1 is missing");
+  uLongf size = z->compressBound(static_cast<uLong>(raw.size()));
   std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, raw.data(),
-                static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+  if (z->compress2(reinterpret_cast<Bytef*>(out.data()), &size, raw.data(),
+                   static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
     throw std::runtime_error("cannot compress a picture");
   }
   out.resize(size);

@@ -31,9 +31,12 @@ void TerminalDevice::present(const ScreenBuffer& screen, const CursorView& curso
   // picture, they stand in for it at once.
   // A neighbour of a changed cell of pixels that still reads the same costs no bytes.
   ShownCells& wanted = screen_.wanted();
+  const std::vector<int> toChoose = cellsToChoose(screen, damage.cells);
   std::vector<int> cells;
+  // The cursor's cells, where it was and where it is, may join them.
+  cells.reserve(toChoose.size() + 2);
   auto changed = damage.cells.begin();
-  for (int i : cellsToChoose(screen, damage.cells)) {
+  for (int i : toChoose) {
     while (changed != damage.cells.end() && *changed < i) ++changed;
     const bool neighbourOnly = changed == damage.cells.end() || *changed != i;
     const ShownCell chosen = chooseCell(screen, i / kColumns + 1, i % kColumns + 1);

@@ -95,10 +95,14 @@ class Pane:
 
     def wait_for(self, predicate, what, timeout=10.0):
         end = time.time() + timeout
+        # Most waits are over within a few hundredths of a second: looked at often at first,
+        # then every 50 ms.
+        pause = 0.01
         while time.time() < end:
             if predicate():
                 return
-            time.sleep(0.05)
+            time.sleep(pause)
+            pause = min(pause * 2, 0.05)
         raise Failure(f"timed out waiting for {what}; the pane shows:\n{self.text()}")
 
     def steady(self, what, timeout=10.0):

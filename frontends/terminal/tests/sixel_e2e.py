@@ -251,13 +251,24 @@ def main():
             return (underline[0] == blue * 8 and underline[3] == blue * 8 and
                     blue not in underline[1] + underline[2])
 
+        # Every row of the picture but the question's is the background's blue once xterm has
+        # painted the question whole: it paints a picture in pieces, and a shot between two of
+        # them still holds the rest of the title's boxes under a question already shown.
+        start, width = place[0] * 3, len(title[0])
+
+        def question_whole(shot):
+            return all(shot[place[1] + line][start:start + width] == blue * (width // 3)
+                       for line in range(len(title)) if not 11 * 14 <= line < 12 * 14)
+
         end = time.time() + 10
         first = screen.shot()
-        while not shows_cursor(cursor(first)) and time.time() < end:
+        while not (shows_cursor(cursor(first)) and question_whole(first)) and time.time() < end:
             time.sleep(0.1)
             first = screen.shot()
         if not shows_cursor(cursor(first)):
             raise Failure(f"no cursor at row 12, column 38: {cursor(first)!r}")
+        if not question_whole(first):
+            raise Failure("the instructions question never stood alone on the picture")
         # The console's cursor changes every 267 ms: a picture drawn anew for a blink would
         # show within two of its changes.
         time.sleep(0.6)
