@@ -19,7 +19,7 @@ if ! cmake -S "$root" -B "$scratch" -DBUILD_TESTING=ON -DPython3_EXECUTABLE="$py
   cat "$scratch/configure.log" >&2
   exit 1
 fi
-exec "$python" - "$root" "$scratch" <<'EOF'
+"$python" - "$root" "$scratch" <<'EOF'
 import glob, json, os, re, sys
 
 root, scratch = sys.argv[1], sys.argv[2]

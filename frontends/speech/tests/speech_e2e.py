@@ -287,7 +287,14 @@ class Window:
             env["ALGEBRA_TEST_PAUSE_SPEEDUP"] = str(SPEEDUP)
         self.process = subprocess.Popen([program, *args], cwd=work, stderr=self.errors,
                                         stdout=subprocess.DEVNULL, env=env)
-        self.window = wait_until(self.find, "the window")
+        self.window = wait_until(self.find_while_running, "the window")
+
+    def find_while_running(self):
+        """The window, or a failure that says how the program ended before it showed."""
+        if self.process.poll() is not None:
+            raise Failure(f"the program ended before its window showed, status "
+                          f"{self.process.returncode}: {open(self.errors.name).read()!r}")
+        return self.find()
 
     def find(self):
         result = subprocess.run(["xdotool", "search", "--name", "^Quarvelin Algebra$"],

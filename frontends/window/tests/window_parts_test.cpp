@@ -323,7 +323,11 @@ TEST_P(Scaling, PaintingAnAreaMatchesPaintingTheWhole) {
         if (wholeAfter[i] != wholeBefore[i]) {
           ASSERT_TRUE(inSent) << x << "," << y;
         }
-        ASSERT_EQ(window[i], wholeAfter[i]) << x << "," << y;
+        // Asserted where it fails only: millions of passing assertions cost seconds under the
+        // sanitizers.
+        if (window[i] != wholeAfter[i]) {
+          ASSERT_EQ(window[i], wholeAfter[i]) << x << "," << y;
+        }
       }
     }
   }
