@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -98,13 +99,22 @@ TEST(TerminfoEntry, EveryInstalledEntryReadsAsTheLibraryReadsIt) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::optional<TerminfoEntry> entry = findTerminfoEntry(name, systemOnly);
-    int status = 0;
-    if (setupterm(name.c_str(), fd, &status) != OK) {
-      // The library refuses generic and printing terminals, which the program refuses too.
-      EXPECT_TRUE(!entry || entry->flag(Flag::kGenericType) || entry->flag(Flag::kHardCopy));
+    if (!entry || entry->flag(Flag::kGenericType) || entry->flag(Flag::kHardCopy)) {
+      // The program refuses the entry: so must the library, asked in a child of its own, as
+      // the library loses the entry it refuses.
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int status = 0;
+        _exit(setupterm(name.c_str(), fd, &status) == OK ? 1 : 0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the library takes it";
       continue;
     }
-    ASSERT_TRUE(entry.has_value());
+    int status = 0;
+    ASSERT_EQ(setupterm(name.c_str(), fd, &status), OK);
     ++compared;
     for (std::size_t i = 0; i < std::size(kFlags); ++i) {
       EXPECT_EQ(entry->flag(kFlags[i]), tigetflag(kFlagNames[i]) > 0) << kFlagNames[i];
