@@ -89,6 +89,64 @@ const Filling kFillings[] = {
     {Text::kSetBackground, {{0, 0}, {2, 0}, {6, 0}, {15, 0}}},
 };
 
+// Whether the library refuses the entry too: asked in a child of its own, as the library loses
+// the entry it refuses.
+bool libraryRefuses(const std::string& name, int fd) {
+  const pid_t child = fork();
+  if (child == 0) {
+    int status = 0;
+    _exit(setupterm(name.c_str(), fd, &status) == OK ? 1 : 0);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// The flags, numbers and strings of the entry the library has set up, against the program's.
+void expectCapabilitiesAsTheLibrarys(const TerminfoEntry& entry) {
+  for (std::size_t i = 0; i < std::size(kFlags); ++i) {
+    EXPECT_EQ(entry.flag(kFlags[i]), tigetflag(kFlagNames[i]) > 0) << kFlagNames[i];
+  }
+  for (const char* extended : {"RGB", "Tc"}) {
+    EXPECT_EQ(entry.extendedFlag(extended), tigetflag(extended) > 0) << extended;
+  }
+  EXPECT_EQ(entry.number(Number::kMaxColors), tigetnum("colors"));
+  // Off a terminal, the library's size is the entry's, or 24 x 80 where it has none.
+  const auto orElse = [](int value, int fallback) { return value > 0 ? value : fallback; };
+  EXPECT_EQ(orElse(entry.number(Number::kLines), 24), tigetnum("lines"));
+  EXPECT_EQ(orElse(entry.number(Number::kColumns), 80), tigetnum("cols"));
+  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+    const char* library = tigetstr(kTextNames[i]);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the library's mark of a cancelled string.
+    const bool libraryHas = library != nullptr && library != reinterpret_cast<const char*>(-1);
+    const std::optional<std::string_view> program = entry.text(kTexts[i]);
+    ASSERT_EQ(program.has_value(), libraryHas) << kTextNames[i];
+    if (libraryHas) {
+      EXPECT_EQ(*program, library) << kTextNames[i];
+    }
+  }
+}
+
+// The parameterised capabilities filled in by the program and by the library.
+void expectFillingsAsTheLibrarys(const TerminfoEntry& entry) {
+  // Each terminal has variables of its own, as each terminal the library sets up.
+  StaticVariables variables{};
+  for (const Filling& filling : kFillings) {
+    const std::optional<std::string_view> pattern = entry.text(filling.text);
+    // The library takes a parameter shown with %s or %l for a string: not one the program
+    // fills.
+    if (!pattern || pattern->find("%s") != std::string_view::npos ||
+        pattern->find("%l") != std::string_view::npos) {
+      continue;
+    }
+    const std::string text(*pattern);
+    for (const auto& [a, b] : filling.values) {
+      EXPECT_EQ(programFilled(text, a, b, variables), libraryFilled(text.c_str(), a, b))
+          << text << " with " << a << ", " << b;
+    }
+  }
+}
+
 TEST(TerminfoEntry, EveryInstalledEntryReadsAsTheLibraryReadsIt) {
   const std::set<std::string> names = installedNames();
   ASSERT_GT(names.size(), 10u) << "no terminfo database on this machine";
@@ -100,59 +158,14 @@ TEST(TerminfoEntry, EveryInstalledEntryReadsAsTheLibraryReadsIt) {
     SCOPED_TRACE(name);
     const std::optional<TerminfoEntry> entry = findTerminfoEntry(name, systemOnly);
     if (!entry || entry->flag(Flag::kGenericType) || entry->flag(Flag::kHardCopy)) {
-      // The program refuses the entry: so must the library, asked in a child of its own, as
-      // the library loses the entry it refuses.
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        int status = 0;
-        _exit(setupterm(name.c_str(), fd, &status) == OK ? 1 : 0);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the library takes it";
+      EXPECT_TRUE(libraryRefuses(name, fd)) << "the program refuses it, the library takes it";
       continue;
     }
     int status = 0;
     ASSERT_EQ(setupterm(name.c_str(), fd, &status), OK);
     ++compared;
-    for (std::size_t i = 0; i < std::size(kFlags); ++i) {
-      EXPECT_EQ(entry->flag(kFlags[i]), tigetflag(kFlagNames[i]) > 0) << kFlagNames[i];
-    }
-    for (const char* extended : {"RGB", "Tc"}) {
-      EXPECT_EQ(entry->extendedFlag(extended), tigetflag(extended) > 0) << extended;
-    }
-    EXPECT_EQ(entry->number(Number::kMaxColors), tigetnum("colors"));
-    // Off a terminal, the library's size is the entry's, or 24 x 80 where it has none.
-    const auto orElse = [](int value, int fallback) { return value > 0 ? value : fallback; };
-    EXPECT_EQ(orElse(entry->number(Number::kLines), 24), tigetnum("lines"));
-    EXPECT_EQ(orElse(entry->number(Number::kColumns), 80), tigetnum("cols"));
-    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
-      const char* library = tigetstr(kTextNames[i]);
-      // NOLINTNEXTLINE(performance-no-int-to-ptr): the library's mark of a cancelled string.
-      const bool libraryHas = library != nullptr && library != reinterpret_cast<const char*>(-1);
-      const std::optional<std::string_view> program = entry->text(kTexts[i]);
-      ASSERT_EQ(program.has_value(), libraryHas) << kTextNames[i];
-      if (libraryHas) {
-        EXPECT_EQ(*program, library) << kTextNames[i];
-      }
-    }
-    // Each terminal has variables of its own, as each terminal the library sets up.
-    StaticVariables variables{};
-    for (const Filling& filling : kFillings) {
-      const std::optional<std::string_view> pattern = entry->text(filling.text);
-      // The library takes a parameter shown with %s or %l for a string: not one the program
-      // fills.
-      if (!pattern || pattern->find("%s") != std::string_view::npos ||
-          pattern->find("%l") != std::string_view::npos) {
-        continue;
-      }
-      const std::string text(*pattern);
-      for (const auto& [a, b] : filling.values) {
-        EXPECT_EQ(programFilled(text, a, b, variables), libraryFilled(text.c_str(), a, b))
-            << text << " with " << a << ", " << b;
-      }
-    }
+    expectCapabilitiesAsTheLibrarys(*entry);
+    expectFillingsAsTheLibrarys(*entry);
     del_curterm(cur_term);
   }
   close(fd);
