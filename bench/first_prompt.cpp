@@ -71,9 +71,12 @@ double median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The median, the middle half (first to third quartile) and the whole range.
 void printRow(const char* what, std::vector<double> values, const char* unit) {
   std::sort(values.begin(), values.end());
-  std::printf("%-32s median %7.3f%s  (%.3f to %.3f)\n", what, median(values), unit, values.front(),
+  const std::size_t n = values.size();
+  std::printf("%-32s median %7.3f%s  (middle half %.3f to %.3f, all %.3f to %.3f)\n", what,
+              median(values), unit, values[n / 4], values[n - 1 - n / 4], values.front(),
               values.back());
 }
 

@@ -36,9 +36,10 @@ SKIP = 77
 # What a wait may cost, as a share of one core. An idle program costs nothing, the window's
 # blinking cursor about 0.2%; a stream held open costs the server about 3%.
 MAX_SHARE = 0.005
-# How long the wait is measured. What a wait must not do costs 3% of a core and more (a stream
-# playing silence, a loop that spins): over half a second 15 ms or more against the 2.5 ms
-# allowed, where the window's cursor, which changes every 267 ms, costs 0.1-0.2 ms.
+# How long the wait is measured, once the stream has closed (a stream left open fails before,
+# at its closing). A wait that costs more than MAX_SHARE goes over it in half a second as it
+# does in longer, unless its cost comes in bursts further apart; the window's cursor, which
+# changes every 267 ms, costs 0.1-0.2 ms of the 2.5 ms allowed.
 IDLE_SECONDS = 0.5
 # Straight to the main menu, then sound on, one addition problem, and a wrong answer: the buzz.
 # Typed at once: the program keeps keys typed ahead, through the title's pause as well. The

@@ -158,9 +158,18 @@ void CellWriter::drawWhole(const ShownCells& shown, const CursorView& cursor, st
   }
   clearIn(blank, out);
   known_ = true;
+  // The colours of every pair of the 16, mapped once rather than once a cell.
+  std::array<TerminalColors, 256> colorsOfPair;
+  for (int pair = 0; pair < 256; ++pair) {
+    colorsOfPair[static_cast<std::size_t>(pair)] =
+        mapColors(static_cast<std::uint8_t>(pair / 16), static_cast<std::uint8_t>(pair % 16),
+                  paletteShown(), monochromeMonitor_);
+  }
   std::vector<int> cells;
   for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
-    if (glyphs_[shown[i].code] != U' ' || !(colorsOf(shown[i]) == blank)) cells.push_back(i);
+    const ShownCell& cell = shown[static_cast<std::size_t>(i)];
+    const std::size_t pair = (cell.fg & 15U) * 16U + (cell.bg & 15U);
+    if (glyphs_[cell.code] != U' ' || !(colorsOfPair[pair] == blank)) cells.push_back(i);
   }
   drawCells(shown, cells, cursor, out);
 }

@@ -18,7 +18,7 @@ namespace qa::term {
 // What the writer needs of a terminal, from its terminfo entry without padding; an empty
 // string where the terminal lacks the capability.
 struct TerminalCaps {
-  // Sequences with parameters, filled in by the caller (terminfo's tparm in the program).
+  // Sequences with parameters, filled in by the caller (from the terminfo entry in the program).
   std::function<std::string(int row, int col)> moveTo;  // rows and columns from 0
   std::function<std::string(int color)> setForeground;
   std::function<std::string(int color)> setBackground;

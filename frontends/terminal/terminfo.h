@@ -1,5 +1,5 @@
 // The terminal's terminfo entry: the sequences the program sends, without their padding, read
-// once when the program starts and given back when it ends.
+// once when the program starts.
 #pragma once
 
 #include <functional>
@@ -16,9 +16,6 @@ class Terminfo {
   // smear the pictures into one line, so it is refused (std::runtime_error) before anything is
   // sent, and the terminal is left exactly as it was.
   Terminfo();
-  ~Terminfo();
-  Terminfo(const Terminfo&) = delete;
-  Terminfo& operator=(const Terminfo&) = delete;
 
   // What the cell writer sends: cursor moves, colours, erasing, attributes.
   const TerminalCaps& writerCaps() const { return writerCaps_; }
@@ -31,8 +28,8 @@ class Terminfo {
   const std::string& restoreSequence() const { return restoreSequence_; }
   // The terminal's bell.
   const std::string& bellSequence() const { return bell_; }
-  // The terminal's size as the entry gives it, for when the kernel does not know it; 0 or
-  // less where the entry does not say.
+  // The terminal's size for when the kernel does not know it whole: LINES and COLUMNS where
+  // they are set, else what the kernel knows of it, else the entry's, else 24 x 80.
   int entryRows() const { return entryRows_; }
   int entryColumns() const { return entryColumns_; }
 

@@ -142,6 +142,9 @@ describe('two builds in two folders of one web server', () => {
     assert.deepEqual(names.map((n) => n.split(' ')[1]).sort(), ['/a/', '/b/']);
     // Each folder's own record, after a change in /b/ that /a/ must not see.
     await b.evaluate(() => localStorage.setItem('QuarvelinAlgebra/b/ALGEBRA.CFG', ' 2 \r\n'));
+    // A write in one page reaches the storage that another page reads a moment later.
+    await waitUntil(a, () => localStorage.getItem('QuarvelinAlgebra/b/ALGEBRA.CFG'),
+                    (record) => record === ' 2 \r\n', 'the change in /b/ to reach /a/\'s page');
     const records = await a.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
     assert.deepEqual(records, {
       'QuarvelinAlgebra/ALGEBRA.CFG': ' 1 \r\n',

@@ -20,7 +20,9 @@ text_title() {
   wait_for "Choose the type of adapter you are using"
   keys "$adapter"
   wait_for ">>>>> Quarvelin Algebra<<<<<" 5
-  shot "text_title_$adapter"
+  # The colours are read from the shot the title was found in: a shot taken after it could come
+  # once the title's pause is over, on a slow machine.
+  cp "$work/now.ppm" "$work/text_title_$adapter.ppm"
   local fg bgmap
   fg=$("$probe" "$work/text_title_$adapter.ppm" fg | sed -n 9p)
   bgmap=$("$probe" "$work/text_title_$adapter.ppm" bg | sed -n 9p)
