@@ -334,7 +334,7 @@ constexpr std::size_t kStackDepth = 20;
 // A %-sequence's printf part ("%:-5d", "%02x"): the format to print with, and where the letter
 // that ends it stands.
 struct Format {
-  std::string spec;
+  std::string printfFormat;
   std::size_t end;
 };
 
@@ -346,7 +346,7 @@ bool endsFormat(char c) {
 // only after ':' (else it is the subtraction); a width or precision past 10000, or a second '.',
 // drops them all.
 Format parseFormat(std::string_view s, std::size_t at) {
-  std::string spec = "%";
+  std::string printfFormat = "%";
   bool allowMinus = false, dot = false, error = false;
   int value = 0;
   for (; at < s.size() && !endsFormat(s[at]); ++at) {
@@ -357,7 +357,7 @@ Format parseFormat(std::string_view s, std::size_t at) {
     }
     const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
     if (c != '.' && c != '#' && c != ' ' && !(c == '-' && allowMinus) && !digit) break;
-    spec += c;
+    printfFormat += c;
     if (c == '.') {
       error = error || dot;
       dot = true;
@@ -367,9 +367,9 @@ Format parseFormat(std::string_view s, std::size_t at) {
       error = error || value > 10000;
     }
   }
-  if (at < s.size() && endsFormat(s[at])) spec += s[at];
-  if (error) spec = std::string("%") + (at < s.size() ? s[at] : '\0');
-  return {spec, at};
+  if (at < s.size() && endsFormat(s[at])) printfFormat += s[at];
+  if (error) printfFormat = std::string("%") + (at < s.size() ? s[at] : '\0');
+  return {printfFormat, at};
 }
 
 // The highest parameter that a %p names (0 where none does). A capability that names none
@@ -467,7 +467,7 @@ class Filling {
   template <typename Value>
   void print(const Format& format, Value value) {
     char text[64];
-    const int n = std::snprintf(text, sizeof text, format.spec.c_str(), value);
+    const int n = std::snprintf(text, sizeof text, format.printfFormat.c_str(), value);
     if (n > 0) out_.append(text, std::min(static_cast<std::size_t>(n), sizeof text - 1));
   }
 
